@@ -1,0 +1,103 @@
+// The end of the source: the catalogue record (record 0), the empty word
+// buckets, and the database file.
+//
+// Catalogue header, 158 bytes; numbers big-endian:
+//   offset  size  field
+//        0     2  0x01, 0x00 (in this order)
+//        2     2  zero
+//        4     2  header length, 158
+//        6     2  puzzle count
+//        8     2  word count
+//       10    20  zero
+//       30   128  info text, zero-padded
+// The puzzle blocks follow the header back to back, in source order.
+#include <algorithm>
+#include <string>
+
+#include "app/converter.h"
+
+namespace {
+
+constexpr std::string_view kNothingToWrite =
+    "File should contain either puzzles or words!";
+constexpr std::string_view kOverwritesSource =
+    "The output file would overwrite the source file!";
+
+constexpr std::uint16_t kCatalogueHeaderSize = 158;
+constexpr std::size_t kInfoFieldSize = 128;
+constexpr std::size_t kEmptyBucketSize = 5;
+// HotSync refuses larger records on most handhelds.
+constexpr std::size_t kLargestPortableRecord = 65505;
+
+constexpr CFourCC kCreator = {'T', 'Q', 'R', 'N'};
+constexpr CFourCC kType = {'P', 'X', 'L', 'T'};
+
+void AppendCatalogueHeader(CByteArray& out, std::size_t puzzles,
+                           std::int32_t words, std::string_view info) {
+  AppendU8(out, 0x01);
+  AppendU8(out, 0x00);
+  AppendU16(out, 0);
+  AppendU16(out, kCatalogueHeaderSize);
+  AppendU16(out, static_cast<std::uint16_t>(puzzles));
+  AppendU16(out, static_cast<std::uint16_t>(words));
+  AppendZeros(out, 20);
+  AppendFixedText(out, info, kInfoFieldSize);
+}
+
+}  // namespace
+
+bool CConverter::Finish() {
+  m_database.m_creator = kCreator;
+  m_database.m_type = kType;
+  m_database.SetName(m_title);
+  if (m_wordCount == 0 && m_puzzles.empty()) return Fail(kNothingToWrite);
+
+  const std::string base = OutputBaseName();
+  if (WouldOverwriteSource(CPalmDatabase::FileNameFor(base)))
+    return Fail(kOverwritesSource);
+
+  auto catalogue = std::make_unique<CByteArray>();
+  AppendCatalogueHeader(*catalogue, m_puzzles.size(), m_wordCount, m_info);
+  for (const auto& puzzle : m_puzzles) puzzle->AppendBlock(*catalogue);
+  m_database.SetRecord(0, std::move(catalogue));
+  for (std::size_t i = 1; i < m_database.RecordCount(); ++i) {
+    if (m_database.Record(i) == nullptr)
+      m_database.SetRecord(i, std::make_unique<CByteArray>(kEmptyBucketSize, 0));
+  }
+
+  WarnAboutLargeRecords();
+  m_database.Write(base);
+  return true;
+}
+
+// A title from the source is outside input: it names a file in the working
+// directory and never reaches into another one. A title taken from the
+// command-line path keeps that path's directory.
+std::string CConverter::OutputBaseName() const {
+  std::string base = m_title;
+  if (m_titleFromSource) std::replace_if(
+      base.begin(), base.end(), [](char c) { return c == '/' || c == '\\'; },
+      '_');
+  return base;
+}
+
+bool CConverter::WouldOverwriteSource(const std::string& fileName) const {
+  const auto source = m_source.Identity();
+  if (!source) return false;
+  const auto target = IdentifyFile(fileName);
+  return target && *target == *source;
+}
+
+void CConverter::WarnAboutLargeRecords() {
+  if (m_silent) return;
+  for (std::size_t i = 0; i < m_database.RecordCount(); ++i) {
+    const std::size_t size = m_database.Record(i)->size();
+    if (size > kLargestPortableRecord) {
+      m_console.Show(kCaptionWarning,
+                     "Record " + std::to_string(i) + " is " +
+                         std::to_string(size) +
+                         " bytes long; most handhelds take records of at "
+                         "most 65505 bytes.");
+    }
+  }
+}

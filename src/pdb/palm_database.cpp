@@ -1,0 +1,76 @@
+#include "pdb/palm_database.h"
+
+#include <cassert>
+#include <span>
+
+#include "platform/output_file.h"
+
+namespace {
+
+constexpr std::uint16_t kAttributes = 0x8000;
+constexpr std::uint16_t kVersion = 1;
+constexpr std::uint32_t kModificationNumber = 1;
+
+void AppendCode(CByteArray& out, const CFourCC& code) {
+  for (char c : code) out.push_back(static_cast<std::uint8_t>(c));
+}
+
+}  // namespace
+
+CPalmDatabase::CPalmDatabase()
+    : m_creator{'T', 'M', 'P', 'D'}, m_type{'0', '0', '0', '0'},
+      m_name("testname") {}
+
+void CPalmDatabase::SetRecord(std::size_t index,
+                              std::unique_ptr<CByteArray> buffer) {
+  if (index >= m_records.size()) m_records.resize(index + 1);
+  m_records[index] = std::move(buffer);
+}
+
+CByteArray* CPalmDatabase::Record(std::size_t index) const {
+  return index < m_records.size() ? m_records[index].get() : nullptr;
+}
+
+CByteArray CPalmDatabase::BuildHeader() const {
+  const std::size_t count = m_records.size();
+  CByteArray header;
+  header.reserve(kHeaderSize + kRecordEntrySize * count + kGapSize);
+  AppendFixedText(header, m_name, kNameFieldSize);
+  AppendU16(header, kAttributes);
+  AppendU16(header, kVersion);
+  for (int date = 0; date < 3; ++date) AppendU32(header, kFixedDate);
+  AppendU32(header, kModificationNumber);
+  AppendZeros(header, 8);
+  AppendCode(header, m_type);
+  AppendCode(header, m_creator);
+  AppendZeros(header, 8);
+  AppendU16(header, static_cast<std::uint16_t>(count));
+
+  std::size_t offset = kHeaderSize + kRecordEntrySize * count + kGapSize;
+  for (std::size_t i = 0; i < count; ++i) {
+    assert(m_records[i] != nullptr);
+    AppendU32(header, static_cast<std::uint32_t>(offset));
+    AppendU8(header, 0);
+    AppendU24(header, static_cast<std::uint32_t>(i));
+    offset += m_records[i]->size();
+  }
+  AppendZeros(header, kGapSize);
+  return header;
+}
+
+void CPalmDatabase::Write(std::string_view title) const {
+  const CByteArray header = BuildHeader();
+  COutputFile file(FileNameFor(title));
+  file.Write(header);
+  for (const auto& record : m_records) file.Write(*record);
+  file.Commit();
+}
+
+std::string CPalmDatabase::FileNameFor(std::string_view title) {
+  std::string name(title);
+  if (name.find(".pdb") == std::string::npos &&
+      name.find(".PDB") == std::string::npos) {
+    name += ".pdb";
+  }
+  return name;
+}

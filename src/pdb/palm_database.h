@@ -1,0 +1,76 @@
+// A Palm OS database (PDB) in the making: the records collected while the
+// source is read, and the writer that puts them into one file.
+//
+// File layout; every number is big-endian, n is the number of records.
+//   offset  size  field
+//        0    32  database name, zero-padded (at most 31 bytes of name)
+//       32     2  attributes 0x8000
+//       34     2  version 1
+//       36    12  creation, modification and backup dates: one fixed stamp,
+//                 0xB08823AD seconds after 1904-01-01 (1997-11-07 01:47:25),
+//                 so converting the same source twice gives the same file
+//       48     4  modification number 1
+//       52     8  application info and sort info offsets: none (0)
+//       60     4  type code
+//       64     4  creator code
+//       68     8  unique ID seed and next record list: 0
+//       76     2  n
+//       78    8n  record entries: data offset (4), attributes 0 (1),
+//                 unique ID = the record's index (3)
+//   78 + 8n    2  gap, zero
+//   80 + 8n       the records back to back
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdb/byte_array.h"
+
+inline constexpr std::size_t kNameFieldSize = 32;
+inline constexpr std::size_t kHeaderSize = 78;
+inline constexpr std::size_t kRecordEntrySize = 8;
+inline constexpr std::size_t kGapSize = 2;
+inline constexpr std::uint32_t kFixedDate = 0xB08823AD;
+
+using CFourCC = std::array<char, 4>;
+
+class CPalmDatabase {
+ public:
+  CPalmDatabase();
+
+  void SetName(std::string_view name) { m_name = name; }
+
+  // Puts `buffer` at slot `index`, growing the list with empty slots as
+  // needed; a buffer already in that slot is released.
+  void SetRecord(std::size_t index, std::unique_ptr<CByteArray> buffer);
+
+  std::size_t RecordCount() const { return m_records.size(); }
+  // The buffer in slot `index`, or null for an empty slot or one beyond
+  // the end.
+  CByteArray* Record(std::size_t index) const;
+
+  // The header and record list for the records as they stand. Requires
+  // every slot to hold a buffer.
+  CByteArray BuildHeader() const;
+
+  // Writes the database to `FileNameFor(title)`, replacing any file of that
+  // name only once the whole file is written. Requires every slot to hold a
+  // buffer. Throws CPlatformError when the file cannot be written.
+  void Write(std::string_view title) const;
+
+  // The output file name: `title` with ".pdb" appended, unless it already
+  // contains ".pdb" or ".PDB" anywhere.
+  static std::string FileNameFor(std::string_view title);
+
+  CFourCC m_creator;
+  CFourCC m_type;
+  std::string m_name;
+
+ private:
+  std::vector<std::unique_ptr<CByteArray>> m_records;
+};

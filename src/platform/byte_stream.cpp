@@ -1,0 +1,12 @@
+#include "platform/byte_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::size_t CMemoryStream::Read(std::uint8_t* buffer, std::size_t capacity) {
+  const std::size_t left = m_bytes.size() - m_position;
+  const std::size_t count = std::min({left, capacity, m_chunk});
+  if (count > 0) std::memcpy(buffer, m_bytes.data() + m_position, count);
+  m_position += count;
+  return count;
+}

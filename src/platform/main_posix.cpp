@@ -1,0 +1,26 @@
+// The program's entry point: the arguments become the one command line
+// the converter takes, and its result becomes the exit status.
+#include <cstdio>
+#include <exception>
+#include <span>
+
+#include "app/command_line.h"
+#include "app/converter.h"
+#include "platform/console.h"
+
+int main(int argc, char** argv) {
+  const std::span<const char* const> arguments(
+      argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  if (const auto information = InformationRequest(arguments)) {
+    std::fwrite(information->data(), 1, information->size(), stdout);
+    return 0;
+  }
+  try {
+    CSystemConsole console;
+    CConverter converter(console);
+    return converter.Run(JoinArguments(arguments).c_str());
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "Error: %s\n", failure.what());
+    return 1;
+  }
+}

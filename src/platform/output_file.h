@@ -1,0 +1,32 @@
+// The output file, written so that a failure never leaves anything behind:
+// the bytes go into a new temporary file beside the target, which replaces
+// the target only once every byte is written and the file is closed. Until
+// Commit() succeeds the target is untouched, and the destructor removes the
+// temporary file of an uncommitted write.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+class COutputFile {
+ public:
+  // Creates the temporary file for `path`. Throws CPlatformError naming
+  // `path` when it cannot be created.
+  explicit COutputFile(std::string path);
+  ~COutputFile();
+  COutputFile(const COutputFile&) = delete;
+  COutputFile& operator=(const COutputFile&) = delete;
+
+  // Writes all of `bytes` or throws CPlatformError.
+  void Write(std::span<const std::uint8_t> bytes);
+  // Closes the file and moves it over the target. Throws CPlatformError on
+  // failure, after removing the temporary file.
+  void Commit();
+
+ private:
+  struct CHandle;
+  std::unique_ptr<CHandle> m_handle;
+  std::string m_path;
+};

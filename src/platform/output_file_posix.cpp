@@ -1,0 +1,100 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "platform/output_file.h"
+#include "platform/platform_error.h"
+
+struct COutputFile::CHandle {
+  int m_fd = -1;
+  std::string m_temporaryPath;
+};
+
+namespace {
+
+constexpr const char* kCreateFailure = "Couldn't create the output file";
+constexpr const char* kWriteFailure = "Couldn't write the output file";
+constexpr const char* kReplaceFailure = "Couldn't replace the output file";
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return path.substr(0, slash + 1);
+}
+
+// A name in the target's directory that no other file has: the rename that
+// completes the write must not cross file systems, and O_EXCL below makes
+// sure we never write into somebody else's file.
+std::string TemporaryName(const std::string& path, std::mt19937_64& random) {
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".plexary-%016llx.tmp",
+                static_cast<unsigned long long>(random()));
+  return DirectoryOf(path) + suffix;
+}
+
+}  // namespace
+
+COutputFile::COutputFile(std::string path)
+    : m_handle(std::make_unique<CHandle>()), m_path(std::move(path)) {
+  std::random_device seed;
+  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
+                         static_cast<std::uint64_t>(::getpid()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = TemporaryName(m_path, random);
+    // 0666 lets the umask decide, as for any newly created file.
+    const int fd = ::open(candidate.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      m_handle->m_fd = fd;
+      m_handle->m_temporaryPath = std::move(candidate);
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  throw CPlatformError(
+      DescribeFileFailure(kCreateFailure, m_path, std::strerror(errno)));
+}
+
+COutputFile::~COutputFile() {
+  if (m_handle->m_fd >= 0) ::close(m_handle->m_fd);
+  if (!m_handle->m_temporaryPath.empty())
+    ::unlink(m_handle->m_temporaryPath.c_str());
+}
+
+void COutputFile::Write(std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(m_handle->m_fd, next, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      const int error = written < 0 ? errno : ENOSPC;
+      throw CPlatformError(
+          DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
+    }
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+void COutputFile::Commit() {
+  const int fd = m_handle->m_fd;
+  m_handle->m_fd = -1;
+  // A failing close (a full disk on some file systems shows only here)
+  // counts as a failed write, so the target is never replaced by a short
+  // file.
+  if (::close(fd) != 0) {
+    throw CPlatformError(
+        DescribeFileFailure(kWriteFailure, m_path, std::strerror(errno)));
+  }
+  if (::rename(m_handle->m_temporaryPath.c_str(), m_path.c_str()) != 0) {
+    throw CPlatformError(
+        DescribeFileFailure(kReplaceFailure, m_path, std::strerror(errno)));
+  }
+  m_handle->m_temporaryPath.clear();
+}

@@ -1,0 +1,44 @@
+// The source file, opened read-only. It hands out raw bytes; the text-mode
+// rules (CR LF, the end-of-file byte) are applied by the line reader, the
+// same code on every platform, so every build reads a source alike.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/byte_stream.h"
+
+// What makes two paths the same file: on POSIX the device and inode.
+struct CFileIdentity {
+  std::uint64_t m_volume = 0;
+  std::uint64_t m_index = 0;
+  bool operator==(const CFileIdentity&) const = default;
+};
+
+// The identity of the file at `path`, or none when nothing is there.
+std::optional<CFileIdentity> IdentifyFile(const std::string& path);
+
+class CSourceFile final : public CByteStream {
+ public:
+  CSourceFile();
+  ~CSourceFile() override;
+  CSourceFile(const CSourceFile&) = delete;
+  CSourceFile& operator=(const CSourceFile&) = delete;
+
+  // Opens the file at `path` for reading. Returns false when it cannot be
+  // opened or is no file to read (a directory, say); no failure is raised.
+  bool Open(const std::string& path);
+  bool IsOpen() const;
+  void Close();
+  // The identity of the open file.
+  std::optional<CFileIdentity> Identity() const;
+
+  std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override;
+
+ private:
+  struct CHandle;
+  std::unique_ptr<CHandle> m_handle;
+  std::string m_path;
+};

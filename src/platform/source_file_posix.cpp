@@ -1,0 +1,75 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/platform_error.h"
+#include "platform/source_file.h"
+
+struct CSourceFile::CHandle {
+  int m_fd = -1;
+};
+
+namespace {
+
+CFileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev),
+          static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+std::optional<CFileIdentity> IdentifyFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return IdentityOf(info);
+}
+
+CSourceFile::CSourceFile() : m_handle(std::make_unique<CHandle>()) {}
+
+CSourceFile::~CSourceFile() { Close(); }
+
+bool CSourceFile::Open(const std::string& path) {
+  Close();
+  if (path.empty()) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  // A directory opens fine on POSIX but is no source; refuse it here so the
+  // user hears "Couldn't find the source file!" instead of a read error.
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  m_handle->m_fd = fd;
+  m_path = path;
+  return true;
+}
+
+bool CSourceFile::IsOpen() const { return m_handle->m_fd >= 0; }
+
+void CSourceFile::Close() {
+  if (m_handle->m_fd >= 0) {
+    ::close(m_handle->m_fd);
+    m_handle->m_fd = -1;
+  }
+}
+
+std::optional<CFileIdentity> CSourceFile::Identity() const {
+  struct stat info {};
+  if (!IsOpen() || ::fstat(m_handle->m_fd, &info) != 0) return std::nullopt;
+  return IdentityOf(info);
+}
+
+std::size_t CSourceFile::Read(std::uint8_t* buffer, std::size_t capacity) {
+  if (!IsOpen()) return 0;
+  for (;;) {
+    const ssize_t got = ::read(m_handle->m_fd, buffer, capacity);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno == EINTR) continue;
+    throw CPlatformError(DescribeFileFailure("Couldn't read the source file",
+                                             m_path, std::strerror(errno)));
+  }
+}

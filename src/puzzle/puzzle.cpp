@@ -1,0 +1,53 @@
+#include "puzzle/puzzle.h"
+
+std::uint8_t CPuzzle::CellAt(int column, int row) const {
+  return m_grid[static_cast<std::size_t>(row) *
+                    static_cast<std::size_t>(m_width) +
+                static_cast<std::size_t>(column)];
+}
+
+bool CPuzzle::Step(int& column, int& row, int direction) const {
+  const CDirectionStep& step = kDirectionSteps[static_cast<std::size_t>(direction)];
+  column += step.m_column;
+  if (column < 0 || column >= m_width) return false;
+  row += step.m_row;
+  return row >= 0 && row < m_height;
+}
+
+bool CPuzzle::MatchesAt(std::string_view word, int column, int row,
+                        int direction) const {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (i > 0 && !Step(column, row, direction)) return false;
+    if (CellAt(column, row) != static_cast<std::uint8_t>(word[i])) return false;
+  }
+  return true;
+}
+
+std::optional<CWordLocation> CPuzzle::LocateWord(std::string_view word) const {
+  if (m_width <= 0 || m_height <= 0) return std::nullopt;
+  for (int column = 0; column < m_width; ++column) {
+    for (int row = 0; row < m_height; ++row) {
+      for (int direction = 0; direction < 8; ++direction) {
+        if (MatchesAt(word, column, row, direction))
+          return CWordLocation{column, row, direction};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void CPuzzle::AppendBlock(CByteArray& out) const {
+  AppendU16(out, static_cast<std::uint16_t>(kBlockHeaderSize));
+  AppendZeros(out, 20);
+  AppendU8(out, static_cast<std::uint8_t>(m_width));
+  AppendU8(out, static_cast<std::uint8_t>(m_height));
+  AppendU16(out, static_cast<std::uint16_t>(m_placements.size()));
+  AppendZeros(out, 4);
+  out.insert(out.end(), m_grid.begin(), m_grid.end());
+  for (const CPlacement& placement : m_placements) {
+    AppendU8(out, placement.m_column);
+    AppendU8(out, placement.m_row);
+    AppendU8(out, placement.m_length);
+    AppendU8(out, placement.m_direction);
+  }
+}

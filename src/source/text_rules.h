@@ -1,0 +1,51 @@
+// How the converter classifies the bytes of a source line, and the small
+// text operations every section uses.
+//
+// Bytes 0x80-0xFF are letters of the handheld's 8-bit character set, so
+// they count as visible: a line ending in "é" keeps it, and "éclair" is not
+// trimmed to "clair".
+//   control byte        0x01-0x1F
+//   blank               0x01-0x20 (the control bytes and the space)
+//   visible character   0x21-0xFF
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x01 && byte <= 0x1F;
+}
+
+inline bool IsBlank(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x01 && byte <= 0x20;
+}
+
+inline bool IsVisible(char c) {
+  return static_cast<unsigned char>(c) > 0x20;
+}
+
+// True when `text` has no visible character or its first one is ';'.
+bool IsBlankOrComment(std::string_view text);
+
+// `text` without its trailing blanks.
+std::string_view TrimRight(std::string_view text);
+
+// `text` without its leading blanks.
+std::string_view TrimLeft(std::string_view text);
+
+// `text` without its trailing control bytes (trailing spaces stay).
+std::string_view CutTrailingControl(std::string_view text);
+
+// The first double-quoted string of `text`, after its leading blanks. On
+// success `destination` holds at most `capacity` - 1 bytes of it (a longer
+// argument is cut, never refused) and the result is the position just
+// behind the closing quote. Returns none, leaving `destination` as it was,
+// when the first byte after the blanks is no double quote or the closing
+// quote is missing.
+std::optional<std::size_t> ParseQuotedArgument(std::string_view text,
+                                               std::string& destination,
+                                               std::size_t capacity);

@@ -1,0 +1,122 @@
+#include "support/scratch_dir.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+CScratchDir::CScratchDir() : m_previous(fs::current_path()) {
+  std::string pattern = (fs::temp_directory_path() / "plexary-test-XXXXXX");
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("mkdtemp failed");
+  m_path = pattern;
+  fs::current_path(m_path);
+}
+
+CScratchDir::~CScratchDir() {
+  std::error_code ignored;
+  fs::current_path(m_previous, ignored);
+  // Undo any permission change a test made, so everything can go.
+  fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add,
+                  ignored);
+  for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add,
+                    ignored);
+  fs::remove_all(m_path, ignored);
+}
+
+fs::path CScratchDir::Write(const std::string& name,
+                            std::string_view bytes) const {
+  const fs::path path = m_path / name;
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+  return path;
+}
+
+std::string CScratchDir::Read(const std::string& name) const {
+  const fs::path path = m_path / name;
+  if (!fs::exists(path)) return "<missing>";
+  return ReadFileBytes(path);
+}
+
+std::vector<std::string> CScratchDir::List() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(m_path))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+fs::path ProjectFile(const std::string& relative) {
+  return fs::path(PLEXARY_SOURCE_DIR) / relative;
+}
+
+CProgramResult RunProgram(const std::string& program,
+                          const std::vector<std::string>& arguments) {
+  int out[2];
+  int err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0)
+    throw std::runtime_error("pipe failed");
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    const int devnull = ::open("/dev/null", O_RDONLY);
+    ::dup2(devnull, 0);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::close(out[0]);
+    ::close(err[0]);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  CProgramResult result;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.m_stdout, &result.m_stderr};
+  int open = 2;
+  while (open > 0) {
+    if (::poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char chunk[4096];
+      const ssize_t got = ::read(fds[i].fd, chunk, sizeof chunk);
+      if (got <= 0) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        sinks[i]->append(chunk, static_cast<std::size_t>(got));
+      }
+    }
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  result.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+CProgramResult RunPlexary(const std::vector<std::string>& arguments) {
+  return RunProgram(PLEXARY_BINARY, arguments);
+}
