@@ -24,15 +24,19 @@ table.records, table.bucket { border-collapse: collapse; margin: 0 0 1.2rem; }
 table.records th, table.records td { padding: .1rem .7rem; text-align: right;
                                      border-bottom: 1px solid #e3e3e3; }
 section.puzzle, section.buckets { margin-top: 2.5rem; }
-.layout { display: flex; flex-wrap: wrap; gap: 2rem; align-items: flex-start; }
-table.grid { border-collapse: collapse; font: 700 1.25rem/1 ui-monospace, "DejaVu Sans Mono", monospace; }
-table.grid td { width: 1.9rem; height: 1.9rem; padding: 0; text-align: center;
-                border: 1px solid #c8c8c8; white-space: pre; color: #8a8a8a; }
+.layout { display: flex; flex-wrap: wrap; gap: 2rem 3rem; align-items: flex-start; }
+.board { position: relative; display: inline-block; }
+svg.strokes { position: absolute; inset: 0; width: 100%; height: 100%; }
+svg.strokes line { stroke-width: .74; stroke-linecap: round; stroke-opacity: .5; }
+table.grid { position: relative; border-collapse: collapse;
+             font: 700 1.25rem/1 ui-monospace, "DejaVu Sans Mono", monospace; }
+table.grid td { width: 2rem; height: 2rem; padding: 0; text-align: center;
+                border: 1px solid #d4d4d4; white-space: pre; color: #9a9a9a; }
 table.grid td.marked { color: #111; }
 ol.words { list-style: none; margin: 0; padding: 0; }
 ol.words li { display: flex; align-items: center; gap: .6rem; margin: 0 0 .25rem; }
-.swatch { display: inline-block; width: 1.1rem; height: 1.1rem; border-radius: 3px;
-          border: 1px solid rgba(0,0,0,.25); }
+.swatch { display: inline-block; width: 1.6rem; height: .8rem; border-radius: .4rem;
+          opacity: .6; }
 .word { font: 700 1rem ui-monospace, "DejaVu Sans Mono", monospace; white-space: pre; }
 .where { color: #666; font-size: .85rem; }
 table.bucket caption { text-align: left; font-weight: 600; padding: 0 0 .3rem; white-space: nowrap; }
@@ -87,29 +91,18 @@ std::string Hex(unsigned value, int digits) {
 std::string WordColour(std::size_t word) {
   const double hue = std::fmod(static_cast<double>(word) * 137.508 + 200.0, 360.0);
   char text[40];
-  std::snprintf(text, sizeof text, "hsl(%.0f 80%% 76%%)", hue);
+  std::snprintf(text, sizeof text, "hsl(%.0f 75%% 58%%)", hue);
   return text;
 }
 
-// One colour for a cell of one word; equal stripes for crossing words.
-std::string CellBackground(const std::vector<std::size_t>& words) {
-  if (words.size() == 1) return WordColour(words[0]);
-  std::string gradient = "linear-gradient(135deg";
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string colour = WordColour(words[i]);
-    const std::string from = Number(i * 100 / words.size());
-    const std::string to = Number((i + 1) * 100 / words.size());
-    gradient += ", " + colour + " " + from + "%, " + colour + " " + to + "%";
-  }
-  return gradient + ")";
-}
+std::string Coordinate(int cell) { return Number(static_cast<std::size_t>(cell)) + ".5"; }
 
 void AppendSummary(std::string& out, const CDecodedDatabase& database,
                    std::string_view fileName) {
   const CDecodedHeader& header = database.m_header;
   const CDecodedCatalogue& catalogue = database.m_catalogue;
   out += "<header class=\"summary\">\n<h1>" + Escaped(header.m_name) + "</h1>\n";
-  out += "<dl class=\"facts\">\n";
+  out += "<div class=\"layout\">\n<dl class=\"facts\">\n";
   const auto fact = [&out](std::string_view term, const std::string& value) {
     out += "<dt>" + std::string(term) + "</dt><dd>" + value + "</dd>\n";
   };
@@ -132,41 +125,57 @@ void AppendSummary(std::string& out, const CDecodedDatabase& database,
            Number(record.m_size) + "</td><td>" + Hex(record.m_attributes, 2) +
            "</td><td>" + Number(record.m_uniqueId) + "</td></tr>\n";
   }
-  out += "</tbody>\n</table>\n</header>\n";
+  out += "</tbody>\n</table>\n</div>\n</header>\n";
+}
+
+// Each word is a translucent stroke from its first letter to its last,
+// drawn under the letters, as on a printed answer key; crossing words mix
+// their colours. The cells carry the same marking as data for machines.
+void AppendStrokes(std::string& out, const CDecodedPuzzle& puzzle) {
+  out += "<svg class=\"strokes\" viewBox=\"0 0 " + Number(puzzle.m_width) + " " +
+         Number(puzzle.m_height) + "\" preserveAspectRatio=\"none\" aria-hidden=\"true\">\n";
+  for (std::size_t k = 0; k < puzzle.m_placements.size(); ++k) {
+    const CDecodedPlacement& p = puzzle.m_placements[k];
+    const CCompassStep step = kCompassSteps[p.m_direction];
+    const int last = p.m_length - 1;
+    out += "<line x1=\"" + Coordinate(p.m_column) + "\" y1=\"" + Coordinate(p.m_row) +
+           "\" x2=\"" + Coordinate(p.m_column + last * step.m_column) + "\" y2=\"" +
+           Coordinate(p.m_row + last * step.m_row) + "\" stroke=\"" + WordColour(k) + "\"/>\n";
+  }
+  out += "</svg>\n";
 }
 
 void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle) {
   std::vector<std::vector<std::size_t>> wordsAt(puzzle.m_grid.size());
-  for (std::size_t k = 0; k < puzzle.m_placements.size(); ++k) {
-    for (std::size_t cell : PlacementCells(puzzle, puzzle.m_placements[k])) {
+  for (std::size_t k = 0; k < puzzle.m_placements.size(); ++k)
+    for (std::size_t cell : PlacementCells(puzzle, puzzle.m_placements[k]))
       wordsAt[cell].push_back(k);
-    }
-  }
+  out += "<div class=\"board\">\n";
+  if (!puzzle.m_grid.empty()) AppendStrokes(out, puzzle);
   out += "<table class=\"grid\" data-width=\"" + Number(puzzle.m_width) +
          "\" data-height=\"" + Number(puzzle.m_height) + "\">\n";
   for (std::size_t row = 0; row < puzzle.m_height; ++row) {
     out += "<tr>";
     for (std::size_t column = 0; column < puzzle.m_width; ++column) {
       const std::size_t cell = row * puzzle.m_width + column;
-      const auto& words = wordsAt[cell];
       const std::string letter = Escaped(puzzle.m_grid.substr(cell, 1));
-      if (words.empty()) {
-        out += "<td data-words=\"\">" + letter + "</td>";
-        continue;
-      }
       std::string list;
       std::string names;
-      for (std::size_t k : words) {
+      for (std::size_t k : wordsAt[cell]) {
         if (!list.empty()) list += ' ', names += ", ";
         list += Number(k);
         names += Escaped(SpellPlacement(puzzle, puzzle.m_placements[k]));
       }
-      out += "<td class=\"marked\" data-words=\"" + list + "\" title=\"" + names +
-             "\" style=\"background: " + CellBackground(words) + "\">" + letter + "</td>";
+      if (list.empty()) {
+        out += "<td data-words=\"\">" + letter + "</td>";
+      } else {
+        out += "<td class=\"marked\" data-words=\"" + list + "\" title=\"" + names + "\">" +
+               letter + "</td>";
+      }
     }
     out += "</tr>\n";
   }
-  out += "</table>\n";
+  out += "</table>\n</div>\n";
 }
 
 void AppendWordList(std::string& out, const CDecodedPuzzle& puzzle) {

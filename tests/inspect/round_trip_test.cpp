@@ -59,3 +59,18 @@ TEST(InspectRoundTrip, GeneratedSourcesReadBackAsConverted) {
     ExpectRoundTrip(scratch, "generated.txt", source, kCaseOptions[seed % 3]);
   }
 }
+
+TEST(InspectRoundTrip, LimitsReadBackAsConverted) {
+  CScratchDir scratch;
+  std::string wide(255, 'A');
+  wide[254] = 'Z';
+  std::string source = "#title \"" + std::string(79, 't') + "\"\n#Info \"" +
+                       std::string(127, 'i') + "\"\n";
+  source += "#puzzle \"wide\"\n" + wide + "\n" + std::string(255, 'B') + "\n#puzzle_words\n" +
+            wide + "\nZ\nBA\n#puzzle_end\n";
+  source += "#puzzle \"one\"\nQ\n#puzzle_words\nQ\n#puzzle_end\n";
+  source += "#words\n" + std::string(300, 'w') + "\tthe longest word\n";
+  for (int i = 0; i < 300; ++i) source += "ox\tthe same word again\n";
+  source += "two words\t\n";
+  ExpectRoundTrip(scratch, "limits.txt", source, kCaseOptions[0]);
+}
