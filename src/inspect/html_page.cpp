@@ -175,7 +175,9 @@ void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle) {
     }
     out += "</tr>\n";
   }
-  out += "</table>\n</div>\n";
+  out += "</table>\n";
+  if (puzzle.m_grid.empty()) out += "<p class=\"none\">This puzzle has no grid.</p>\n";
+  out += "</div>\n";
 }
 
 void AppendWordList(std::string& out, const CDecodedPuzzle& puzzle) {
