@@ -17,19 +17,9 @@ constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 CLineReader::CLineReader(CByteStream& stream)
     : m_stream(stream), m_buffer(kChunkSize) {}
 
-// Up to `capacity` further bytes of the source, the kept ones first; 0 at
-// the source's end, which a byte 0x1A marks as well as the stream's end.
-std::size_t CLineReader::Pull(std::uint8_t* into, std::size_t capacity) {
-  if (m_keptPosition < m_kept.size()) {
-    const std::size_t count = std::min(capacity, m_kept.size() - m_keptPosition);
-    std::memcpy(into, m_kept.data() + m_keptPosition, count);
-    m_keptPosition += count;
-    if (m_keptPosition == m_kept.size()) {
-      m_kept = {};
-      m_keptPosition = 0;
-    }
-    return count;
-  }
+// Up to `capacity` further bytes of the stream; 0 at the source's end,
+// which a byte 0x1A marks as well as the stream's end.
+std::size_t CLineReader::ReadStream(std::uint8_t* into, std::size_t capacity) {
   if (m_sourceEnded) return 0;
   std::size_t got = m_stream.Read(into, capacity);
   if (const void* stop = std::memchr(into, kEndOfFile, got)) {
@@ -38,6 +28,19 @@ std::size_t CLineReader::Pull(std::uint8_t* into, std::size_t capacity) {
   }
   if (got == 0) m_sourceEnded = true;
   return got;
+}
+
+// Up to `capacity` further bytes of the source, the kept ones first.
+std::size_t CLineReader::Pull(std::uint8_t* into, std::size_t capacity) {
+  if (m_keptPosition == m_kept.size()) return ReadStream(into, capacity);
+  const std::size_t count = std::min(capacity, m_kept.size() - m_keptPosition);
+  std::memcpy(into, m_kept.data() + m_keptPosition, count);
+  m_keptPosition += count;
+  if (m_keptPosition == m_kept.size()) {
+    m_kept = {};
+    m_keptPosition = 0;
+  }
+  return count;
 }
 
 // Appends further bytes of the source behind those already buffered, up to
@@ -94,14 +97,15 @@ void CLineReader::ScanAndRewind() {
 }
 
 void CLineReader::KeepUntilDecided(CEncodingDetector& detector) {
-  m_kept.assign(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end));
+  m_kept.assign(m_buffer.begin(),
+                m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end));
   m_begin = m_end = 0;
-  while (!detector.Decided() && !m_sourceEnded) {
-    const std::size_t old = m_kept.size();
-    m_kept.resize(old + kChunkSize);
-    const std::size_t got = Pull(m_kept.data() + old, kChunkSize);
-    m_kept.resize(old + got);
-    detector.Feed({m_kept.data() + old, got});
+  while (!detector.Decided()) {
+    const std::size_t got = ReadStream(m_buffer.data(), m_buffer.size());
+    if (got == 0) break;
+    const std::span<const std::uint8_t> fresh(m_buffer.data(), got);
+    detector.Feed(fresh);
+    m_kept.insert(m_kept.end(), fresh.begin(), fresh.end());
   }
 }
 

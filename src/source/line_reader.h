@@ -52,6 +52,7 @@ class CLineReader {
   void DetectEncoding();
   void ScanAndRewind();
   void KeepUntilDecided(CEncodingDetector& detector);
+  std::size_t ReadStream(std::uint8_t* into, std::size_t capacity);
   std::size_t Pull(std::uint8_t* into, std::size_t capacity);
   bool Fill();
   void SkipByteOrderMark();
