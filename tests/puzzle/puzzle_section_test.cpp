@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "app/converter.h"
+#include "puzzle/puzzle.h"
 
 namespace {
 
@@ -205,13 +205,9 @@ TEST(PuzzleSection, ThePlacement65536IsRefused) {
   for (const auto& row : rows) source += row + "\n";
   source += "#puzzle_words\n" + words + "#puzzle_end\n";
   CScratchDir dir;
-  const CConversion run = Convert(dir, source, "-s");
+  const CConversion run = Convert(dir, source);
   EXPECT_EQ(1, run.m_status);
-  CRecordingConsole console;
-  CConverter converter(console);
-  dir.Write("p.txt", source);
-  EXPECT_EQ(1, converter.Run("p.txt"));
-  EXPECT_EQ("Error: Error in line 65578: Too many puzzle words!", console.m_shown.back());
+  EXPECT_EQ("Error: Error in line 65578: Too many puzzle words!", run.Last());
 }
 
 TEST(PuzzleSection, ThePuzzle65536IsRefused) {
