@@ -110,7 +110,7 @@ bool CConverter::ParseCommandLine(std::string_view commandLine) {
 // but the words they are stripped from are Palm Latin.
 bool CConverter::ConvertStripSet(std::string_view commandLine) {
   if (!IsMultiByteUtf8(commandLine)) return true;
-  const CConversion conversion = ConvertUtf8ToPalmLatin(m_stripSet);
+  const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(m_stripSet);
   if (conversion.m_fault != CConversionFault::kNone)
     return Fail(DescribeConversionFault(conversion));
   return true;

@@ -82,7 +82,7 @@ bool CConverter::SetDatabaseName() {
         m_sourcePath.size() > name.size() &&
         (static_cast<unsigned char>(m_sourcePath[name.size()]) & 0xC0) == 0x80;
     if (IsMultiByteUtf8(name, cutShort)) {
-      const CConversion conversion = ConvertUtf8ToPalmLatin(name, cutShort);
+      const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(name, cutShort);
       if (conversion.m_fault != CConversionFault::kNone)
         return Fail(DescribeConversionFault(conversion));
     }

@@ -90,8 +90,8 @@ std::optional<std::uint8_t> UnicodeToPalmLatin(char32_t character) {
   return static_cast<std::uint8_t>(found - kPalmLatin.begin());
 }
 
-CConversion ConvertUtf8ToPalmLatin(std::span<char> text, bool cutShort) {
-  CConversion result;
+CUtf8Conversion ConvertUtf8ToPalmLatin(std::span<char> text, bool cutShort) {
+  CUtf8Conversion result;
   CUtf8Decoder decoder;
   for (const char c : text) {
     switch (decoder.Step(static_cast<std::uint8_t>(c))) {
@@ -118,9 +118,9 @@ CConversion ConvertUtf8ToPalmLatin(std::span<char> text, bool cutShort) {
   return result;
 }
 
-CConversion ConvertUtf8ToPalmLatin(std::string& text, bool cutShort) {
+CUtf8Conversion ConvertUtf8ToPalmLatin(std::string& text, bool cutShort) {
   std::string converted = text;
-  const CConversion result = ConvertUtf8ToPalmLatin(
+  const CUtf8Conversion result = ConvertUtf8ToPalmLatin(
       std::span<char>(converted.data(), converted.size()), cutShort);
   if (result.m_fault == CConversionFault::kNone) {
     converted.resize(result.m_length);
@@ -129,7 +129,7 @@ CConversion ConvertUtf8ToPalmLatin(std::string& text, bool cutShort) {
   return result;
 }
 
-std::string DescribeConversionFault(const CConversion& conversion) {
+std::string DescribeConversionFault(const CUtf8Conversion& conversion) {
   if (conversion.m_fault == CConversionFault::kInvalid)
     return std::string(kInvalidUtf8);
   char number[16];

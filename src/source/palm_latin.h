@@ -21,7 +21,7 @@ std::optional<std::uint8_t> UnicodeToPalmLatin(char32_t character);
 
 enum class CConversionFault { kNone, kUnmappable, kInvalid };
 
-struct CConversion {
+struct CUtf8Conversion {
   // Bytes of Palm Latin at the front of the converted text.
   std::size_t m_length = 0;
   CConversionFault m_fault = CConversionFault::kNone;
@@ -35,15 +35,15 @@ struct CConversion {
 // `text` is then partly converted. When `cutShort` is set, `text` is the
 // front of a longer text, so a sequence that breaks off at its very end is
 // dropped rather than called invalid.
-CConversion ConvertUtf8ToPalmLatin(std::span<char> text, bool cutShort = false);
+CUtf8Conversion ConvertUtf8ToPalmLatin(std::span<char> text, bool cutShort = false);
 
 // The same for a string, which is cut to the converted length on success
 // and left as it was on a fault.
-CConversion ConvertUtf8ToPalmLatin(std::string& text, bool cutShort = false);
+CUtf8Conversion ConvertUtf8ToPalmLatin(std::string& text, bool cutShort = false);
 
 // The message for a failed conversion: "Character U+XXXX cannot be shown
 // on the handheld!" or "Line is not valid UTF-8!".
-std::string DescribeConversionFault(const CConversion& conversion);
+std::string DescribeConversionFault(const CUtf8Conversion& conversion);
 
 // `text`, read as Palm Latin, in UTF-8.
 std::string PalmLatinToUtf8(std::string_view text);

@@ -30,7 +30,7 @@ CLineStatus CConverter::ReadSignificantLine() {
     // Only a significant line is converted, so a comment may hold any
     // character. Everything after this counts Palm Latin bytes.
     if (SourceIsUtf8()) {
-      const CConversion conversion = ConvertUtf8ToPalmLatin(
+      const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(
           std::span<char>(m_line.data(), facts.m_stored),
           facts.m_stored < facts.m_length);
       if (conversion.m_fault != CConversionFault::kNone) {

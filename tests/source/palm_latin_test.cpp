@@ -16,7 +16,7 @@ std::string AllBytes(int first, int end) {
 
 // Converts `utf8` as a line would be; the converted bytes, or the message.
 std::string Convert(std::string utf8, bool cutShort = false) {
-  const CConversion conversion = ConvertUtf8ToPalmLatin(utf8, cutShort);
+  const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(utf8, cutShort);
   if (conversion.m_fault != CConversionFault::kNone)
     return DescribeConversionFault(conversion);
   return utf8;
