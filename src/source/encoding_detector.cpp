@@ -9,12 +9,10 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
 }  // namespace
 
-// Most of a source is ASCII, which can be passed over eight bytes at a
-// time outside a sequence.
+// How many of the bytes, eight at a time, are ASCII.
 std::size_t CEncodingDetector::SkipAscii(
-    std::span<const std::uint8_t> bytes) const {
+    std::span<const std::uint8_t> bytes) {
   std::size_t skipped = 0;
-  if (m_decoder.InSequence()) return skipped;
   while (bytes.size() - skipped >= sizeof(std::uint64_t)) {
     std::uint64_t word;
     std::memcpy(&word, bytes.data() + skipped, sizeof word);
@@ -24,17 +22,29 @@ std::size_t CEncodingDetector::SkipAscii(
   return skipped;
 }
 
+// Sources are mostly ASCII with two-byte letters between; both are passed
+// over without the decoder, which takes everything else.
 void CEncodingDetector::Feed(std::span<const std::uint8_t> bytes) {
   std::size_t i = 0;
+  while (i < bytes.size() && m_atStart) {
+    MatchByteOrderMark(bytes[i]);
+    Decode(bytes[i++]);
+  }
   while (i < bytes.size() && !Decided()) {
-    if (m_atStart) {
-      MatchByteOrderMark(bytes[i]);
+    const std::uint8_t byte = bytes[i];
+    if (m_decoder.InSequence()) {
+      Decode(byte);
+      ++i;
+    } else if (byte < 0x80) {
+      i += 1 + SkipAscii(bytes.subspan(i + 1));
+    } else if (byte >= 0xC2 && byte <= 0xDF && i + 1 < bytes.size() &&
+               (bytes[i + 1] & 0xC0) == 0x80) {
+      m_multiByte = true;
+      i += 2;
     } else {
-      i += SkipAscii(bytes.subspan(i));
-      if (i == bytes.size()) break;
+      Decode(byte);
+      ++i;
     }
-    Decode(bytes[i]);
-    ++i;
   }
 }
 

@@ -26,7 +26,7 @@ class CEncodingDetector {
   CSourceEncoding Verdict() const;
 
  private:
-  std::size_t SkipAscii(std::span<const std::uint8_t> bytes) const;
+  static std::size_t SkipAscii(std::span<const std::uint8_t> bytes);
   void MatchByteOrderMark(std::uint8_t byte);
   void Decode(std::uint8_t byte);
 
