@@ -9,8 +9,9 @@
 // encoding (source/encoding_detector.h), since one byte near the end can
 // decide how the first line is to be read. A file is scanned and then read
 // again from its start; a stream that cannot go back (a pipe) keeps the
-// bytes read for the verdict and hands them out first, so only such a
-// stream costs memory, and only up to the byte that settles the verdict.
+// bytes read for the verdict and hands them out first. Only such a stream
+// costs memory: up to the byte that settles the verdict, which for a valid
+// UTF-8 or an ASCII source is its end.
 // A line is read whole however long it is, but only its first bytes are
 // stored: the rest is scanned to the line's end so that its facts (its
 // length without trailing control bytes, a NUL in it, whether it is blank
