@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/converter.h"
+#include "platform/file_name.h"
 
 namespace {
 
@@ -71,12 +72,16 @@ bool CConverter::Finish() {
 }
 
 // A title from the source is outside input: it names a file in the working
-// directory and never reaches into another one. A title taken from the
-// command-line path keeps that path's directory.
+// directory and never reaches into another one, nor holds a character the
+// file system refuses (or reads as a drive or a stream). A title taken from
+// the command-line path keeps that path's directory.
 std::string CConverter::OutputBaseName() const {
   std::string base = m_title;
   if (m_titleFromSource) std::replace_if(
-      base.begin(), base.end(), [](char c) { return c == '/' || c == '\\'; },
+      base.begin(), base.end(),
+      [](char c) {
+        return c == '/' || c == '\\' || IsForbiddenFileNameCharacter(c);
+      },
       '_');
   return base;
 }
