@@ -21,6 +21,13 @@ step() {
   echo "== windows: $* (at ${SECONDS}s)"
 }
 
+# A failed check is counted and the stage goes on, so one run shows all.
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
 # The posix-thread compiler: its win32-thread sibling lacks std::mutex,
 # which GoogleTest needs on Windows. Only 64-bit wine: a 32-bit exe would
 # fail to start there and still exit 0.
@@ -100,18 +107,13 @@ timeout 60 wineserver -w
 wineserver -p
 
 step "1. unit tests under wine"
-timeout 300 wine "$root/build-win/tests/plexary_tests.exe" | tr -d '\r' | grep -v '^\[ *\(RUN\|OK\) *\]'
+timeout 300 wine "$root/build-win/tests/plexary_tests.exe" >"$work/unit.log" 2>&1 || fail "unit tests (exit $?)"
+tr -d '\r' <"$work/unit.log" | grep -v '^\[ *\(RUN\|OK\) *\]' || true
 
 # ---------------------------------------------------------------------------
 step "2. silent runs: Linux and Windows outputs compared"
 cases=$work/cases
 mkdir -p "$cases"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
 # new_case NAME ARG...: a case whose sources are written into $dir next.
 new_case() {
   dir=$cases/$1
