@@ -30,10 +30,11 @@ bool CLineReader::Fill() {
   }
   const auto* fresh = m_buffer.data() + m_end;
   if (const void* stop = std::memchr(fresh, kEndOfFile, got)) {
-    m_end += static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) -
-                                      fresh);
+    const auto kept = static_cast<std::size_t>(
+        static_cast<const std::uint8_t*>(stop) - fresh);
+    m_end += kept;
     m_streamDone = true;
-    return true;
+    return kept > 0;
   }
   m_end += got;
   return true;
