@@ -189,7 +189,7 @@ for args_file in "$cases"/*.args; do
 done
 echo "compared $compared silent runs"
 
-# Where Windows differs by design: its file names ignore case, and a title
+# Where the Windows program must differ: its file names ignore case, and a title
 # from the source loses the characters a Windows file name cannot hold.
 run_windows() {  # run_windows NAME ARG...: status in $win_status
   local name=$1
