@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/converter.h"
+#include "platform/file_name.h"
 #include "source/palm_latin.h"
 
 namespace {
@@ -94,12 +95,16 @@ bool CConverter::SetDatabaseName() {
 // The file name keeps the title as the user wrote it, so that it shows in
 // the file system as it does in the source or on the command line.
 // A title from the source is outside input: it names a file in the working
-// directory and never reaches into another one. A title taken from the
-// command-line path keeps that path's directory.
+// directory and never reaches into another one, nor holds a character the
+// file system refuses (or reads as a drive or a stream). A title taken from
+// the command-line path keeps that path's directory.
 std::string CConverter::OutputBaseName() const {
   std::string base = m_titleFromSource ? AsWritten(m_title) : m_title;
   if (m_titleFromSource) std::replace_if(
-      base.begin(), base.end(), [](char c) { return c == '/' || c == '\\'; },
+      base.begin(), base.end(),
+      [](char c) {
+        return c == '/' || c == '\\' || IsForbiddenFileNameCharacter(c);
+      },
       '_');
   return base;
 }
