@@ -69,7 +69,7 @@ bool CConverter::ParsePuzzle() {
       if (word == kEndMarker) break;
       const auto location = puzzle->LocateWord(word);
       if (!location)
-        return Fail("Word not found :" + std::string(word) + ".");
+        return Fail("Word not found :" + AsWritten(word) + ".");
       // A word that fits in the grid has at most 255 letters.
       const CPlacement placement{static_cast<std::uint8_t>(location->m_column),
                                  static_cast<std::uint8_t>(location->m_row),
@@ -78,7 +78,7 @@ bool CConverter::ParsePuzzle() {
       auto& placements = puzzle->m_placements;
       if (std::find(placements.begin(), placements.end(), placement) !=
           placements.end()) {
-        if (!m_silent) m_console.Show(kCaptionRepeat, word);
+        if (!m_silent) m_console.Show(kCaptionRepeat, AsWritten(word));
         continue;
       }
       if (placements.size() == kMaxCount) return Fail(kTooManyPuzzleWords);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "inspect/inspect_support.h"
+#include "support/conversion.h"
 
 namespace {
 
@@ -51,10 +53,23 @@ void ExpectConsistent(const CDecodedDatabase& database) {
   EXPECT_EQ(catalogue.m_wordCount, words);
 }
 
+// Converts in this process, so that the test runs wherever the decoder
+// does, and returns the one database written.
+std::string Converted(const CScratchDir& scratch, const std::string& source) {
+  for (const auto& name : scratch.List())
+    if (name.ends_with(".pdb")) std::filesystem::remove(scratch.Path() / name);
+  const CConversion run = Convert(scratch, source, "-s", "sample.txt");
+  EXPECT_EQ(0, run.m_status) << run.Last();
+  for (const auto& name : scratch.List())
+    if (name.ends_with(".pdb")) return scratch.Read(name);
+  ADD_FAILURE() << "no database written";
+  return {};
+}
+
 std::vector<std::string> SampleDatabases(const CScratchDir& scratch) {
   std::vector<std::string> files;
   for (unsigned seed : {4u, 9u, 21u})  // puzzles and words in each
-    files.push_back(ConvertSource(scratch, "sample.txt", GenerateSource(seed), {}));
+    files.push_back(Converted(scratch, GenerateSource(seed)));
   return files;
 }
 
@@ -130,7 +145,7 @@ TEST(DatabaseDecoder, RefusedFileKeepsWhatCameBeforeTheFault) {
   const std::string source =
       "#puzzle \"P\"\nAB\nCD\n#puzzle_words\nAD\n#puzzle_end\n"
       "#words\nab\tfirst\ncd\tsecond\nxyz\tthird\n";
-  std::string file = ConvertSource(scratch, "partial.txt", source, {});
+  std::string file = Converted(scratch, source);
   file.pop_back();  // the end mark of bucket 3
   CDecodedDatabase database;
   CDecodeError error;

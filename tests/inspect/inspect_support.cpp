@@ -1,14 +1,10 @@
 #include "inspect/inspect_support.h"
 
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace {
@@ -21,10 +17,59 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20; }
 bool IsVisible(char c) { return !IsBlank(c); }
 
+// The code points of valid UTF-8 `text` (no overlong forms, surrogates or
+// values beyond U+10FFFF), or none.
+std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text) {
+  std::vector<char32_t> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || i + length > text.size()) return std::nullopt;
+    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      point = point << 6 | (next & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+      return std::nullopt;
+    points.push_back(point);
+    i += length;
+  }
+  return points;
+}
+
+// A UTF-8 source as the bytes of the handheld's character set. Only the
+// characters that keep their numbers there are modelled: ASCII and
+// U+00A0-U+00FF.
+bool FromUtf8(std::string_view source, std::string& bytes, std::string& why) {
+  const auto points = DecodeUtf8(source);
+  if (!points) return why = "a byte order mark before bytes that are not UTF-8", false;
+  for (char32_t point : *points) {
+    if (point >= 0x80 && (point < 0xA0 || point > 0xFF))
+      return why = "a UTF-8 character the model does not map", false;
+    bytes.push_back(static_cast<char>(static_cast<unsigned char>(point)));
+  }
+  return true;
+}
+
 // Lines after text-mode reading: CR LF is LF, 0x1A ends the file; trailing
-// control bytes cut. Comment and blank lines are kept out.
+// control bytes cut. Comment and blank lines are kept out. A source that
+// starts with a byte order mark, or is UTF-8 with a character beyond ASCII,
+// is read as UTF-8.
 bool SignificantLines(std::string_view source, std::vector<std::string>& lines,
                       std::string& why) {
+  std::string converted;
+  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+  const bool marked = source.starts_with(kByteOrderMark);
+  if (marked) source.remove_prefix(kByteOrderMark.size());
+  const bool beyondAscii =
+      std::any_of(source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (marked || (beyondAscii && DecodeUtf8(source))) {
+    if (!FromUtf8(source, converted, why)) return false;
+    source = converted;
+  }
   source = source.substr(0, source.find('\x1a'));
   std::string text;
   for (std::size_t i = 0; i < source.size(); ++i) {
@@ -100,7 +145,8 @@ class CGenerator {
   explicit CGenerator(unsigned seed) : m_random(seed) {}
 
   std::string Source(unsigned seed) {
-    std::string out = "; generated source " + std::to_string(seed) + "\n";
+    // The byte 0xFF is never UTF-8, so the source is read byte for byte.
+    std::string out = "; generated source " + std::to_string(seed) + " \xff\n";
     if (Chance(70)) out += "#title \"Gen " + std::to_string(seed) + " " + Letters(0, 20, "ABCxyz ") + "\"\n";
     if (Chance(70)) out += "#Info \"" + Printable(0, 140) + "\"\n";
     const int puzzles = Number(0, 3);
@@ -194,39 +240,6 @@ class CGenerator {
 };
 
 }  // namespace
-
-CProgramResult RunInspectTool(const std::vector<std::string>& arguments) {
-  return RunProgram(PLEXARY_INSPECT_BINARY, arguments);
-}
-
-CProgramResult RunInspectOnTerminal(const std::vector<std::string>& arguments,
-                                    bool noColor) {
-  int terminal = -1;
-  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child < 0) throw std::runtime_error("forkpty failed");
-  if (child == 0) {
-    if (noColor) ::setenv("NO_COLOR", "1", 1);
-    else ::unsetenv("NO_COLOR");
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(PLEXARY_INSPECT_BINARY));
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    ::execv(PLEXARY_INSPECT_BINARY, argv.data());
-    ::_exit(127);
-  }
-  CProgramResult result;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t got = ::read(terminal, chunk, sizeof chunk);
-    if (got <= 0) break;  // EIO once the child has closed its side
-    result.m_stdout.append(chunk, static_cast<std::size_t>(got));
-  }
-  ::close(terminal);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
 
 bool ModelSource(std::string_view source, std::string_view fileName, int caseMode,
                  CSourceModel& model, std::string& why) {
@@ -344,20 +357,3 @@ void ExpectDatabaseMatches(const CSourceModel& model, const CDecodedDatabase& da
 
 std::string GenerateSource(unsigned seed) { return CGenerator(seed).Source(seed); }
 
-std::string ConvertSource(const CScratchDir& scratch, const std::string& fileName,
-                          std::string_view source,
-                          const std::vector<std::string>& options) {
-  namespace fs = std::filesystem;
-  for (const auto& entry : fs::directory_iterator(scratch.Path()))
-    if (entry.path().extension() == ".pdb") fs::remove(entry.path());
-  scratch.Write(fileName, source);
-  std::vector<std::string> arguments{fileName};
-  arguments.insert(arguments.end(), options.begin(), options.end());
-  const CProgramResult run = RunPlexary(arguments);
-  EXPECT_EQ(0, run.m_status) << run.m_stdout << run.m_stderr;
-  std::vector<fs::path> written;
-  for (const auto& entry : fs::directory_iterator(scratch.Path()))
-    if (entry.path().extension() == ".pdb") written.push_back(entry.path());
-  EXPECT_EQ(1u, written.size()) << "databases written by plexary";
-  return written.size() == 1 ? ReadFileBytes(written[0]) : std::string();
-}

@@ -12,7 +12,8 @@
 #include "inspect/decoded_database.h"
 #include "support/scratch_dir.h"
 
-// Runs the built plexary-inspect, output to pipes.
+// Runs the built plexary-inspect, output to pipes. POSIX only, as are
+// RunInspectOnTerminal and ConvertSource (inspect_run_posix.cpp).
 CProgramResult RunInspectTool(const std::vector<std::string>& arguments);
 
 // Runs the built plexary-inspect with its output on a pseudo-terminal,
@@ -41,7 +42,8 @@ struct CSourceModel {
 // What `source`, converted under the name `fileName` with case mode
 // `caseMode` (0 keep, 1 lower, 2 upper), should give. Returns false, with
 // `why`, for a source the converter refuses or the model does not cover
-// (lines of 511 bytes or more, NUL bytes, the strip option).
+// (lines of 511 bytes or more, NUL bytes, the strip option, UTF-8 beyond
+// U+00FF).
 bool ModelSource(std::string_view source, std::string_view fileName, int caseMode,
                  CSourceModel& model, std::string& why);
 

@@ -38,7 +38,8 @@ struct CProgramResult {
 };
 
 // Runs `program` with `arguments` in the working directory, with no
-// standard input, and collects its output and exit status.
+// standard input, and collects its output and exit status. POSIX only
+// (run_program_posix.cpp): tests that use it go into *_posix_test.cpp.
 CProgramResult RunProgram(const std::string& program,
                           const std::vector<std::string>& arguments);
 

@@ -74,3 +74,12 @@ TEST(InspectRoundTrip, LimitsReadBackAsConverted) {
   source += "two words\t\n";
   ExpectRoundTrip(scratch, "limits.txt", source, kCaseOptions[0]);
 }
+
+TEST(InspectRoundTrip, Utf8SourceReadsBackInTheHandheldCharacterSet) {
+  CScratchDir scratch;
+  const std::string source =
+      "\xef\xbb\xbf#title \"Caf\xc3\xa9\"\n#Info \"\xc2\xbf Qu\xc3\xa9?\"\n"
+      "#puzzle \"\xc3\x89t\xc3\xa9\"\n\xc3\x89T\xc3\x89\nABC\n#puzzle_words\n\xc3\x89T\xc3\x89\n#puzzle_end\n"
+      "#words\ncaf\xc3\xa9\tcr\xc3\xa8me br\xc3\xbbl\xc3\xa9\x65\n";
+  ExpectRoundTrip(scratch, "utf8.txt", source, kCaseOptions[2]);
+}

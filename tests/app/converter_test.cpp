@@ -1,0 +1,196 @@
+// The run as a whole: what a source leads to, error texts with their line
+// numbers, and the outcome a run shows.
+#include "app/converter.h"
+
+#include <gtest/gtest.h>
+
+#include "support/conversion.h"
+
+
+TEST(Converter, DirectiveAndHeaderErrors) {
+  ExpectRefusals({
+      {"a word as the first line", "; c\n\ndog\n", "Error: Error in line 3: Unknown directive."},
+      {"a lone visible character", "x\n", "Error: Error in line 1: Unknown directive."},
+      {"keyword in the wrong case", "#info \"x\"\n", "Error: Error in line 1: Unknown directive."},
+      {"keyword with more behind", "#titles \"x\"\n", "Error: Error in line 1: Unknown directive."},
+      {"tab before the keyword", "\t#title \"x\"\n", "Error: Error in line 1: Unknown directive."},
+      {"tab behind the keyword", "#title\t\"x\"\n", "Error: Error in line 1: Unknown directive."},
+      {"section marker outside a section", "#puzzle_end\n", "Error: Error in line 1: Unknown directive."},
+      {"title alone", "#title\n", "Error: Error in line 1: Incorrect title!\n Format: #title \"title\""},
+      {"title with spaces only", "\n#title   \n", "Error: Error in line 2: Incorrect title!\n Format: #title \"title\""},
+      {"title without quotes", "#title Zoo\n", "Error: Error in line 1: Incorrect title!\n Format: #title \"title\""},
+      {"title without closing quote", "#title \"Zoo\n", "Error: Error in line 1: Incorrect title!\n Format: #title \"title\""},
+      {"info without opening quote", "#Info Zoo\"\n", "Error: Error in line 1: Incorrect Info!\n Format: #Info \"Info\""},
+      {"info alone", "#Info\n", "Error: Error in line 1: Incorrect Info!\n Format: #Info \"Info\""},
+      {"nothing to write", "; only\n#title \"x\"\n#Info \"y\"\n\n", "Error: Error in line 4: File should contain either puzzles or words!"},
+      {"empty file", "", "Error: Error in line 0: File should contain either puzzles or words!"},
+      {"word section without words", "#words\n; none\n  \n", "Error: Error in line 3: File should contain either puzzles or words!"},
+  });
+}
+
+TEST(Converter, LinesThatCannotBeTaken) {
+  ExpectRefusals({
+      {"NUL in a word", "#words\nab\ncd" + std::string(1, '\0') + "ef\n",
+       "Error: Error in line 3: Line contains a NUL byte!"},
+      {"NUL in a comment", "; a" + std::string(1, '\0') + "\n#words\nab\n",
+       "Error: Error in line 1: Line contains a NUL byte!"},
+      {"line of 512 bytes", "#words\n" + std::string(512, 'x') + "\n",
+       "Error: Error in line 2: Line is longer than 511 characters!"},
+      {"long line counts once", "#words\n" + std::string(600, 'x') + "\nab\n",
+       "Error: Error in line 2: Line is longer than 511 characters!"},
+      {"blank word part", "#words\n  \ttext\n", "Error: Error in line 2: Word is empty after clean-up!"},
+      {"line starting with a tab", "#words\nab\n\ttext\n", "Error: Error in line 3: Word is empty after clean-up!"},
+  });
+}
+
+TEST(Converter, WordStrippedToNothingIsRefused) {
+  CScratchDir dir;
+  const CConversion run = Convert(dir, "#words\nab\n-.-\n", "-rM.");
+  EXPECT_EQ(1, run.m_status);
+  EXPECT_EQ("Error: Error in line 3: Word is empty after clean-up!", run.Last());
+}
+
+TEST(Converter, LongLinesThatAreFineStillConvert) {
+  CScratchDir dir;
+  // 511 visible bytes are the most a line may hold; trailing control bytes
+  // and any length of blank or comment line do not count.
+  const std::string source = "; " + std::string(5000, 'c') + "\n" +
+                             std::string(3000, ' ') + "\n#words\n" +
+                             std::string(511, 'x') + "\t\t\t\r\n";
+  const CConversion run = Convert(dir, source);
+  EXPECT_EQ(0, run.m_status) << run.Last();
+  const std::string file = dir.Read("source.pdb");
+  ASSERT_NE("<missing>", file);
+  // 512 records: the catalogue and buckets 1 to 511.
+  EXPECT_EQ(std::string("\x02\x00", 2), file.substr(76, 2));
+}
+
+TEST(Converter, LineNumbersDoNotWrap) {
+  CScratchDir dir;
+  const std::string source = std::string(70000, '\n') + "oops\n";
+  const CConversion run = Convert(dir, source);
+  EXPECT_EQ("Error: Error in line 70001: Unknown directive.", run.Last());
+}
+
+TEST(Converter, TheWord65536IsRefused) {
+  CScratchDir dir;
+  std::string source = "#words\n";
+  for (int i = 0; i < 65536; ++i) source += "w" + std::to_string(i % 10) + "\n";
+  const CConversion run = Convert(dir, source);
+  EXPECT_EQ(1, run.m_status);
+  EXPECT_EQ("Error: Error in line 65537: Too many words!", run.Last());
+  source.resize(source.size() - 3);
+  EXPECT_EQ(0, Convert(dir, source).m_status);
+}
+
+TEST(Converter, OutcomeLines) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string options;
+    int status;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"success", "#words\ndog\n", "", 0, {"Plexary: Completed successfully!"}},
+      {"silent success", "#words\ndog\n", "-s", 0, {}},
+      {"silent failure", "dog\n", "-s", 1, {}},
+      {"case option error", "#words\ndog\n", "-wx", 1,
+       {"Error: Error in line 0: Invalid character case modifier, use -wu[pper] or -wl[ower]!"}},
+      {"case option error after -s", "#words\ndog\n", "-s -wx", 1, {}},
+  };
+  for (const auto& c : cases) {
+    CScratchDir dir;
+    const CConversion run = Convert(dir, c.source, c.options);
+    EXPECT_EQ(c.status, run.m_status) << c.name;
+    EXPECT_EQ(c.shown, run.m_shown) << c.name;
+  }
+}
+
+TEST(Converter, MissingSourceIsReportedAtLineZero) {
+  struct Case { const char* commandLine; };
+  const Case cases[] = {{"missing.txt"}, {"   "}, {"\"\""}, {"-s animals.txt"}, {"."}};
+  for (const auto& c : cases) {
+    CScratchDir dir;
+    CRecordingConsole console;
+    CConverter converter(console);
+    EXPECT_EQ(1, converter.Run(c.commandLine)) << c.commandLine;
+    EXPECT_EQ(std::vector<std::string>{
+                  "Error: Error in line 0: Couldn't find the source file!"},
+              console.m_shown) << c.commandLine;
+  }
+}
+
+TEST(Converter, NoCommandLineReadsTheDefaultSource) {
+  CScratchDir dir;
+  dir.Write("plexary.txt", "#words\nabc\n");
+  CRecordingConsole console;
+  CConverter converter(console);
+  EXPECT_EQ(0, converter.Run(nullptr));
+  EXPECT_NE("<missing>", dir.Read("plexary.pdb"));
+}
+
+TEST(Converter, ACommandLineTitleKeepsItsDirectory) {
+  CScratchDir dir;
+  std::filesystem::create_directory(dir.Path() / "data");
+  dir.Write("data/animals.txt", "#words\nabc\n");
+  CRecordingConsole console;
+  CConverter converter(console);
+  EXPECT_EQ(0, converter.Run("data/animals.txt"));
+  EXPECT_NE("<missing>", dir.Read("data/animals.pdb"));
+  // The name field keeps the title as it is.
+  EXPECT_EQ(std::string("data/animals") + std::string(20, '\0'),
+            dir.Read("data/animals.pdb").substr(0, 32));
+}
+
+TEST(Converter, ASourceTitleNeverPicksADirectory) {
+  struct Case { std::string title; std::string file; };
+  const Case cases[] = {
+      {"../escape", ".._escape.pdb"},
+      {"/tmp/abs", "_tmp_abs.pdb"},
+      {"a\\b/c", "a_b_c.pdb"},
+      {"Zoo.PDB", "Zoo.PDB"},
+      {"", ".pdb"},
+  };
+  for (const auto& c : cases) {
+    CScratchDir dir;
+    const CConversion run = Convert(dir, "#title \"" + c.title + "\"\n#words\nabc\n");
+    EXPECT_EQ(0, run.m_status) << c.title << ": " << run.Last();
+    const std::string file = dir.Read(c.file);
+    ASSERT_NE("<missing>", file) << c.title;
+    std::string name = c.title.substr(0, 31);
+    name.resize(32, '\0');
+    EXPECT_EQ(name, file.substr(0, 32)) << c.title;
+    EXPECT_EQ(2u, dir.List().size()) << c.title;
+  }
+}
+
+TEST(Converter, OutputThatWouldReplaceTheSourceIsRefused) {
+  CScratchDir dir;
+  const std::string source = "#words\nabc\n";
+  const CConversion run = Convert(dir, source, "", "words.pdb");
+  EXPECT_EQ(1, run.m_status);
+  EXPECT_EQ("Error: Error in line 2: The output file would overwrite the source file!",
+            run.Last());
+  EXPECT_EQ(source, dir.Read("words.pdb"));
+
+  // The same file under another name is caught as well.
+  const CConversion titled = Convert(dir, "#title \"other.pdb\"\n#words\nabc\n", "", "other.pdb");
+  EXPECT_EQ("Error: Error in line 3: The output file would overwrite the source file!",
+            titled.Last());
+}
+
+TEST(Converter, LargeRecordsAreWarnedAboutButWritten) {
+  CScratchDir dir;
+  std::string source = "#words\n";
+  // 1,200 entries of 60 bytes each: a bucket of 72,005 bytes.
+  for (int i = 0; i < 1200; ++i) source += "abc\t" + std::string(55, 't') + "\n";
+  const CConversion run = Convert(dir, source);
+  EXPECT_EQ(0, run.m_status);
+  EXPECT_EQ((std::vector<std::string>{
+                "Warning: Record 3 is 72005 bytes long; most handhelds take "
+                "records of at most 65505 bytes.",
+                "Plexary: Completed successfully!"}),
+            run.m_shown);
+  EXPECT_TRUE(Convert(dir, source, "-s").m_shown.empty());
+}

@@ -1,0 +1,89 @@
+#include "source/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+struct CLine {
+  std::string m_text;
+  std::size_t m_length;
+  bool m_nul;
+  bool m_skipped;
+  bool operator==(const CLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CLine& line) {
+  return out << '{' << '"' << line.m_text << "\" " << line.m_length << ' '
+             << line.m_nul << ' ' << line.m_skipped << '}';
+}
+
+// Every line of `bytes`, read in pieces of `chunk` bytes, with room for 8
+// bytes of each.
+std::vector<CLine> ReadAll(const std::string& bytes, std::size_t chunk) {
+  CMemoryStream stream(bytes, chunk);
+  CLineReader reader(stream);
+  std::array<char, 8> storage{};
+  CLineFacts facts;
+  std::vector<CLine> lines;
+  while (reader.ReadLine(storage, facts)) {
+    lines.push_back({std::string(storage.data(), facts.m_stored), facts.m_length,
+                     facts.m_hasNul, facts.m_blankOrComment});
+  }
+  EXPECT_FALSE(reader.ReadLine(storage, facts)) << "read past the end";
+  return lines;
+}
+
+}  // namespace
+
+TEST(LineReader, LineRules) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<CLine> lines;
+  };
+  const Case cases[] = {
+      {"LF and no LF at the end", "ab\ncd", {{"ab", 2, false, false}, {"cd", 2, false, false}}},
+      {"CR LF reads like LF", "ab\r\ncd\r\n", {{"ab", 2, false, false}, {"cd", 2, false, false}}},
+      {"lone CR stays inside", "a\rb\n", {{"a\rb", 3, false, false}}},
+      {"trailing tabs cut, spaces kept", "ab \t\t\n", {{"ab ", 3, false, false}}},
+      {"high bytes are letters", "ab\xE9\n", {{"ab\xE9", 3, false, false}}},
+      {"blank and comment lines", "  \t\n;x\n\n", {{"  ", 2, false, true}, {";x", 2, false, true}, {"", 0, false, true}}},
+      {"0x1A ends the file", "ab\ncd\x1A" "ef\ngh\n", {{"ab", 2, false, false}, {"cd", 2, false, false}}},
+      {"0x1A at a line start", "ab\n\x1A" "cd\n", {{"ab", 2, false, false}}},
+      {"byte order mark skipped", "\xEF\xBB\xBF#t\n", {{"#t", 2, false, false}}},
+      {"byte order mark only at the start", "a\n\xEF\xBB\xBF\n", {{"a", 1, false, false}, {"\xEF\xBB\xBF", 3, false, false}}},
+      {"NUL seen anywhere", std::string("a\0b\n;c\0\n", 8), {{std::string("a\0b", 3), 3, true, false}, {std::string(";c\0", 3), 3, true, true}}},
+      {"long line stored in part, measured whole", "0123456789abc\t\n", {{"01234567", 13, false, false}}},
+      {"long blank line stays blank", std::string(20, ' ') + "\n", {{"        ", 20, false, true}}},
+      {"visible byte beyond the storage", std::string(20, ' ') + "x\n", {{"        ", 21, false, false}}},
+      {"comment mark beyond the storage", std::string(20, ' ') + ";x\n", {{"        ", 22, false, true}}},
+      {"empty file", "", {}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4096}})
+      EXPECT_EQ(c.lines, ReadAll(c.bytes, chunk)) << c.name << ", chunk " << chunk;
+  }
+}
+
+TEST(LineReader, TellsOfTheByteOrderMark) {
+  CMemoryStream marked("\xEF\xBB\xBFx\n");
+  CMemoryStream plain("x\n");
+  std::array<char, 8> storage{};
+  CLineFacts facts;
+  CLineReader first(marked);
+  CLineReader second(plain);
+  ASSERT_TRUE(first.ReadLine(storage, facts));
+  ASSERT_TRUE(second.ReadLine(storage, facts));
+  EXPECT_TRUE(first.StartedWithByteOrderMark());
+  EXPECT_FALSE(second.StartedWithByteOrderMark());
+}
+
+TEST(LineReader, LinesLongerThanTheBufferOfTheReader) {
+  const std::string line = std::string(200000, 'x') + "\n";
+  const auto lines = ReadAll(line + line, 70000);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(200000u, lines[0].m_length);
+  EXPECT_EQ(200000u, lines[1].m_length);
+}

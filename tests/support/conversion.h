@@ -1,0 +1,36 @@
+// Runs a whole conversion in-process on a source given as bytes, the way
+// the program would: the source is written to a file in the working
+// directory and the converter runs on a command line naming it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+struct CConversion {
+  int m_status = -1;
+  // Everything the run showed, each as "caption: text".
+  std::vector<std::string> m_shown;
+  // The last text shown, or "" when nothing was.
+  std::string Last() const { return m_shown.empty() ? "" : m_shown.back(); }
+};
+
+// A source that must be refused, and the one text its run shows.
+struct CRefusal {
+  const char* m_name;
+  std::string m_source;
+  std::string m_shown;
+};
+
+// Converts each source and expects exit status 1, exactly its one text,
+// and no file written.
+void ExpectRefusals(const std::vector<CRefusal>& cases);
+
+// The bytes of record `index` of a database file, found through its entry.
+std::string RecordOf(const std::string& file, std::size_t index);
+
+// Converts `source` saved as `fileName`, with `options` behind the path.
+CConversion Convert(const CScratchDir& dir, const std::string& source,
+                    const std::string& options = "",
+                    const std::string& fileName = "source.txt");
