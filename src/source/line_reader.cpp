@@ -52,11 +52,25 @@ void CLineReader::SkipByteOrderMark() {
   }
 }
 
+void CLineReader::SkipRestOfLine() {
+  m_skipRestOfLine = false;
+  while (m_begin < m_end || Fill()) {
+    const char* start = reinterpret_cast<const char*>(m_buffer.data()) + m_begin;
+    const void* lineFeed = std::memchr(start, '\n', m_end - m_begin);
+    if (lineFeed != nullptr) {
+      m_begin += static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) + 1;
+      return;
+    }
+    m_begin = m_end;
+  }
+}
+
 bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {
   if (!m_started) {
     m_started = true;
     SkipByteOrderMark();
   }
+  if (m_skipRestOfLine) SkipRestOfLine();
   if (m_begin == m_end && !Fill()) return false;
 
   facts = CLineFacts{};
@@ -97,6 +111,10 @@ bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {
     m_begin += segment;
     if (lineFeed != nullptr) {
       ++m_begin;
+      break;
+    }
+    if (facts.m_hasNul && stored == storage.size()) {
+      m_skipRestOfLine = true;
       break;
     }
   }
