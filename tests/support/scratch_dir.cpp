@@ -233,3 +233,27 @@ CProgramResult RunPlexary(const std::vector<std::string>& arguments,
                           const CRunLimits& limits) {
   return RunProgram(PLEXARY_BINARY, arguments, limits);
 }
+
+void FeedFifo(const fs::path& path, std::string_view bytes, int seconds,
+              const std::function<void()>& beforeEnd) {
+  int fd = -1;
+  // Opening without blocking fails until the reader is there, so a program
+  // that never opens the FIFO cannot hang the test.
+  for (int waited = 0; fd < 0 && waited < seconds * 100; ++waited) {
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) ::usleep(10'000);
+  }
+  if (fd < 0) throw std::runtime_error("nobody opened " + path.string());
+  ::fcntl(fd, F_SETFL, 0);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t got = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (got <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot write " + path.string());
+    }
+    written += static_cast<std::size_t>(got);
+  }
+  if (beforeEnd) beforeEnd();
+  ::close(fd);
+}

@@ -82,6 +82,13 @@ CProgramResult RunProgram(const std::string& program,
 CProgramResult RunPlexary(const std::vector<std::string>& arguments,
                           const CRunLimits& limits = {});
 
+// Writes `bytes` into the FIFO at `path` once a reader has opened it, then
+// calls `beforeEnd` (if any) and closes it, which ends the reader's input.
+// Throws when no reader comes within `seconds`. Keep `bytes` within a
+// pipe's buffer (64 KiB) if the reader may stop early.
+void FeedFifo(const std::filesystem::path& path, std::string_view bytes,
+              int seconds, const std::function<void()>& beforeEnd = {});
+
 // What a run would have shown, one "caption: text" entry per box or line.
 class CRecordingConsole final : public CConsole {
  public:
