@@ -3,8 +3,6 @@
 // may not write, a target it cannot replace) and must end with status 1,
 // one message naming the file, and the directory exactly as it was.
 #include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -46,23 +44,6 @@ CRunLimits FileSizeLimit(std::uint64_t bytes) {
   limits.m_seconds = kSeconds;
   limits.m_fileSize = bytes;
   return limits;
-}
-
-// Writes `bytes` into the FIFO at `path` once a reader has opened it, then
-// calls `beforeEnd` and closes it, which ends the reader's source. Gives up
-// after `seconds` without a reader.
-void FeedFifo(const fs::path& path, const std::string& bytes, int seconds,
-              const std::function<void()>& beforeEnd) {
-  int fd = -1;
-  for (int waited = 0; fd < 0 && waited < seconds * 100; ++waited) {
-    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) ::usleep(10'000);
-  }
-  ASSERT_GE(fd, 0) << "nobody opened " << path;
-  ASSERT_EQ(static_cast<ssize_t>(bytes.size()),
-            ::write(fd, bytes.data(), bytes.size()));
-  beforeEnd();
-  ::close(fd);
 }
 
 }  // namespace
