@@ -165,8 +165,11 @@ CProgramResult RunProgram(const std::string& program,
   argv.push_back(nullptr);
   // Opened while still privileged: the unprivileged child may not be
   // allowed to reach the program by its path.
-  const int programFile = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
-  if (programFile < 0) throw std::runtime_error("cannot open " + program);
+  const bool dropsPrivileges = limits.m_unprivileged && ::geteuid() == 0;
+  const int programFile =
+      dropsPrivileges ? ::open(program.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (dropsPrivileges && programFile < 0)
+    throw std::runtime_error("cannot open " + program);
 
   int out[2];
   int err[2];
@@ -181,10 +184,14 @@ CProgramResult RunProgram(const std::string& program,
     ::dup2(err[1], 2);
     CloseInheritedFilesOnExec();
     SetUpChild(limits);
-    ::fexecve(programFile, argv.data(), environ);
+    if (programFile >= 0) {
+      ::fexecve(programFile, argv.data(), environ);
+    } else {
+      ::execv(program.c_str(), argv.data());
+    }
     FailInChild("start the program");
   }
-  ::close(programFile);
+  if (programFile >= 0) ::close(programFile);
   ::close(out[1]);
   ::close(err[1]);
   if (limits.m_whileRunning) limits.m_whileRunning();
