@@ -23,6 +23,7 @@
 #include "platform/source_file.h"
 #include "puzzle/puzzle.h"
 #include "source/line_reader.h"
+#include "words/case_mode.h"
 
 inline constexpr std::size_t kMaxLineLength = 511;
 // Room for the longest line the reader accepts, with space to spare for
@@ -33,8 +34,6 @@ inline constexpr std::size_t kLineStorage = 2048;
 inline constexpr std::size_t kTitleCapacity = 80;
 inline constexpr std::size_t kInfoCapacity = 128;
 inline constexpr std::size_t kPuzzleNameCapacity = 80;
-
-enum class CCaseMode : int { kKeep = 0, kLower = 1, kUpper = 2 };
 
 enum class CLineStatus { kLine, kEnd, kFailed };
 

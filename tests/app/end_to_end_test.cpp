@@ -133,3 +133,17 @@ TEST(EndToEnd, AnUnwritableOutputIsAPlatformFailure) {
   EXPECT_EQ(1, silent.m_status);
   EXPECT_EQ("", silent.m_stdout + silent.m_stderr);
 }
+
+TEST(EndToEnd, EveryExampleConverts) {
+  int examples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ProjectFile("examples"))) {
+    if (entry.path().extension() != ".txt") continue;
+    ++examples;
+    CScratchDir dir;
+    const CProgramResult run = RunPlexary({entry.path().string(), "-wu"});
+    EXPECT_EQ(0, run.m_status) << entry.path() << ": " << run.m_stderr;
+    EXPECT_EQ("", run.m_stderr) << entry.path();
+    EXPECT_EQ(1u, dir.List().size()) << entry.path();
+  }
+  EXPECT_GE(examples, 3);
+}

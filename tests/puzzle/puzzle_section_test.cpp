@@ -6,42 +6,15 @@
 #include <random>
 #include <set>
 
-#include "app/converter.h"
+#include "puzzle/puzzle.h"
 
 namespace {
 
 constexpr const char* kGrid = "#puzzle \"Farm\"\nCAT\nODE\nWEB\n";
 
-struct CSectionCase {
-  const char* name;
-  std::string source;
-  std::string shown;
-};
-
-void ExpectFailures(const std::vector<CSectionCase>& cases) {
-  for (const auto& c : cases) {
-    CScratchDir dir;
-    const CConversion run = Convert(dir, c.source);
-    EXPECT_EQ(1, run.m_status) << c.name;
-    EXPECT_EQ(std::vector<std::string>{c.shown}, run.m_shown) << c.name;
-    EXPECT_EQ(std::vector<std::string>{"source.txt"}, dir.List()) << c.name;
-  }
-}
-
 // Record 0 of a converted file: the catalogue.
 std::string Catalogue(const CScratchDir& dir) {
-  const std::string file = dir.Read("source.pdb");
-  if (file == "<missing>") return file;
-  const std::size_t count = static_cast<unsigned char>(file[76]) * 256u +
-                            static_cast<unsigned char>(file[77]);
-  const std::size_t begin = 80 + 8 * count;
-  std::size_t end = file.size();
-  if (count > 1) {
-    end = 0;
-    for (int i = 0; i < 4; ++i)
-      end = end * 256 + static_cast<unsigned char>(file[78 + 8 + static_cast<std::size_t>(i)]);
-  }
-  return file.substr(begin, end - begin);
+  return RecordOf(dir.Read("source.pdb"), 0);
 }
 
 std::string Blocks(const CScratchDir& dir) { return Catalogue(dir).substr(158); }
@@ -59,7 +32,7 @@ std::string Block(const std::string& letters, int width, int height,
 
 TEST(PuzzleSection, Errors) {
   const std::string words = std::string(kGrid) + "#puzzle_words\n";
-  ExpectFailures({
+  ExpectRefusals({
       {"no name", "#puzzle\n#puzzle_end\n",
        "Error: Error in line 1: Error in puzzle title!\nFormat: #puzzle \"puzzle_name\""},
       {"name without quotes", "#puzzle Farm\n#puzzle_end\n",
@@ -205,13 +178,9 @@ TEST(PuzzleSection, ThePlacement65536IsRefused) {
   for (const auto& row : rows) source += row + "\n";
   source += "#puzzle_words\n" + words + "#puzzle_end\n";
   CScratchDir dir;
-  const CConversion run = Convert(dir, source, "-s");
+  const CConversion run = Convert(dir, source);
   EXPECT_EQ(1, run.m_status);
-  CRecordingConsole console;
-  CConverter converter(console);
-  dir.Write("p.txt", source);
-  EXPECT_EQ(1, converter.Run("p.txt"));
-  EXPECT_EQ("Error: Error in line 65578: Too many puzzle words!", console.m_shown.back());
+  EXPECT_EQ("Error: Error in line 65578: Too many puzzle words!", run.Last());
 }
 
 TEST(PuzzleSection, ThePuzzle65536IsRefused) {

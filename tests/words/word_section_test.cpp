@@ -5,24 +5,6 @@
 #include "support/conversion.h"
 #include "words/word_cleanup.h"
 
-namespace {
-
-// The record of `index` in a converted file, found through its entry.
-std::string RecordOf(const std::string& file, std::size_t index) {
-  const auto u32 = [&](std::size_t at) {
-    return static_cast<std::size_t>(static_cast<unsigned char>(file[at])) << 24 |
-           static_cast<std::size_t>(static_cast<unsigned char>(file[at + 1])) << 16 |
-           static_cast<std::size_t>(static_cast<unsigned char>(file[at + 2])) << 8 |
-           static_cast<std::size_t>(static_cast<unsigned char>(file[at + 3]));
-  };
-  const std::size_t count = static_cast<unsigned char>(file[76]) * 256u +
-                            static_cast<unsigned char>(file[77]);
-  const std::size_t begin = u32(78 + 8 * index);
-  const std::size_t end = index + 1 < count ? u32(78 + 8 * (index + 1)) : file.size();
-  return file.substr(begin, end - begin);
-}
-
-}  // namespace
 
 TEST(WordCleanup, Order) {
   struct Case {
