@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The worked example: Animals.pdb is 112 bytes of header and record list,
+// The animals source: its Animals.pdb is 112 bytes of header and record list,
 // then record 0 (205 bytes, to offset 317), records 1 and 2 (5 bytes each,
 // to 327) and record 3 (55 bytes, to 382).
 constexpr const char* kSource =
