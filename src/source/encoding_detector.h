@@ -27,8 +27,8 @@ class CEncodingDetector {
 
  private:
   static std::size_t SkipAscii(std::span<const std::uint8_t> bytes);
-  void MatchByteOrderMark(std::uint8_t byte);
-  void Decode(std::uint8_t byte);
+  void MatchByteOrderMark(std::uint8_t octet);
+  void Decode(std::uint8_t octet);
 
   CUtf8Decoder m_decoder;
   // True while every byte fed so far begins the byte order mark.

@@ -96,16 +96,22 @@ void CLineReader::ScanAndRewind() {
   m_sourceEnded = false;
 }
 
+// A stream that cannot go back is kept in memory until the verdict is
+// certain. A NUL byte ends the keeping: the line that holds it is refused
+// before anything is converted, so the lines that matter all lie before
+// it, and an endless stream of NULs (a device, say) must not be kept whole.
 void CLineReader::KeepUntilDecided(CEncodingDetector& detector) {
   m_kept.assign(m_buffer.begin(),
                 m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end));
   m_begin = m_end = 0;
-  while (!detector.Decided()) {
+  bool nul = std::memchr(m_kept.data(), '\0', m_kept.size()) != nullptr;
+  while (!detector.Decided() && !nul) {
     const std::size_t got = ReadStream(m_buffer.data(), m_buffer.size());
     if (got == 0) break;
     const std::span<const std::uint8_t> fresh(m_buffer.data(), got);
     detector.Feed(fresh);
     m_kept.insert(m_kept.end(), fresh.begin(), fresh.end());
+    nul = std::memchr(fresh.data(), '\0', fresh.size()) != nullptr;
   }
 }
 
@@ -121,8 +127,22 @@ void CLineReader::SkipByteOrderMark() {
   }
 }
 
+void CLineReader::SkipRestOfLine() {
+  m_skipRestOfLine = false;
+  while (m_begin < m_end || Fill()) {
+    const char* start = reinterpret_cast<const char*>(m_buffer.data()) + m_begin;
+    const void* lineFeed = std::memchr(start, '\n', m_end - m_begin);
+    if (lineFeed != nullptr) {
+      m_begin += static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) + 1;
+      return;
+    }
+    m_begin = m_end;
+  }
+}
+
 bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {
   Start();
+  if (m_skipRestOfLine) SkipRestOfLine();
   if (m_begin == m_end && !Fill()) return false;
 
   facts = CLineFacts{};
@@ -163,6 +183,10 @@ bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {
     m_begin += segment;
     if (lineFeed != nullptr) {
       ++m_begin;
+      break;
+    }
+    if (facts.m_hasNul && stored == storage.size()) {
+      m_skipRestOfLine = true;
       break;
     }
   }

@@ -16,6 +16,10 @@
 // stored: the rest is scanned to the line's end so that its facts (its
 // length without trailing control bytes, a NUL in it, whether it is blank
 // or a comment) hold for the whole line. Nothing is allocated per line.
+// Only a line holding a NUL is cut short once its storage is full: such a
+// line is refused whatever else it holds, and a source without line ends,
+// such as /dev/zero, would otherwise be read for ever. The rest of it is
+// skipped before the next line is read.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +32,7 @@
 
 struct CLineFacts {
   // Length of the whole line once its LF and trailing control bytes are
-  // cut.
+  // cut (of the part read, for a line cut short at a NUL).
   std::size_t m_length = 0;
   // How many of those bytes are in the storage: min(m_length, capacity).
   std::size_t m_stored = 0;
@@ -57,6 +61,7 @@ class CLineReader {
   std::size_t Pull(std::uint8_t* into, std::size_t capacity);
   bool Fill();
   void SkipByteOrderMark();
+  void SkipRestOfLine();
 
   CByteStream& m_stream;
   std::vector<std::uint8_t> m_buffer;
@@ -69,4 +74,5 @@ class CLineReader {
   bool m_started = false;
   bool m_byteOrderMark = false;
   CSourceEncoding m_encoding = CSourceEncoding::kPalmLatin;
+  bool m_skipRestOfLine = false;  // the last line was cut short at a NUL
 };

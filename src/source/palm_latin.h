@@ -13,7 +13,7 @@
 #include <string_view>
 
 // The character the handheld shows for `byte`.
-char32_t PalmLatinToUnicode(std::uint8_t byte);
+char32_t PalmLatinToUnicode(std::uint8_t octet);
 
 // The byte that shows `character` on the handheld, or none when Palm
 // Latin has no such character.

@@ -14,15 +14,15 @@ class CUtf8Decoder {
   // Takes the next byte. kCharacter when it completes a character (then
   // Character() holds it), kPending inside a sequence, kInvalid when the
   // byte cannot stand where it is; the decoder then starts afresh.
-  CStep Step(std::uint8_t byte) {
-    if (m_needed == 0) return StartSequence(byte);
-    if (byte < m_low || byte > m_high) {
+  CStep Step(std::uint8_t octet) {
+    if (m_needed == 0) return StartSequence(octet);
+    if (octet < m_low || octet > m_high) {
       Reset();
       return CStep::kInvalid;
     }
     m_low = kContinuationLow;
     m_high = kContinuationHigh;
-    m_character = (m_character << 6) | (byte & 0x3Fu);
+    m_character = (m_character << 6) | (octet & 0x3Fu);
     return --m_needed == 0 ? CStep::kCharacter : CStep::kPending;
   }
 
@@ -38,24 +38,24 @@ class CUtf8Decoder {
 
   // The ranges narrowed for the byte after E0, ED, F0 and F4 are what
   // keep out overlong forms, surrogates and code points past U+10FFFF.
-  CStep StartSequence(std::uint8_t byte) {
-    if (byte < 0x80) {
-      m_character = byte;
+  CStep StartSequence(std::uint8_t octet) {
+    if (octet < 0x80) {
+      m_character = octet;
       return CStep::kCharacter;
     }
-    if (byte >= 0xC2 && byte <= 0xDF) {
+    if (octet >= 0xC2 && octet <= 0xDF) {
       m_needed = 1;
-      m_character = byte & 0x1Fu;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      m_character = octet & 0x1Fu;
+    } else if (octet >= 0xE0 && octet <= 0xEF) {
       m_needed = 2;
-      m_character = byte & 0x0Fu;
-      if (byte == 0xE0) m_low = 0xA0;
-      if (byte == 0xED) m_high = 0x9F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      m_character = octet & 0x0Fu;
+      if (octet == 0xE0) m_low = 0xA0;
+      if (octet == 0xED) m_high = 0x9F;
+    } else if (octet >= 0xF0 && octet <= 0xF4) {
       m_needed = 3;
-      m_character = byte & 0x07u;
-      if (byte == 0xF0) m_low = 0x90;
-      if (byte == 0xF4) m_high = 0x8F;
+      m_character = octet & 0x07u;
+      if (octet == 0xF0) m_low = 0x90;
+      if (octet == 0xF4) m_high = 0x8F;
     } else {
       return CStep::kInvalid;
     }

@@ -62,6 +62,18 @@ std::vector<std::string> CScratchDir::List() const {
   return names;
 }
 
+std::map<std::string, std::string> CScratchDir::Snapshot() const {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(m_path)) {
+    const std::string name = fs::relative(entry.path(), m_path).string();
+    const auto status = entry.symlink_status();
+    if (fs::is_directory(status)) entries[name] = "<directory>";
+    else if (fs::is_regular_file(status)) entries[name] = ReadFileBytes(entry.path());
+    else entries[name] = "<special>";
+  }
+  return entries;
+}
+
 std::string ReadFileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
@@ -71,4 +83,18 @@ std::string ReadFileBytes(const fs::path& path) {
 
 fs::path ProjectFile(const std::string& relative) {
   return fs::path(PLEXARY_SOURCE_DIR) / relative;
+}
+
+bool IsSanitizedBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
 }
