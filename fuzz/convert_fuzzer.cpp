@@ -227,7 +227,9 @@ void CheckAgainstSource(const CDecodedDatabase& database, std::string_view optio
   }
 }
 
-void CheckOutcome(int status, const std::vector<CShown>& shown) {
+// The outcome the run showed: at most one, and last; an error names a line
+// the source has.
+void CheckOutcome(int status, const std::vector<CShown>& shown, std::string_view source) {
   std::size_t outcomes = 0;
   for (const auto& entry : shown)
     if (entry.m_caption == kCaptionSuccess || entry.m_caption == kCaptionError) ++outcomes;
@@ -238,6 +240,11 @@ void CheckOutcome(int status, const std::vector<CShown>& shown) {
     Violated("a successful run did not end with its success line");
   if (status == 1 && (last.m_caption != kCaptionError || !last.m_text.starts_with("Error in line ")))
     Violated("a failed run did not end with an error naming its line");
+  if (status == 1) {
+    const std::size_t lines = static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) + 1;
+    const std::string_view number = std::string_view(last.m_text).substr(std::string_view("Error in line ").size());
+    if (std::stoull(std::string(number)) > lines) Violated("an error names a line beyond the source");
+  }
 }
 
 void CheckDatabase(const std::string& file, std::string_view options, std::string_view source) {
@@ -279,7 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (LowestFreeDescriptor() != freeBefore) Violated("the run left a file open");
   if (status != 0 && status != 1) Violated("exit status " + std::to_string(status));
-  CheckOutcome(status, console.m_shown);
+  CheckOutcome(status, console.m_shown, source);
   if (ReadFile(sourceName) != source) Violated("the source file was changed");
 
   std::vector<std::string> written = directory.List();
