@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/platform_error.h"
+#include "source/palm_latin.h"
 
 namespace {
 
@@ -101,7 +102,18 @@ bool CConverter::ParseCommandLine(std::string_view commandLine) {
   }
   m_sourcePath = commandLine.substr(start, end - start);
   m_title = m_sourcePath.substr(0, kTitleLength);
-  return ParseOptions(commandLine.substr(options));
+  return ParseOptions(commandLine.substr(options)) &&
+         ConvertStripSet(commandLine);
+}
+
+// A command line typed in UTF-8 spells the characters to strip in UTF-8,
+// but the words they are stripped from are Palm Latin.
+bool CConverter::ConvertStripSet(std::string_view commandLine) {
+  if (!IsMultiByteUtf8(commandLine)) return true;
+  const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(m_stripSet);
+  if (conversion.m_fault != CConversionFault::kNone)
+    return Fail(DescribeConversionFault(conversion));
+  return true;
 }
 
 bool CConverter::ParseOptions(std::string_view options) {
@@ -164,6 +176,14 @@ bool CConverter::DispatchDirective() {
   if (token == "#puzzle") return ParsePuzzle();
   if (token == "#words") return ParseWords();
   return Fail(kUnknownDirective);
+}
+
+bool CConverter::SourceIsUtf8() const {
+  return m_reader && m_reader->Encoding() == CSourceEncoding::kUtf8;
+}
+
+std::string CConverter::AsWritten(std::string_view text) const {
+  return SourceIsUtf8() ? PalmLatinToUtf8(text) : std::string(text);
 }
 
 std::string_view CConverter::CutDirectiveToken() {

@@ -23,18 +23,19 @@
 #include "platform/source_file.h"
 #include "puzzle/puzzle.h"
 #include "source/line_reader.h"
+#include "words/case_mode.h"
 
 inline constexpr std::size_t kMaxLineLength = 511;
 // Room for the longest line the reader accepts, with space to spare for
-// bytes that a line loses before its length is checked.
+// bytes that a line loses before its length is checked: in a UTF-8 source
+// a line of 511 Palm Latin characters may take 1533 bytes before it is
+// converted.
 inline constexpr std::size_t kLineStorage = 2048;
 // Capacities of the quoted arguments, terminator included: a title keeps at
 // most 79 bytes, an info text 127.
 inline constexpr std::size_t kTitleCapacity = 80;
 inline constexpr std::size_t kInfoCapacity = 128;
 inline constexpr std::size_t kPuzzleNameCapacity = 80;
-
-enum class CCaseMode : int { kKeep = 0, kLower = 1, kUpper = 2 };
 
 enum class CLineStatus { kLine, kEnd, kFailed };
 
@@ -85,6 +86,13 @@ class CConverter {
   // Files one line of the word section into its bucket.
   bool AddWordLine(std::string_view line);
 
+  // True when the source, judged as a whole once its first line has been
+  // read, is UTF-8: its lines then reach the handlers in Palm Latin.
+  bool SourceIsUtf8() const;
+  // A text of the source, in Palm Latin, as the user wrote it: converted
+  // back to UTF-8 for a UTF-8 source, so that messages show it readably.
+  std::string AsWritten(std::string_view text) const;
+
   CCaseMode m_caseMode = CCaseMode::kKeep;
   std::string m_stripSet;
   std::string m_sourcePath;
@@ -100,6 +108,10 @@ class CConverter {
   // Counts every line read, blank and comment lines too; 32 bits, so that a
   // long source never shows a wrapped number.
   std::uint32_t m_lineNumber = 0;
+  // The title as the source path or the last "#title" gave it: the path's
+  // own bytes, or the Palm Latin of the "#title" line. The database name
+  // is its Palm Latin form, the output file name its form as the user
+  // wrote it (Finish, OutputBaseName).
   std::string m_title;
   // True when the title came from a "#title" line of the source rather
   // than from the command line: such a title must not pick a directory.
@@ -111,6 +123,8 @@ class CConverter {
   bool DispatchDirective();
   void Report(bool succeeded, const std::string& platformFailure);
   bool ParseOptions(std::string_view options);
+  bool ConvertStripSet(std::string_view commandLine);
+  bool SetDatabaseName();
   std::string OutputBaseName() const;
   bool WouldOverwriteSource(const std::string& fileName) const;
   void WarnAboutLargeRecords();

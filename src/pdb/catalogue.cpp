@@ -15,6 +15,8 @@
 #include <string>
 
 #include "app/converter.h"
+#include "platform/file_name.h"
+#include "source/palm_latin.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ void AppendCatalogueHeader(CByteArray& out, std::size_t puzzles,
 bool CConverter::Finish() {
   m_database.m_creator = kCreator;
   m_database.m_type = kType;
-  m_database.SetName(m_title);
+  if (!SetDatabaseName()) return false;
   if (m_wordCount == 0 && m_puzzles.empty()) return Fail(kNothingToWrite);
 
   const std::string base = OutputBaseName();
@@ -75,13 +77,39 @@ bool CConverter::Finish() {
   return true;
 }
 
+// The name field holds Palm Latin. A "#title" came in Palm Latin with its
+// line; a title from a path typed in UTF-8 is converted here, the first
+// point at which a character the handheld lacks can be reported.
+bool CConverter::SetDatabaseName() {
+  std::string name = m_title;
+  if (!m_titleFromSource) {
+    // The 79-byte cut may have split the path's last character.
+    const bool cutShort =
+        m_sourcePath.size() > name.size() &&
+        (static_cast<unsigned char>(m_sourcePath[name.size()]) & 0xC0) == 0x80;
+    if (IsMultiByteUtf8(name, cutShort)) {
+      const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(name, cutShort);
+      if (conversion.m_fault != CConversionFault::kNone)
+        return Fail(DescribeConversionFault(conversion));
+    }
+  }
+  m_database.SetName(name);
+  return true;
+}
+
+// The file name keeps the title as the user wrote it, so that it shows in
+// the file system as it does in the source or on the command line.
 // A title from the source is outside input: it names a file in the working
-// directory and never reaches into another one. A title taken from the
-// command-line path keeps that path's directory.
+// directory and never reaches into another one, nor holds a character the
+// file system refuses (or reads as a drive or a stream). A title taken from
+// the command-line path keeps that path's directory.
 std::string CConverter::OutputBaseName() const {
-  std::string base = m_title;
+  std::string base = m_titleFromSource ? AsWritten(m_title) : m_title;
   if (m_titleFromSource) std::replace_if(
-      base.begin(), base.end(), [](char c) { return c == '/' || c == '\\'; },
+      base.begin(), base.end(),
+      [](char c) {
+        return c == '/' || c == '\\' || IsForbiddenFileNameCharacter(c);
+      },
       '_');
   return base;
 }

@@ -1,5 +1,6 @@
 // The program's entry point: the arguments become the one command line
 // the converter takes, and its result becomes the exit status.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <span>
@@ -9,6 +10,11 @@
 #include "platform/console.h"
 
 int main(int argc, char** argv) {
+  // Under a file-size limit (ulimit -f) the kernel would kill the process
+  // in the middle of a write, leaving the temporary output file behind.
+  // Ignored, the signal becomes a failing write, which is reported and
+  // cleaned up like any other.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::span<const char* const> arguments(
       argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   if (const auto information = InformationRequest(arguments)) {

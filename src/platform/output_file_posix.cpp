@@ -13,6 +13,11 @@
 struct COutputFile::CHandle {
   int m_fd = -1;
   std::string m_temporaryPath;
+
+  void RemoveTemporary() {
+    ::unlink(m_temporaryPath.c_str());
+    m_temporaryPath.clear();
+  }
 };
 
 namespace {
@@ -89,12 +94,16 @@ void COutputFile::Commit() {
   // counts as a failed write, so the target is never replaced by a short
   // file.
   if (::close(fd) != 0) {
+    const int error = errno;
+    m_handle->RemoveTemporary();
     throw CPlatformError(
-        DescribeFileFailure(kWriteFailure, m_path, std::strerror(errno)));
+        DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
   }
   if (::rename(m_handle->m_temporaryPath.c_str(), m_path.c_str()) != 0) {
+    const int error = errno;
+    m_handle->RemoveTemporary();
     throw CPlatformError(
-        DescribeFileFailure(kReplaceFailure, m_path, std::strerror(errno)));
+        DescribeFileFailure(kReplaceFailure, m_path, std::strerror(error)));
   }
   m_handle->m_temporaryPath.clear();
 }

@@ -73,3 +73,13 @@ std::size_t CSourceFile::Read(std::uint8_t* buffer, std::size_t capacity) {
                                              m_path, std::strerror(errno)));
   }
 }
+
+bool CSourceFile::Rewind() {
+  struct stat info {};
+  if (!IsOpen() || ::fstat(m_handle->m_fd, &info) != 0 ||
+      !S_ISREG(info.st_mode))
+    return false;
+  if (::lseek(m_handle->m_fd, 0, SEEK_SET) == 0) return true;
+  throw CPlatformError(DescribeFileFailure("Couldn't read the source file",
+                                           m_path, std::strerror(errno)));
+}

@@ -75,14 +75,14 @@ bool CConverter::ParsePuzzle() {
       if (word == kEndMarker) break;
       const auto location = puzzle->LocateWord(word);
       if (!location)
-        return Fail("Word not found :" + std::string(word) + ".");
+        return Fail("Word not found :" + AsWritten(word) + ".");
       // A word that fits in the grid has at most 255 letters.
       const CPlacement placement{static_cast<std::uint8_t>(location->m_column),
                                  static_cast<std::uint8_t>(location->m_row),
                                  static_cast<std::uint8_t>(word.size()),
                                  static_cast<std::uint8_t>(location->m_direction)};
       if (!placed.Insert(placement)) {
-        if (!m_silent) m_console.Show(kCaptionRepeat, word);
+        if (!m_silent) m_console.Show(kCaptionRepeat, AsWritten(word));
         continue;
       }
       if (m_placementScratch.size() == kMaxCount)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform_error.h"
 #include "source/text_rules.h"
 
 namespace {
@@ -16,28 +17,102 @@ constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 CLineReader::CLineReader(CByteStream& stream)
     : m_stream(stream), m_buffer(kChunkSize) {}
 
-// Appends what the stream gives behind the bytes already buffered, up to
+// Up to `capacity` further bytes of the stream; 0 at the source's end,
+// which a byte 0x1A marks as well as the stream's end.
+std::size_t CLineReader::ReadStream(std::uint8_t* into, std::size_t capacity) {
+  if (m_sourceEnded) return 0;
+  std::size_t got = m_stream.Read(into, capacity);
+  if (const void* stop = std::memchr(into, kEndOfFile, got)) {
+    got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - into);
+    m_sourceEnded = true;
+  }
+  if (got == 0) m_sourceEnded = true;
+  return got;
+}
+
+// Up to `capacity` further bytes of the source, the kept ones first.
+std::size_t CLineReader::Pull(std::uint8_t* into, std::size_t capacity) {
+  if (m_keptPosition == m_kept.size()) return ReadStream(into, capacity);
+  const std::size_t count = std::min(capacity, m_kept.size() - m_keptPosition);
+  std::memcpy(into, m_kept.data() + m_keptPosition, count);
+  m_keptPosition += count;
+  if (m_keptPosition == m_kept.size()) {
+    m_kept = {};
+    m_keptPosition = 0;
+  }
+  return count;
+}
+
+// Appends further bytes of the source behind those already buffered, up to
 // the end of the buffer. Returns false when nothing more can come.
 bool CLineReader::Fill() {
-  if (m_streamDone) return false;
   if (m_begin == m_end) m_begin = m_end = 0;
   if (m_end == m_buffer.size()) return true;
-  const std::size_t got =
-      m_stream.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
-  if (got == 0) {
-    m_streamDone = true;
-    return false;
-  }
-  const auto* fresh = m_buffer.data() + m_end;
-  if (const void* stop = std::memchr(fresh, kEndOfFile, got)) {
-    const auto kept = static_cast<std::size_t>(
-        static_cast<const std::uint8_t*>(stop) - fresh);
-    m_end += kept;
-    m_streamDone = true;
-    return kept > 0;
-  }
+  const std::size_t got = Pull(m_buffer.data() + m_end, m_buffer.size() - m_end);
   m_end += got;
-  return true;
+  return got > 0;
+}
+
+void CLineReader::Start() {
+  if (m_started) return;
+  m_started = true;
+  DetectEncoding();
+  SkipByteOrderMark();
+}
+
+void CLineReader::DetectEncoding() {
+  // Most sources fit in the buffer or settle the verdict within it, and so
+  // need no second read.
+  while (m_end < m_buffer.size() && Fill()) {
+  }
+  CEncodingDetector detector;
+  detector.Feed({m_buffer.data(), m_end});
+  if (!detector.Decided() && !m_sourceEnded) {
+    if (m_stream.Rewind()) {
+      ScanAndRewind();
+      return;
+    }
+    KeepUntilDecided(detector);
+  }
+  m_encoding = detector.Verdict();
+}
+
+// Judges the source from its start, using the buffer as scratch, and goes
+// back to the start for the lines.
+void CLineReader::ScanAndRewind() {
+  m_begin = m_end = 0;
+  m_sourceEnded = false;
+  CEncodingDetector detector;
+  while (!detector.Decided() && Fill()) {
+    detector.Feed({m_buffer.data() + m_begin, m_end - m_begin});
+    m_begin = m_end;
+  }
+  m_encoding = detector.Verdict();
+  // A stream that went back once goes back again; a failure of the file
+  // system in between is raised by the stream itself.
+  if (!m_stream.Rewind())
+    throw CPlatformError("Couldn't read the source file a second time");
+  m_begin = m_end = 0;
+  m_sourceEnded = false;
+}
+
+// A stream that cannot go back is kept in memory until the verdict is
+// certain. A NUL byte ends the keeping: the line that holds it is refused
+// before anything is converted, so the lines that matter all lie before
+// it, and an endless stream of NULs (a device, say) must not be kept whole.
+void CLineReader::KeepUntilDecided(CEncodingDetector& detector) {
+  m_kept.assign(m_buffer.begin(),
+                m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end));
+  m_begin = m_end = 0;
+  bool nul = std::memchr(m_kept.data(), '\0', m_kept.size()) != nullptr;
+  while (!detector.Decided() && !nul) {
+    const std::size_t got = ReadStream(m_buffer.data(), m_buffer.size());
+    if (got == 0) break;
+    const std::span<const std::uint8_t> fresh(m_buffer.data(), got);
+    detector.Feed(fresh);
+    m_kept.insert(m_kept.end(), fresh.begin(), fresh.end());
+    nul = std::memchr(fresh.data(), '\0', fresh.size()) != nullptr;
+  }
 }
 
 void CLineReader::SkipByteOrderMark() {
@@ -52,11 +127,22 @@ void CLineReader::SkipByteOrderMark() {
   }
 }
 
-bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {
-  if (!m_started) {
-    m_started = true;
-    SkipByteOrderMark();
+void CLineReader::SkipRestOfLine() {
+  m_skipRestOfLine = false;
+  while (m_begin < m_end || Fill()) {
+    const char* start = reinterpret_cast<const char*>(m_buffer.data()) + m_begin;
+    const void* lineFeed = std::memchr(start, '\n', m_end - m_begin);
+    if (lineFeed != nullptr) {
+      m_begin += static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) + 1;
+      return;
+    }
+    m_begin = m_end;
   }
+}
+
+bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {
+  Start();
+  if (m_skipRestOfLine) SkipRestOfLine();
   if (m_begin == m_end && !Fill()) return false;
 
   facts = CLineFacts{};
@@ -97,6 +183,10 @@ bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {
     m_begin += segment;
     if (lineFeed != nullptr) {
       ++m_begin;
+      break;
+    }
+    if (facts.m_hasNul && stored == storage.size()) {
+      m_skipRestOfLine = true;
       break;
     }
   }

@@ -1,5 +1,6 @@
 // The converter's line reader and its two header directives.
 #include "app/converter.h"
+#include "source/palm_latin.h"
 #include "source/text_rules.h"
 
 namespace {
@@ -25,11 +26,26 @@ CLineStatus CConverter::ReadSignificantLine() {
       return CLineStatus::kFailed;
     }
     if (facts.m_blankOrComment) continue;
-    if (facts.m_length > kMaxLineLength) {
+    std::size_t length = facts.m_stored;
+    // Only a significant line is converted, so a comment may hold any
+    // character. Everything after this counts Palm Latin bytes.
+    if (SourceIsUtf8()) {
+      const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(
+          std::span<char>(m_line.data(), facts.m_stored),
+          facts.m_stored < facts.m_length);
+      if (conversion.m_fault != CConversionFault::kNone) {
+        Fail(DescribeConversionFault(conversion));
+        return CLineStatus::kFailed;
+      }
+      length = conversion.m_length;
+    }
+    // A line the storage cannot hold is too long in either encoding: the
+    // part stored holds more than 511 characters even in UTF-8.
+    if (facts.m_stored < facts.m_length || length > kMaxLineLength) {
       Fail(kLineTooLong);
       return CLineStatus::kFailed;
     }
-    m_lineLength = facts.m_length;
+    m_lineLength = length;
     m_tokenPosition = 0;
     return CLineStatus::kLine;
   }

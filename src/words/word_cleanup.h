@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/converter.h"
+#include "words/case_mode.h"
 
 // The word part of a line, cleaned up in this order: leading and trailing
 // blanks dropped, case converted (ASCII letters only, whatever the locale),

@@ -6,29 +6,9 @@
 
 #include "support/conversion.h"
 
-namespace {
-
-struct CErrorCase {
-  const char* name;
-  std::string source;
-  std::string shown;
-};
-
-void ExpectFailures(const std::vector<CErrorCase>& cases) {
-  for (const auto& c : cases) {
-    CScratchDir dir;
-    const CConversion run = Convert(dir, c.source);
-    EXPECT_EQ(1, run.m_status) << c.name;
-    EXPECT_EQ(std::vector<std::string>{c.shown}, run.m_shown) << c.name;
-    EXPECT_EQ(std::vector<std::string>{"source.txt"}, dir.List())
-        << c.name << ": a failed run must write nothing";
-  }
-}
-
-}  // namespace
 
 TEST(Converter, DirectiveAndHeaderErrors) {
-  ExpectFailures({
+  ExpectRefusals({
       {"a word as the first line", "; c\n\ndog\n", "Error: Error in line 3: Unknown directive."},
       {"a lone visible character", "x\n", "Error: Error in line 1: Unknown directive."},
       {"keyword in the wrong case", "#info \"x\"\n", "Error: Error in line 1: Unknown directive."},
@@ -49,7 +29,7 @@ TEST(Converter, DirectiveAndHeaderErrors) {
 }
 
 TEST(Converter, LinesThatCannotBeTaken) {
-  ExpectFailures({
+  ExpectRefusals({
       {"NUL in a word", "#words\nab\ncd" + std::string(1, '\0') + "ef\n",
        "Error: Error in line 3: Line contains a NUL byte!"},
       {"NUL in a comment", "; a" + std::string(1, '\0') + "\n#words\nab\n",

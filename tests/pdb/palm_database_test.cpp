@@ -111,9 +111,17 @@ TEST(PalmDatabase, WriteIntoAMissingDirectoryThrowsAndLeavesNothing) {
     database.Write("missing/words");
     FAIL() << "no failure raised";
   } catch (const std::exception& failure) {
-    EXPECT_EQ(std::string("Couldn't create the output file \"missing/words.pdb\": "
-                          "No such file or directory"),
-              failure.what());
+    const std::string message = failure.what();
+    const std::string expected =
+        "Couldn't create the output file \"missing/words.pdb\": ";
+#ifdef _WIN32
+    // The reason is the system's own text, which differs even between
+    // Windows versions and wine.
+    EXPECT_EQ(expected, message.substr(0, expected.size()));
+    EXPECT_GT(message.size(), expected.size());
+#else
+    EXPECT_EQ(expected + "No such file or directory", message);
+#endif
   }
   EXPECT_TRUE(dir.List().empty());
 }

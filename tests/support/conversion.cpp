@@ -1,5 +1,7 @@
 #include "support/conversion.h"
 
+#include <gtest/gtest.h>
+
 #include "app/converter.h"
 
 CConversion Convert(const CScratchDir& dir, const std::string& source,
@@ -13,4 +15,28 @@ CConversion Convert(const CScratchDir& dir, const std::string& source,
   result.m_status = converter.Run(commandLine.c_str());
   result.m_shown = console.m_shown;
   return result;
+}
+
+void ExpectRefusals(const std::vector<CRefusal>& cases) {
+  for (const auto& c : cases) {
+    CScratchDir dir;
+    const CConversion run = Convert(dir, c.m_source);
+    EXPECT_EQ(1, run.m_status) << c.m_name;
+    EXPECT_EQ(std::vector<std::string>{c.m_shown}, run.m_shown) << c.m_name;
+    EXPECT_EQ(std::vector<std::string>{"source.txt"}, dir.List())
+        << c.m_name << ": a refused source must write nothing";
+  }
+}
+
+std::string RecordOf(const std::string& file, std::size_t index) {
+  const auto byte = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(file.at(at)));
+  };
+  const auto u32 = [&](std::size_t at) {
+    return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+  };
+  const std::size_t count = byte(76) << 8 | byte(77);
+  const std::size_t begin = u32(78 + 8 * index);
+  const std::size_t end = index + 1 < count ? u32(78 + 8 * (index + 1)) : file.size();
+  return file.substr(begin, end - begin);
 }

@@ -16,6 +16,20 @@ struct CConversion {
   std::string Last() const { return m_shown.empty() ? "" : m_shown.back(); }
 };
 
+// A source that must be refused, and the one text its run shows.
+struct CRefusal {
+  const char* m_name;
+  std::string m_source;
+  std::string m_shown;
+};
+
+// Converts each source and expects exit status 1, exactly its one text,
+// and no file written.
+void ExpectRefusals(const std::vector<CRefusal>& cases);
+
+// The bytes of record `index` of a database file, found through its entry.
+std::string RecordOf(const std::string& file, std::size_t index);
+
 // Converts `source` saved as `fileName`, with `options` behind the path.
 CConversion Convert(const CScratchDir& dir, const std::string& source,
                     const std::string& options = "",

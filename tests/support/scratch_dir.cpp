@@ -1,23 +1,29 @@
 #include "support/scratch_dir.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 
+// The standard library alone, so that the tests run on Windows as well:
+// create_directory reports whether it made the directory, which makes the
+// random name ours as surely as mkdtemp would.
 CScratchDir::CScratchDir() : m_previous(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "plexary-test-XXXXXX");
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("mkdtemp failed");
-  m_path = pattern;
+  std::random_device seed;
+  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+  const fs::path base = fs::temp_directory_path();
+  for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+    char name[40];
+    std::snprintf(name, sizeof name, "plexary-test-%016llx",
+                  static_cast<unsigned long long>(random()));
+    if (fs::create_directory(base / name)) m_path = base / name;
+  }
+  if (m_path.empty())
+    throw std::runtime_error("cannot make a scratch directory");
   fs::current_path(m_path);
 }
 
@@ -56,6 +62,18 @@ std::vector<std::string> CScratchDir::List() const {
   return names;
 }
 
+std::map<std::string, std::string> CScratchDir::Snapshot() const {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(m_path)) {
+    const std::string name = fs::relative(entry.path(), m_path).string();
+    const auto status = entry.symlink_status();
+    if (fs::is_directory(status)) entries[name] = "<directory>";
+    else if (fs::is_regular_file(status)) entries[name] = ReadFileBytes(entry.path());
+    else entries[name] = "<special>";
+  }
+  return entries;
+}
+
 std::string ReadFileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
@@ -67,56 +85,16 @@ fs::path ProjectFile(const std::string& relative) {
   return fs::path(PLEXARY_SOURCE_DIR) / relative;
 }
 
-CProgramResult RunProgram(const std::string& program,
-                          const std::vector<std::string>& arguments) {
-  int out[2];
-  int err[2];
-  if (::pipe(out) != 0 || ::pipe(err) != 0)
-    throw std::runtime_error("pipe failed");
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    const int devnull = ::open("/dev/null", O_RDONLY);
-    ::dup2(devnull, 0);
-    ::dup2(out[1], 1);
-    ::dup2(err[1], 2);
-    ::close(out[0]);
-    ::close(err[0]);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  ::close(err[1]);
-  CProgramResult result;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* sinks[2] = {&result.m_stdout, &result.m_stderr};
-  int open = 2;
-  while (open > 0) {
-    if (::poll(fds, 2, -1) < 0) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char chunk[4096];
-      const ssize_t got = ::read(fds[i].fd, chunk, sizeof chunk);
-      if (got <= 0) {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      } else {
-        sinks[i]->append(chunk, static_cast<std::size_t>(got));
-      }
-    }
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
-CProgramResult RunPlexary(const std::vector<std::string>& arguments) {
-  return RunProgram(PLEXARY_BINARY, arguments);
+bool IsSanitizedBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
 }

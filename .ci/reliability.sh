@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# CI: the converter under valgrind, leak-free, on every example and on runs
+# that fail on the way (a bad line in a puzzle, a missing source, a write
+# beyond a file-size limit), so that the error paths free what they took.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v valgrind >/dev/null; then
+  echo "== installing valgrind"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends valgrind
+fi
+
+cmake -B build >/dev/null
+cmake --build build -j"$(nproc)" --target plexary
+program="$PWD/build/plexary"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp examples/*.txt "$work"/
+cd "$work"
+
+valgrind_options=(-q --leak-check=full --show-leak-kinds=definite,indirect,possible
+                  --errors-for-leak-kinds=definite,indirect,possible)
+started=$SECONDS
+
+# Each example must convert (status 0) with no valgrind error (status 1).
+for source in *.txt; do
+  echo "== valgrind: $source"
+  timeout 300 valgrind --error-exitcode=1 "${valgrind_options[@]}" "$program" "$source"
+done
+
+# The converter itself fails these with status 1, so valgrind reports its
+# errors with another status. The first argument is a file-size limit for
+# the run; its output goes through a pipe, which no such limit touches.
+check_failing_run() {
+  local name=$1 limit=$2
+  shift 2
+  echo "== valgrind, failing run: $name"
+  local status=0
+  timeout 300 bash -c 'ulimit -f "$0" && exec "$@"' "$limit" \
+    valgrind --error-exitcode=99 "${valgrind_options[@]}" "$program" "$@" 2>&1 | cat || status=$?
+  if ((status != 1)); then
+    echo "expected the converter's status 1, got $status" >&2
+    exit 1
+  fi
+}
+
+printf '#puzzle "p"\nCAT\nDOG\n#puzzle_words\nCAT\n#puzzle_end\n#puzzle "q"\nAB\n#puzzle_words\nZZ\n#puzzle_end\n' \
+  >bad-word.txt
+check_failing_run "a word not in its grid" unlimited bad-word.txt
+check_failing_run "a missing source" unlimited no-such-source.txt
+# ulimit -f counts 1024-byte blocks; valgrind itself needs a few hundred
+# bytes of temporary files, the database here some 2 KB.
+{
+  echo '#words'
+  for i in 1 2 3 4 5; do printf 'word%s\t%0400d\n' "$i" 0; done
+} >limited.txt
+check_failing_run "a write beyond a file-size limit" 1 limited.txt
+if compgen -G '.plexary-*' >/dev/null || [[ -e limited.pdb ]]; then
+  echo "a failed run left an output file behind" >&2
+  exit 1
+fi
+
+echo "== valgrind stage took $((SECONDS - started)) s"

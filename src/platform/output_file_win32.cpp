@@ -1,0 +1,113 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "platform/output_file.h"
+#include "platform/platform_error.h"
+#include "platform/system_error_win32.h"
+
+struct COutputFile::CHandle {
+  HANDLE m_file = INVALID_HANDLE_VALUE;
+  std::string m_temporaryPath;
+
+  void RemoveTemporary() {
+    DeleteFileA(m_temporaryPath.c_str());
+    m_temporaryPath.clear();
+  }
+};
+
+namespace {
+
+constexpr const char* kCreateFailure = "Couldn't create the output file";
+constexpr const char* kWriteFailure = "Couldn't write the output file";
+constexpr const char* kReplaceFailure = "Couldn't replace the output file";
+
+// Everything up to the last separator, the drive's colon included, so that
+// `C:words.pdb` keeps its temporary file on drive C as well.
+std::string DirectoryOf(const std::string& path) {
+  const auto separator = path.find_last_of("/\\:");
+  if (separator == std::string::npos) return "";
+  return path.substr(0, separator + 1);
+}
+
+// A name in the target's directory that no other file has: the move that
+// completes the write must stay on one volume to replace the target in one
+// step, and CREATE_NEW below makes sure we never write into somebody
+// else's file.
+std::string TemporaryName(const std::string& path, std::mt19937_64& random) {
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".plexary-%016llx.tmp",
+                static_cast<unsigned long long>(random()));
+  return DirectoryOf(path) + suffix;
+}
+
+[[noreturn]] void Throw(const char* what, const std::string& path,
+                        DWORD error) {
+  throw CPlatformError(
+      DescribeFileFailure(what, path, DescribeSystemError(error)));
+}
+
+}  // namespace
+
+COutputFile::COutputFile(std::string path)
+    : m_handle(std::make_unique<CHandle>()), m_path(std::move(path)) {
+  std::random_device seed;
+  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
+                         GetCurrentProcessId());
+  DWORD error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS;
+       ++attempt) {
+    std::string candidate = TemporaryName(m_path, random);
+    HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      m_handle->m_file = file;
+      m_handle->m_temporaryPath = std::move(candidate);
+      return;
+    }
+    error = GetLastError();
+  }
+  Throw(kCreateFailure, m_path, error);
+}
+
+COutputFile::~COutputFile() {
+  if (m_handle->m_file != INVALID_HANDLE_VALUE) CloseHandle(m_handle->m_file);
+  if (!m_handle->m_temporaryPath.empty()) m_handle->RemoveTemporary();
+}
+
+void COutputFile::Write(std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(m_handle->m_file, next, wanted, &written, nullptr))
+      Throw(kWriteFailure, m_path, GetLastError());
+    if (written == 0) Throw(kWriteFailure, m_path, ERROR_DISK_FULL);
+    next += written;
+    left -= written;
+  }
+}
+
+void COutputFile::Commit() {
+  HANDLE file = m_handle->m_file;
+  m_handle->m_file = INVALID_HANDLE_VALUE;
+  // A failing close counts as a failed write, so the target is never
+  // replaced by a short file.
+  if (!CloseHandle(file)) {
+    const DWORD error = GetLastError();
+    m_handle->RemoveTemporary();
+    Throw(kWriteFailure, m_path, error);
+  }
+  // One step that either leaves the old target or puts the new file in its
+  // place.
+  if (!MoveFileExA(m_handle->m_temporaryPath.c_str(), m_path.c_str(),
+                   MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = GetLastError();
+    m_handle->RemoveTemporary();
+    Throw(kReplaceFailure, m_path, error);
+  }
+  m_handle->m_temporaryPath.clear();
+}

@@ -1,0 +1,40 @@
+// Tells, once per source, whether it was written in UTF-8 or in the 8-bit
+// Palm Latin the handheld uses. A source is UTF-8 when it starts with the
+// UTF-8 byte order mark, or when it is valid UTF-8 as a whole and holds at
+// least one character of more than one byte. Any other source is 8-bit, so
+// an ASCII or Windows-1252 source converts to the same bytes as it always
+// did.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "source/utf8_decoder.h"
+
+enum class CSourceEncoding { kPalmLatin, kUtf8 };
+
+class CEncodingDetector {
+ public:
+  // Takes the next bytes of the source, in order.
+  void Feed(std::span<const std::uint8_t> bytes);
+
+  // True once the bytes fed so far settle the verdict, whatever follows.
+  bool Decided() const { return m_byteOrderMark || m_invalid; }
+
+  // The verdict on the bytes fed so far, taken as the whole source.
+  CSourceEncoding Verdict() const;
+
+ private:
+  static std::size_t SkipAscii(std::span<const std::uint8_t> bytes);
+  void MatchByteOrderMark(std::uint8_t octet);
+  void Decode(std::uint8_t octet);
+
+  CUtf8Decoder m_decoder;
+  // True while every byte fed so far begins the byte order mark.
+  bool m_atStart = true;
+  std::size_t m_markMatched = 0;
+  bool m_byteOrderMark = false;
+  bool m_invalid = false;
+  bool m_multiByte = false;
+};

@@ -1,0 +1,75 @@
+// Reads UTF-8 one byte at a time, the strict way: overlong forms, the
+// surrogate halves and anything above U+10FFFF are invalid, like a stray
+// continuation byte or a lead byte whose sequence breaks off. Sources and
+// command lines are judged and converted by this one decoder, so a text the
+// detection takes for UTF-8 is one the conversion can read.
+#pragma once
+
+#include <cstdint>
+
+class CUtf8Decoder {
+ public:
+  enum class CStep { kPending, kCharacter, kInvalid };
+
+  // Takes the next byte. kCharacter when it completes a character (then
+  // Character() holds it), kPending inside a sequence, kInvalid when the
+  // byte cannot stand where it is; the decoder then starts afresh.
+  CStep Step(std::uint8_t octet) {
+    if (m_needed == 0) return StartSequence(octet);
+    if (octet < m_low || octet > m_high) {
+      Reset();
+      return CStep::kInvalid;
+    }
+    m_low = kContinuationLow;
+    m_high = kContinuationHigh;
+    m_character = (m_character << 6) | (octet & 0x3Fu);
+    return --m_needed == 0 ? CStep::kCharacter : CStep::kPending;
+  }
+
+  char32_t Character() const { return m_character; }
+  // True between the lead byte of a sequence and its last byte.
+  bool InSequence() const { return m_needed > 0; }
+  // True when the last character completed took more than one byte.
+  bool WasMultiByte() const { return m_character >= 0x80; }
+
+ private:
+  static constexpr std::uint8_t kContinuationLow = 0x80;
+  static constexpr std::uint8_t kContinuationHigh = 0xBF;
+
+  // The ranges narrowed for the byte after E0, ED, F0 and F4 are what
+  // keep out overlong forms, surrogates and code points past U+10FFFF.
+  CStep StartSequence(std::uint8_t octet) {
+    if (octet < 0x80) {
+      m_character = octet;
+      return CStep::kCharacter;
+    }
+    if (octet >= 0xC2 && octet <= 0xDF) {
+      m_needed = 1;
+      m_character = octet & 0x1Fu;
+    } else if (octet >= 0xE0 && octet <= 0xEF) {
+      m_needed = 2;
+      m_character = octet & 0x0Fu;
+      if (octet == 0xE0) m_low = 0xA0;
+      if (octet == 0xED) m_high = 0x9F;
+    } else if (octet >= 0xF0 && octet <= 0xF4) {
+      m_needed = 3;
+      m_character = octet & 0x07u;
+      if (octet == 0xF0) m_low = 0x90;
+      if (octet == 0xF4) m_high = 0x8F;
+    } else {
+      return CStep::kInvalid;
+    }
+    return CStep::kPending;
+  }
+
+  void Reset() {
+    m_needed = 0;
+    m_low = kContinuationLow;
+    m_high = kContinuationHigh;
+  }
+
+  char32_t m_character = 0;
+  int m_needed = 0;
+  std::uint8_t m_low = kContinuationLow;
+  std::uint8_t m_high = kContinuationHigh;
+};

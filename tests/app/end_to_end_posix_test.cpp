@@ -1,0 +1,149 @@
+// The built program, run as a user runs it: its output file byte for byte,
+// what it prints, and its exit status.
+#include <gtest/gtest.h>
+
+#include "support/bytes.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+// Animals.pdb as worked out by hand from examples/animals.txt with -wu.
+std::string ExpectedAnimals() {
+  std::string header = std::string("Animals") + std::string(25, '\0');
+  header += FromHex("8000 0001 b08823ad b08823ad b08823ad 00000001 00000000 00000000");
+  header += "PXLTTQRN";
+  header += FromHex("00000000 00000000 0004");
+  // Entries: offsets 112, 317, 322, 327; IDs 0 to 3; then the gap.
+  header += FromHex("00000070 00000000 0000013d 00000001 00000142 00000002 00000147 00000003 0000");
+  std::string catalogue = FromHex("0100 0000 009e 0001 0003") + std::string(20, '\0');
+  catalogue += "Find the animals" + std::string(128 - 16, '\0');
+  const std::string block = FromHex("001e") + std::string(20, '\0') +
+                            FromHex("0303 0002 00000000") + "CATODEWEB" +
+                            FromHex("00000302 00000304");
+  const std::string empty(5, '\0');
+  const std::string bucket3 = FromHex("0003 0000") +
+                              std::string("DOG\0a loyal pet\0EMU\0a large bird\0OWL\0a night bird\0\0", 51);
+  return header + catalogue + block + empty + empty + bucket3;
+}
+
+}  // namespace
+
+TEST(EndToEnd, TheAnimalsExampleByteForByte) {
+  CScratchDir dir;
+  const CProgramResult run =
+      RunPlexary({ProjectFile("examples/animals.txt").string(), "-wu"});
+  EXPECT_EQ(0, run.m_status);
+  EXPECT_EQ("Plexary: Completed successfully!\n", run.m_stdout);
+  EXPECT_EQ("", run.m_stderr);
+  const std::string file = dir.Read("Animals.pdb");
+  EXPECT_EQ(382u, file.size());
+  EXPECT_EQ(Hex(ExpectedAnimals()), Hex(file));
+}
+
+TEST(EndToEnd, ReadBackByAnIndependentReader) {
+  CScratchDir dir;
+  ASSERT_EQ(0, RunPlexary({ProjectFile("examples/animals.txt").string(), "-wu", "-s"}).m_status);
+  const CProgramResult summary =
+      RunProgram("/usr/bin/perl", {ProjectFile("tests/tools/pdb_summary.pl").string(), "Animals.pdb"});
+  ASSERT_EQ(0, summary.m_status) << summary.m_stderr;
+  EXPECT_EQ("name: Animals\n"
+            "type: PXLT\n"
+            "creator: TQRN\n"
+            "attributes: Open open\n"
+            "version: 1\n"
+            "records: 4\n"
+            "record 0: size 205 id 0 category 0 flags []\n"
+            "record 1: size 5 id 1 category 0 flags []\n"
+            "record 2: size 5 id 2 category 0 flags []\n"
+            "record 3: size 55 id 3 category 0 flags []\n",
+            summary.m_stdout);
+}
+
+TEST(EndToEnd, OutcomesAndExitStatus) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::string> options;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"success", "#words\ndog\n", {}, 0, "Plexary: Completed successfully!\n", ""},
+      {"silent success", "#words\ndog\n", {"-s"}, 0, "", ""},
+      {"error", "#title\n", {}, 1, "",
+       "Error: Error in line 1: Incorrect title!\n Format: #title \"title\"\n"},
+      {"silent error", "#title\n", {"-s"}, 1, "", ""},
+      {"repeat warning", "#puzzle \"p\"\nAB\n#puzzle_words\nAB\nAB\n#puzzle_end\n", {}, 0,
+       "Plexary: Completed successfully!\n", "Repeating word ignored: AB\n"},
+      {"case option", "#words\ndog\n", {"-wx"}, 1, "",
+       "Error: Error in line 0: Invalid character case modifier, use -wu[pper] or -wl[ower]!\n"},
+  };
+  for (const auto& c : cases) {
+    CScratchDir dir;
+    dir.Write("in.txt", c.source);
+    std::vector<std::string> arguments = {"in.txt"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CProgramResult run = RunPlexary(arguments);
+    EXPECT_EQ(c.status, run.m_status) << c.name;
+    EXPECT_EQ(c.out, run.m_stdout) << c.name;
+    EXPECT_EQ(c.err, run.m_stderr) << c.name;
+    EXPECT_EQ(c.status == 0, dir.Read("in.pdb") != "<missing>") << c.name;
+  }
+}
+
+TEST(EndToEnd, TheFirstArgumentIsAlwaysThePath) {
+  CScratchDir dir;
+  dir.Write("animals.txt", "#words\ndog\n");
+  const CProgramResult run = RunPlexary({"-s", "animals.txt"});
+  EXPECT_EQ(1, run.m_status);
+  EXPECT_EQ("Error: Error in line 0: Couldn't find the source file!\n", run.m_stderr);
+  // A path with spaces needs no quoting of its own.
+  dir.Write("my words.txt", "#words\ndog\n");
+  EXPECT_EQ(0, RunPlexary({"my words.txt", "-s"}).m_status);
+  EXPECT_NE("<missing>", dir.Read("my words.pdb"));
+}
+
+TEST(EndToEnd, HelpAndVersion) {
+  CScratchDir dir;
+  const CProgramResult help = RunPlexary({"--help"});
+  EXPECT_EQ(0, help.m_status);
+  EXPECT_NE(std::string::npos, help.m_stdout.find("-wu"));
+  EXPECT_NE(std::string::npos, help.m_stdout.find("README"));
+  EXPECT_EQ("", help.m_stderr);
+  const CProgramResult version = RunPlexary({"--version"});
+  EXPECT_EQ(0, version.m_status);
+  EXPECT_EQ("plexary 1.0.0\n", version.m_stdout);
+  EXPECT_TRUE(dir.List().empty());
+}
+
+TEST(EndToEnd, AnUnwritableOutputIsAPlatformFailure) {
+  CScratchDir dir;
+  dir.Write("in.txt", "#title \"x\"\n#words\ndog\n");
+  // A directory where the output file should go cannot be replaced.
+  std::filesystem::create_directory(dir.Path() / "x.pdb");
+  dir.Write("x.pdb/keep", "k");
+  const CProgramResult run = RunPlexary({"in.txt"});
+  EXPECT_EQ(1, run.m_status);
+  EXPECT_EQ("", run.m_stdout);
+  EXPECT_EQ("Error: Couldn't replace the output file \"x.pdb\": Is a directory\n",
+            run.m_stderr);
+  EXPECT_EQ((std::vector<std::string>{"in.txt", "x.pdb"}), dir.List());
+  const CProgramResult silent = RunPlexary({"in.txt", "-s"});
+  EXPECT_EQ(1, silent.m_status);
+  EXPECT_EQ("", silent.m_stdout + silent.m_stderr);
+}
+
+TEST(EndToEnd, EveryExampleConverts) {
+  int examples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ProjectFile("examples"))) {
+    if (entry.path().extension() != ".txt") continue;
+    ++examples;
+    CScratchDir dir;
+    const CProgramResult run = RunPlexary({entry.path().string(), "-wu"});
+    EXPECT_EQ(0, run.m_status) << entry.path() << ": " << run.m_stderr;
+    EXPECT_EQ("", run.m_stderr) << entry.path();
+    EXPECT_EQ(1u, dir.List().size()) << entry.path();
+  }
+  EXPECT_GE(examples, 3);
+}

@@ -1,0 +1,324 @@
+// Sources that are odd, huge or not text at all, run through the built
+// program under a bound on time and memory. Each must end either with a
+// correct database or with its one clear error, the directory otherwise as
+// it was.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <set>
+
+#include "support/bytes.h"
+#include "support/scratch_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sanitizer builds run several times slower; the bound is there to catch a
+// run that never ends, not to measure.
+const int kSeconds = IsSanitizedBuild() ? 180 : 30;
+constexpr std::uint64_t kAddressSpace = std::uint64_t{256} << 20;
+
+constexpr std::string_view kTooLittleMemory = "65,535 long words in too little memory";
+constexpr const char* kSuccess = "Plexary: Completed successfully!\n";
+constexpr const char* kOneWord = "#words\ndog\ta loyal pet\n";
+
+// The records of a database file, cut at the offsets of its record list.
+std::vector<std::string> Records(const std::string& file) {
+  const auto number = [&](std::size_t at, std::size_t size) {
+    std::size_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+      value = value << 8 | static_cast<unsigned char>(file.at(at + i));
+    return value;
+  };
+  const std::size_t count = number(76, 2);
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t begin = number(78 + 8 * i, 4);
+    const std::size_t end = i + 1 < count ? number(78 + 8 * (i + 1), 4) : file.size();
+    records.push_back(file.substr(begin, end - begin));
+  }
+  return records;
+}
+
+// What a regular file holding `source` converts to.
+std::string ConvertedFromAFile(const std::string& source) {
+  CScratchDir dir;
+  dir.Write("words.txt", source);
+  const CProgramResult run = RunPlexary({"words.txt", "-s"});
+  EXPECT_EQ(0, run.m_status) << run.m_stderr;
+  return dir.Read("words.pdb");
+}
+
+std::string Utf16(std::string_view text, bool bigEndian, bool byteOrderMark) {
+  std::string out = byteOrderMark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (char c : text) {
+    out.push_back(bigEndian ? '\0' : c);
+    out.push_back(bigEndian ? c : '\0');
+  }
+  return out;
+}
+
+// Lines that hold no content, in every form a line can be blank.
+std::string BlankLines(std::size_t count) {
+  static const char* const kForms[] = {"", " ", "\t", "\r", " \t \r", "\x01\x1F"};
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out.append(kForms[i % 6]).push_back('\n');
+  return out;
+}
+
+std::string CommentLines(std::size_t count) {
+  static const char* const kForms[] = {"; a comment", "   ;", "\t;;", ";"};
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out.append(kForms[i % 4]).push_back('\n');
+  return out;
+}
+
+// 65,535 distinct words of five letters, each with a text that fills its
+// line to the longest line taken, 511 bytes.
+struct CLongWordList {
+  std::string m_source = "#words\n";
+  std::string m_bucket;  // the bucket record the list must give
+
+  CLongWordList() {
+    m_bucket = FromHex("ffff 0000");
+    for (int i = 0; i < 65535; ++i) {
+      std::string word;
+      for (int n = i, k = 0; k < 5; ++k, n /= 26) word.push_back(static_cast<char>('a' + n % 26));
+      std::string text = "text of word " + std::to_string(i) + " ";
+      text.resize(505, static_cast<char>('A' + i % 26));
+      m_source += word + "\t" + text + "\n";
+      m_bucket += word + '\0' + text + '\0';
+    }
+    m_bucket.push_back('\0');
+  }
+};
+
+struct CBigPuzzle {
+  std::vector<std::string> m_rows;
+  std::vector<std::string> m_words;
+};
+
+// Grids of 255 x 255 random letters, each with 300 distinct words read
+// from it in all eight directions.
+std::vector<CBigPuzzle> BigPuzzles(int count) {
+  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1},
+                                       {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  std::mt19937 random(20240611);
+  std::vector<CBigPuzzle> puzzles(static_cast<std::size_t>(count));
+  for (auto& puzzle : puzzles) {
+    puzzle.m_rows.assign(255, std::string(255, ' '));
+    for (auto& row : puzzle.m_rows)
+      for (char& cell : row) cell = static_cast<char>('A' + random() % 26);
+    std::set<std::string> seen;
+    while (puzzle.m_words.size() < 300) {
+      const int column = static_cast<int>(random() % 255);
+      const int row = static_cast<int>(random() % 255);
+      const int length = static_cast<int>(4 + random() % 7);
+      const auto& step = kSteps[random() % 8];
+      const int lastColumn = column + step[0] * (length - 1);
+      const int lastRow = row + step[1] * (length - 1);
+      if (lastColumn < 0 || lastColumn > 254 || lastRow < 0 || lastRow > 254) continue;
+      std::string word;
+      for (int i = 0; i < length; ++i)
+        word.push_back(puzzle.m_rows[static_cast<std::size_t>(row + step[1] * i)]
+                                    [static_cast<std::size_t>(column + step[0] * i)]);
+      if (seen.insert(word).second) puzzle.m_words.push_back(word);
+    }
+  }
+  return puzzles;
+}
+
+std::string PuzzleSource(const std::vector<CBigPuzzle>& puzzles) {
+  std::string source;
+  for (std::size_t p = 0; p < puzzles.size(); ++p) {
+    source += "#puzzle \"Big " + std::to_string(p) + "\"\n";
+    for (const auto& row : puzzles[p].m_rows) source += row + "\n";
+    source += "#puzzle_words\n";
+    for (const auto& word : puzzles[p].m_words) source += word + "\n";
+    source += "#puzzle_end\n";
+  }
+  return source;
+}
+
+// Checks record 0 against the puzzles: counts, sizes, the letters, and
+// that every placement reads its word in the grid.
+void ExpectPuzzleBlocks(const std::string& catalogue, const std::vector<CBigPuzzle>& puzzles) {
+  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1},
+                                       {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  ASSERT_GE(catalogue.size(), 158u);
+  EXPECT_EQ(Hex(FromHex("0100 0000 009e") + static_cast<char>(0) +
+                static_cast<char>(puzzles.size()) + FromHex("0000")),
+            Hex(catalogue.substr(0, 10)));
+  std::size_t at = 158;
+  for (const auto& puzzle : puzzles) {
+    const std::size_t count = puzzle.m_words.size();
+    ASSERT_GE(catalogue.size(), at + 30 + 255 * 255 + 4 * count);
+    EXPECT_EQ(Hex(FromHex("ffff") + static_cast<char>(count >> 8) + static_cast<char>(count & 0xFF)),
+              Hex(catalogue.substr(at + 22, 4)));
+    std::string letters;
+    for (const auto& row : puzzle.m_rows) letters += row;
+    EXPECT_EQ(letters, catalogue.substr(at + 30, 255 * 255));
+    const std::size_t placements = at + 30 + 255 * 255;
+    for (std::size_t w = 0; w < count; ++w) {
+      const auto byte = [&](std::size_t k) {
+        return static_cast<unsigned char>(catalogue[placements + 4 * w + k]);
+      };
+      const int direction = byte(3);
+      ASSERT_LT(direction, 8) << puzzle.m_words[w];
+      std::string read;
+      for (int i = 0, column = byte(0), row = byte(1); i < byte(2);
+           ++i, column += kSteps[direction][0], row += kSteps[direction][1]) {
+        ASSERT_TRUE(column >= 0 && column < 255 && row >= 0 && row < 255) << puzzle.m_words[w];
+        read.push_back(letters[static_cast<std::size_t>(row * 255 + column)]);
+      }
+      EXPECT_EQ(puzzle.m_words[w], read);
+    }
+    at = placements + 4 * count;
+  }
+  EXPECT_EQ(catalogue.size(), at);
+}
+
+}  // namespace
+
+TEST(HostileSources, EndWithADatabaseOrOneClearError) {
+  const std::string oneWordDatabase = ConvertedFromAFile(kOneWord);
+  ASSERT_FALSE(oneWordDatabase.empty());
+  const CLongWordList longList;
+  const std::vector<CBigPuzzle> bigPuzzles = BigPuzzles(2);
+
+  // Writes `source` as words.txt and names it as the source.
+  const auto file = [](std::string source) {
+    return [source = std::move(source)](const CScratchDir& dir, CRunLimits&) {
+      dir.Write("words.txt", source);
+      return std::string("words.txt");
+    };
+  };
+  const auto isOneWordDatabase = [&](const std::string& output) {
+    EXPECT_EQ(Hex(oneWordDatabase), Hex(output));
+  };
+
+  struct Case {
+    std::string_view name;
+    // Prepares the source and the run; gives the source argument.
+    std::function<std::string(const CScratchDir&, CRunLimits&)> arrange;
+    std::string error;
+    // Checks words.pdb after a successful run; null when the run must fail.
+    std::function<void(const std::string&)> check;
+  };
+  const Case cases[] = {
+      {"a program file",
+       [](const CScratchDir&, CRunLimits&) { return std::string(PLEXARY_BINARY); },
+       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+      {"a database given as its own source",
+       [&](const CScratchDir& dir, CRunLimits&) {
+         dir.Write("words.pdb", oneWordDatabase);
+         return std::string("words.pdb");
+       },
+       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+      {"UTF-16 little-endian with its byte order mark", file(Utf16(kOneWord, false, true)),
+       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+      {"UTF-16 little-endian without a byte order mark", file(Utf16(kOneWord, false, false)),
+       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+      {"UTF-16 big-endian with its byte order mark", file(Utf16(kOneWord, true, true)),
+       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+      {"an endless stream of NUL bytes",
+       [](const CScratchDir&, CRunLimits&) { return std::string("/dev/zero"); },
+       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+      {"line ends of CR only", file("#words\rdog\ta loyal pet\r"),
+       "Error: Error in line 1: Unknown directive.\n", nullptr},
+      {"a single line of 10 MB", file(std::string(10'000'000, 'x')),
+       "Error: Error in line 1: Line is longer than 511 characters!\n", nullptr},
+      {"a comment line of 10 MB before the words",
+       file(";" + std::string(10'000'000, 'x') + "\n" + kOneWord), "", isOneWordDatabase},
+      {"a million blank lines", file(BlankLines(1'000'000)),
+       "Error: Error in line 1000000: File should contain either puzzles or words!\n", nullptr},
+      {"a million blank lines before the words", file(BlankLines(1'000'000) + kOneWord), "",
+       isOneWordDatabase},
+      {"only comments", file(CommentLines(100'000)),
+       "Error: Error in line 100000: File should contain either puzzles or words!\n", nullptr},
+      {"a directory",
+       [](const CScratchDir& dir, CRunLimits&) {
+         fs::create_directory(dir.Path() / "words.txt");
+         return std::string("words.txt");
+       },
+       "Error: Error in line 0: Couldn't find the source file!\n", nullptr},
+      {"a file nobody may read",
+       [](const CScratchDir& dir, CRunLimits& limits) {
+         fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+         fs::permissions(dir.Write("words.txt", kOneWord), fs::perms::none);
+         // Root reads it anyway; the run then drops to an unprivileged user.
+         limits.m_unprivileged = true;
+         return std::string("words.txt");
+       },
+       "Error: Error in line 0: Couldn't find the source file!\n", nullptr},
+      {"a FIFO",
+       [](const CScratchDir& dir, CRunLimits& limits) {
+         const fs::path fifo = dir.Path() / "words.txt";
+         if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+         limits.m_whileRunning = [fifo] { FeedFifo(fifo, kOneWord, kSeconds); };
+         return std::string("words.txt");
+       },
+       "", isOneWordDatabase},
+      {"65,535 words of one length with long texts", file(longList.m_source),
+       "Warning: Record 5 is 33553925 bytes long; most handhelds take records of at most "
+       "65505 bytes.\n",
+       [&](const std::string& output) {
+         const auto records = Records(output);
+         ASSERT_EQ(6u, records.size());
+         EXPECT_EQ(Hex(FromHex("0100 0000 009e 0000 ffff")), Hex(records[0].substr(0, 10)));
+         for (int i = 1; i <= 4; ++i) EXPECT_EQ(std::string(5, '\0'), records[static_cast<std::size_t>(i)]);
+         EXPECT_EQ(33553925u, records[5].size());
+         EXPECT_TRUE(longList.m_bucket == records[5]) << "bucket 5 differs";
+       }},
+      {kTooLittleMemory,
+       [&](const CScratchDir& dir, CRunLimits& limits) {
+         dir.Write("words.txt", longList.m_source);
+         // Enough to start, too little for a bucket of 33 MB.
+         limits.m_addressSpace = std::uint64_t{32} << 20;
+         return std::string("words.txt");
+       },
+       "Error: Out of memory.\n", nullptr},
+      {"two 255 x 255 grids with 300 words each", file(PuzzleSource(bigPuzzles)),
+       // 158 + 2 * (30 + 255 * 255 + 4 * 300)
+       "Warning: Record 0 is 132668 bytes long; most handhelds take records of at most "
+       "65505 bytes.\n",
+       [&](const std::string& output) {
+         const auto records = Records(output);
+         ASSERT_EQ(1u, records.size());
+         ExpectPuzzleBlocks(records[0], bigPuzzles);
+       }},
+  };
+
+  for (const auto& c : cases) {
+    // Sanitizer builds cannot limit their address space.
+    if (IsSanitizedBuild() && c.name == kTooLittleMemory) continue;
+    CScratchDir dir;
+    CRunLimits limits;
+    limits.m_seconds = kSeconds;
+    limits.m_addressSpace = kAddressSpace;
+    const std::string source = c.arrange(dir, limits);
+    auto expected = dir.Snapshot();
+
+    const auto started = std::chrono::steady_clock::now();
+    const CProgramResult run = RunPlexary({source}, limits);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
+    EXPECT_FALSE(run.m_timedOut) << c.name;
+    EXPECT_EQ(c.check ? 0 : 1, run.m_status) << c.name;
+    EXPECT_EQ(c.check ? kSuccess : "", run.m_stdout) << c.name;
+    EXPECT_EQ(c.error, run.m_stderr) << c.name;
+    auto found = dir.Snapshot();
+    if (c.check) {
+      c.check(dir.Read("words.pdb"));
+      expected["words.pdb"] = found["words.pdb"];
+    }
+    EXPECT_TRUE(expected == found) << c.name << ": the directory changed";
+    std::printf("  %-50.*s %6.2f s\n", static_cast<int>(c.name.size()), c.name.data(),
+                seconds.count());
+  }
+}

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "support/bytes.h"
+#include "support/conversion.h"
+
+#include <random>
+#include <set>
+
+#include "puzzle/puzzle.h"
+
+namespace {
+
+constexpr const char* kGrid = "#puzzle \"Farm\"\nCAT\nODE\nWEB\n";
+
+// Record 0 of a converted file: the catalogue.
+std::string Catalogue(const CScratchDir& dir) {
+  return RecordOf(dir.Read("source.pdb"), 0);
+}
+
+std::string Blocks(const CScratchDir& dir) { return Catalogue(dir).substr(158); }
+
+std::string Block(const std::string& letters, int width, int height,
+                  const std::string& placements) {
+  return "001e" + std::string(40, '0') + Hex(std::string(1, static_cast<char>(width))) +
+         Hex(std::string(1, static_cast<char>(height))) +
+         Hex(std::string(1, static_cast<char>(placements.size() / 8 >> 8))) +
+         Hex(std::string(1, static_cast<char>(placements.size() / 8 & 0xFF))) +
+         "00000000" + Hex(letters) + placements;
+}
+
+}  // namespace
+
+TEST(PuzzleSection, Errors) {
+  const std::string words = std::string(kGrid) + "#puzzle_words\n";
+  ExpectRefusals({
+      {"no name", "#puzzle\n#puzzle_end\n",
+       "Error: Error in line 1: Error in puzzle title!\nFormat: #puzzle \"puzzle_name\""},
+      {"name without quotes", "#puzzle Farm\n#puzzle_end\n",
+       "Error: Error in line 1: Error in puzzle title!\nFormat: #puzzle \"puzzle_name\""},
+      {"name without closing quote", "\n#puzzle \"Farm\n#puzzle_end\n",
+       "Error: Error in line 2: Error in puzzle title!\nFormat: #puzzle \"puzzle_name\""},
+      {"short row", "#puzzle \"x\"\nABCDE\nABCDE\n; c\nABCD\n#puzzle_end\n",
+       "Error: Error in line 5: Puzzle row length differs from the first row!"},
+      {"long row", "#puzzle \"x\"\nABC\nABCD\n#puzzle_end\n",
+       "Error: Error in line 3: Puzzle row length differs from the first row!"},
+      {"words without grid", "#puzzle \"x\"\n#puzzle_words\nA\n#puzzle_end\n",
+       "Error: Error in line 2: No puzzle words allowed when no puzzle is defined!"},
+      {"word not found", words + "CAT\nFOX\n#puzzle_end\n",
+       "Error: Error in line 7: Word not found :FOX."},
+      {"second words marker", words + "CAT\n#puzzle_words\n#puzzle_end\n",
+       "Error: Error in line 7: Word not found :#puzzle_words."},
+      {"end marker with a trailing space", words + "CAT\n#puzzle_end \n",
+       "Error: Error in line 7: Word not found :#puzzle_end ."},
+      {"end marker in another case", std::string(kGrid) + "#PUZZLE_END\n",
+       "Error: Error in line 5: Puzzle row length differs from the first row!"},
+      {"end of file among the rows", std::string(kGrid) + "\n; c\n",
+       "Error: Error in line 6: End of file found while looking for \"#puzzle_end\" directive!"},
+      {"end of file after the words marker", words,
+       "Error: Error in line 5: End of file found while looking for \"#puzzle_end\" directive!"},
+      {"end of file among the words", words + "CAT\n",
+       "Error: Error in line 6: End of file found while looking for \"#puzzle_end\" directive!"},
+      {"row over 255 bytes", "#puzzle \"x\"\n" + std::string(256, 'A') + "\n#puzzle_end\n",
+       "Error: Error in line 2: Puzzle row is longer than 255 characters!"},
+      {"long row checked before the length", "#puzzle \"x\"\nAB\n" + std::string(300, 'A') + "\n",
+       "Error: Error in line 3: Puzzle row is longer than 255 characters!"},
+      {"lower-case word in an upper-case grid", words + "cat\n#puzzle_end\n",
+       "Error: Error in line 6: Word not found :cat."},
+      {"a later error deletes earlier puzzles too", std::string(kGrid) + "#puzzle_end\nbad\n",
+       "Error: Error in line 6: Unknown directive."},
+  });
+}
+
+TEST(PuzzleSection, At256RowsTheGridIsRefused) {
+  std::string source = "#puzzle \"big\"\n";
+  for (int i = 0; i < 255; ++i) source += "AB\n";
+  CScratchDir dir;
+  EXPECT_EQ(0, Convert(dir, source + "#puzzle_end\n").m_status);
+  const CConversion run = Convert(dir, source + "AB\n#puzzle_end\n");
+  EXPECT_EQ("Error: Error in line 257: Puzzle has more than 255 rows!", run.Last());
+}
+
+TEST(PuzzleSection, RowsOf255BytesAreFine) {
+  CScratchDir dir;
+  const std::string row(255, 'Q');
+  ASSERT_EQ(0, Convert(dir, "#puzzle \"wide\"\n" + row + "\n#puzzle_words\nQQ\n#puzzle_end\n").m_status);
+  EXPECT_EQ(Block(row, 255, 1, "00000202"), Hex(Blocks(dir)));
+}
+
+TEST(PuzzleSection, SectionsAndTheirBlocks) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string blocks;
+  };
+  const Case cases[] = {
+      {"empty puzzle", "#puzzle \"\"\n#puzzle_end\n", Block("", 0, 0, "")},
+      {"grid without words", "#puzzle \"g\" ignored\nAB\nCD\n#puzzle_end\n",
+       Block("ABCD", 2, 2, "")},
+      {"directives inside are rows and words",
+       "#puzzle \"d\"\n#words\n#title\n#puzzle_words\n#words\n#title\n#puzzle_end\n",
+       Block("#words#title", 6, 2, "00000602" "00010602")},
+      {"comments and blank lines inside",
+       "#puzzle \"c\"\n; c\nAB\n\n  \nCD\n#puzzle_words\n; c\nDB\n\nA\n#puzzle_end\n",
+       Block("ABCD", 2, 2, "01010200" "00000100")},
+      {"leading blanks belong to the row", "#puzzle \"b\"\n A\n B\n#puzzle_end\n",
+       Block(" A B", 2, 2, "")},
+      {"two puzzles in order",
+       "#puzzle \"1\"\nAB\n#puzzle_words\nBA\n#puzzle_end\n#puzzle \"2\"\nX\nY\n#puzzle_words\nYX\n#puzzle_end\n",
+       Block("AB", 2, 1, "01000206") + Block("XY", 1, 2, "00010200")},
+      {"high bytes are letters",
+       "#puzzle \"h\"\n\xC9T\xC9\n#puzzle_words\nT\xC9\n\xC9\n#puzzle_end\n",
+       Block("\xC9T\xC9", 3, 1, "01000202" "00000100")},
+  };
+  for (const auto& c : cases) {
+    CScratchDir dir;
+    const CConversion run = Convert(dir, c.source, "-s");
+    ASSERT_EQ(0, run.m_status) << c.name;
+    EXPECT_EQ(c.blocks, Hex(Blocks(dir))) << c.name;
+  }
+}
+
+TEST(PuzzleSection, RepeatedWordIsWarnedAboutAndListedOnce) {
+  const std::string source = std::string(kGrid) +
+                             "#puzzle_words\nCAT\nCOW\nCAT\n#puzzle_end\n"
+                             "#puzzle \"again\"\nCAT\n#puzzle_words\nCAT\n#puzzle_end\n";
+  CScratchDir dir;
+  const CConversion run = Convert(dir, source);
+  EXPECT_EQ(0, run.m_status);
+  EXPECT_EQ((std::vector<std::string>{"Repeating word ignored: CAT",
+                                      "Plexary: Completed successfully!"}),
+            run.m_shown);
+  EXPECT_EQ(Block("CATODEWEB", 3, 3, "00000302" "00000304") +
+                Block("CAT", 3, 1, "00000302"),
+            Hex(Blocks(dir)));
+  const CConversion silent = Convert(dir, source, "-s");
+  EXPECT_EQ(0, silent.m_status);
+  EXPECT_TRUE(silent.m_shown.empty());
+}
+
+TEST(PuzzleSection, CatalogueCountsPuzzles) {
+  CScratchDir dir;
+  ASSERT_EQ(0, Convert(dir, std::string(kGrid) + "#puzzle_end\n" + kGrid + "#puzzle_end\n").m_status);
+  const std::string file = dir.Read("source.pdb");
+  // Puzzles only: one record, the catalogue.
+  EXPECT_EQ("0001", Hex(file.substr(76, 2)));
+  EXPECT_EQ("0100" "0000" "009e" "0002" "0000", Hex(Catalogue(dir).substr(0, 10)));
+}
+
+TEST(PuzzleSection, ThePlacement65536IsRefused) {
+  // Different words never share a placement, so 65,536 different words cut
+  // from one grid give 65,536 placements.
+  constexpr int kSide = 40;
+  std::mt19937 random(7);
+  std::string alphabet;
+  for (char c = '!'; c <= '~'; ++c)
+    if (c != ';' && c != '#') alphabet.push_back(c);
+  std::vector<std::string> rows(kSide);
+  for (auto& row : rows)
+    for (int i = 0; i < kSide; ++i) row.push_back(alphabet[random() % alphabet.size()]);
+  std::set<std::string> seen;
+  std::string words;
+  for (int direction = 0; direction < 8 && seen.size() < 65536; ++direction) {
+    const auto [dc, dr] = std::pair{kDirectionSteps[static_cast<std::size_t>(direction)].m_column,
+                                    kDirectionSteps[static_cast<std::size_t>(direction)].m_row};
+    for (int column = 0; column < kSide && seen.size() < 65536; ++column) {
+      for (int row = 0; row < kSide && seen.size() < 65536; ++row) {
+        std::string word;
+        for (int c = column, r = row; c >= 0 && c < kSide && r >= 0 && r < kSide && seen.size() < 65536;
+             c += dc, r += dr) {
+          word.push_back(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+          if (word.size() >= 3 && seen.insert(word).second) words += word + "\n";
+        }
+      }
+    }
+  }
+  ASSERT_EQ(65536u, seen.size());
+  std::string source = "#puzzle \"p\"\n";
+  for (const auto& row : rows) source += row + "\n";
+  source += "#puzzle_words\n" + words + "#puzzle_end\n";
+  CScratchDir dir;
+  const CConversion run = Convert(dir, source);
+  EXPECT_EQ(1, run.m_status);
+  EXPECT_EQ("Error: Error in line 65578: Too many puzzle words!", run.Last());
+}
+
+TEST(PuzzleSection, ThePuzzle65536IsRefused) {
+  std::string source;
+  for (int i = 0; i < 65535; ++i) source += "#puzzle \"\"\n#puzzle_end\n";
+  CScratchDir dir;
+  EXPECT_EQ(0, Convert(dir, source).m_status);
+  const CConversion run = Convert(dir, source + "#puzzle \"\"\n#puzzle_end\n");
+  EXPECT_EQ("Error: Error in line 131072: Too many puzzles!", run.Last());
+}

@@ -1,0 +1,148 @@
+#include "source/encoding_detector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/byte_stream.h"
+#include "source/line_reader.h"
+#include "support/bytes.h"
+
+namespace {
+
+// A stream that cannot go back, as a pipe.
+class CPipeStream final : public CByteStream {
+ public:
+  CPipeStream(std::string bytes, std::size_t chunk)
+      : m_bytes(std::move(bytes), chunk) {}
+  std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
+    return m_bytes.Read(buffer, capacity);
+  }
+
+ private:
+  CMemoryStream m_bytes;
+};
+
+struct CReadBack {
+  CSourceEncoding m_encoding = CSourceEncoding::kPalmLatin;
+  std::vector<std::string> m_lines;
+};
+
+CReadBack ReadAll(CByteStream& stream) {
+  CLineReader reader(stream);
+  CReadBack result;
+  std::vector<char> storage(64);
+  CLineFacts facts;
+  bool first = true;
+  while (reader.ReadLine(storage, facts)) {
+    // The verdict must stand before the first line is used.
+    if (first) result.m_encoding = reader.Encoding();
+    first = false;
+    result.m_lines.emplace_back(storage.data(), facts.m_stored);
+  }
+  if (first) result.m_encoding = reader.Encoding();
+  return result;
+}
+
+// The lines of `source` as the reader must give them: up to a byte 0x1A,
+// without a leading byte order mark, split at LF.
+std::vector<std::string> ExpectedLines(std::string source) {
+  source = source.substr(0, source.find('\x1A'));
+  if (source.starts_with("\xEF\xBB\xBF")) source.erase(0, 3);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < source.size()) {
+    const std::size_t end = std::min(source.find('\n', start), source.size());
+    lines.push_back(source.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+const char* Name(CSourceEncoding encoding) {
+  return encoding == CSourceEncoding::kUtf8 ? "UTF-8" : "Palm Latin";
+}
+
+constexpr auto kUtf8 = CSourceEncoding::kUtf8;
+constexpr auto kPalmLatin = CSourceEncoding::kPalmLatin;
+
+struct CDetectionCase {
+  const char* m_label;
+  std::string m_source;
+  CSourceEncoding m_expected;
+};
+
+const CDetectionCase kDetectionCases[] = {
+    {"empty", "", kPalmLatin},
+    {"ASCII", "#words\ndog\tA pet\n", kPalmLatin},
+    {"Windows-1252", "#words\ncaf\xE9\tun caf\xE9\n", kPalmLatin},
+    {"UTF-8", "#words\ncafé\tun café\n", kUtf8},
+    {"UTF-8 with BOM", "\xEF\xBB\xBF#words\ncafé\n", kUtf8},
+    {"BOM, then ASCII", "\xEF\xBB\xBF#words\ndog\n", kUtf8},
+    {"valid UTF-8 only in its first half", "#words\ncafé\ncaf\xE9\n",
+     kPalmLatin},
+    {"BOM, then a bad sequence", "\xEF\xBB\xBF#words\ncaf\xE9\n", kUtf8},
+    {"UTF-8 broken off at the end", "#words\ncafé\n\xC3", kPalmLatin},
+    {"half a BOM", "\xEF\xBB#words\n", kPalmLatin},
+    {"UTF-8 that 0x1A ends", "#words\ncafé\n\x1A" "caf\xE9\n", kUtf8},
+    {"a multi-byte character behind 0x1A", "#words\ndog\n\x1A" "café\n",
+     kPalmLatin},
+    {"BOM behind 0x1A", "#words\n\x1A\xEF\xBB\xBF", kPalmLatin},
+};
+
+}  // namespace
+
+TEST(EncodingDetection, JudgesTheWholeSource) {
+  for (const auto& c : kDetectionCases) {
+    CEncodingDetector detector;
+    const std::string source = c.m_source.substr(0, c.m_source.find('\x1A'));
+    detector.Feed({reinterpret_cast<const std::uint8_t*>(source.data()),
+                   source.size()});
+    EXPECT_EQ(Name(c.m_expected), Name(detector.Verdict())) << c.m_label;
+  }
+}
+
+std::string Repeat(std::string_view line) {
+  std::string lines;
+  while (lines.size() < 150 * 1024) lines += line;
+  return lines;
+}
+
+// The verdict and the lines must not depend on how the bytes arrive: in
+// pieces of any size, from a stream that can go back or one that cannot,
+// and with the deciding byte far beyond the reader's first buffer.
+TEST(EncodingDetection, ReaderGivesTheVerdictBeforeTheFirstLine) {
+  const std::string ascii = Repeat("; a comment to push the rest far out\n");
+  const std::string utf8 = Repeat("; écrit en UTF-8, à la française\n");
+  std::vector<CDetectionCase> cases(std::begin(kDetectionCases),
+                                    std::end(kDetectionCases));
+  const CDetectionCase longCases[] = {
+      {"long ASCII", ascii, kPalmLatin},
+      {"long ASCII, then UTF-8", ascii + "#words\ncafé\n", kUtf8},
+      {"long ASCII, then UTF-8 and Windows-1252",
+       ascii + "#words\ncafé\ncaf\xE9\n", kPalmLatin},
+      {"long UTF-8, then Windows-1252", utf8 + "caf\xE9\n", kPalmLatin},
+      {"long UTF-8, then ASCII", utf8 + "dog\n", kUtf8},
+      {"long UTF-8 that 0x1A ends", utf8 + "\x1A" "caf\xE9\n", kUtf8},
+      {"Windows-1252, then long UTF-8", "caf\xE9\n" + utf8, kPalmLatin},
+      {"BOM, then long ASCII", "\xEF\xBB\xBF" + ascii, kUtf8},
+  };
+  cases.insert(cases.end(), std::begin(longCases), std::end(longCases));
+
+  for (const auto& c : cases) {
+    for (const std::size_t chunk : {1u, 7u, 100000u}) {
+      CMemoryStream file(c.m_source, chunk);
+      CPipeStream pipe(c.m_source, chunk);
+      for (CByteStream* stream : {static_cast<CByteStream*>(&file),
+                                  static_cast<CByteStream*>(&pipe)}) {
+        const std::string label = std::string(c.m_label) + ", chunk " +
+                                  std::to_string(chunk) +
+                                  (stream == &pipe ? ", pipe" : ", file");
+        const CReadBack read = ReadAll(*stream);
+        EXPECT_EQ(Name(c.m_expected), Name(read.m_encoding)) << label;
+        EXPECT_EQ(ExpectedLines(c.m_source), read.m_lines) << label;
+      }
+    }
+  }
+}
