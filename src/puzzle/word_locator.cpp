@@ -36,6 +36,29 @@ std::uint32_t GroupOf(std::uint32_t key, int bits) {
   return static_cast<std::uint32_t>((key * kHashFactor) >> (64 - bits));
 }
 
+// For each position from 0 to extent - 1 along one axis, the directions in
+// which a key of kKeyLength letters stays within the extent (low byte), and
+// those in which the key and the letter after it do (high byte).
+std::vector<std::uint16_t> DirectionsAlong(std::int32_t extent,
+                                           int CDirectionStep::*axis,
+                                           std::size_t keyLength) {
+  std::vector<std::uint16_t> directions(static_cast<std::size_t>(extent));
+  for (std::int32_t position = 0; position < extent; ++position) {
+    unsigned fitting = 0;
+    for (std::size_t d = 0; d < kDirectionSteps.size(); ++d) {
+      const int step = kDirectionSteps[d].*axis;
+      const std::int64_t keyEnd =
+          position + static_cast<std::int64_t>(keyLength - 1) * step;
+      const std::int64_t tagAt = keyEnd + step;
+      if (keyEnd >= 0 && keyEnd < extent) fitting |= 1u << d;
+      if (tagAt >= 0 && tagAt < extent) fitting |= 1u << (d + 8);
+    }
+    directions[static_cast<std::size_t>(position)] =
+        static_cast<std::uint16_t>(fitting);
+  }
+  return directions;
+}
+
 // Bits needed for the numbers 0 to count - 1.
 int BitsBelow(std::int32_t count) {
   return static_cast<int>(
@@ -52,7 +75,7 @@ CWordLocator::CWordLocator(const CPuzzle& puzzle)
       m_pitch(static_cast<std::ptrdiff_t>(puzzle.m_width) + 2),
       m_rowBits(BitsBelow(puzzle.m_height)),
       m_ranksFit(BitsBelow(puzzle.m_width) + BitsBelow(puzzle.m_height) + 3 <=
-                 kRankBits) {
+                 32) {
   const auto width = static_cast<std::size_t>(m_width);
   const auto pitch = static_cast<std::size_t>(m_pitch);
   m_letters.assign((static_cast<std::size_t>(m_height) + 2) * pitch, 0);
@@ -116,28 +139,6 @@ bool CWordLocator::TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
   return true;
 }
 
-CWordLocator::CReaches CWordLocator::ReachesFor(std::size_t letters) const {
-  CReaches reaches;
-  const auto span = static_cast<std::int64_t>(letters) - 1;
-  for (std::size_t direction = 0; direction < reaches.size(); ++direction) {
-    const CDirectionStep& step = kDirectionSteps[direction];
-    CReach& reach = reaches[direction];
-    const std::int64_t columnSpan = step.m_column == 0 ? 0 : span;
-    const std::int64_t rowSpan = step.m_row == 0 ? 0 : span;
-    if (columnSpan >= m_width || rowSpan >= m_height) {
-      reach = {0, -1, 0, -1};
-      continue;
-    }
-    const auto columns = static_cast<std::int32_t>(columnSpan);
-    const auto rows = static_cast<std::int32_t>(rowSpan);
-    reach.m_firstColumn = step.m_column < 0 ? columns : 0;
-    reach.m_lastColumn = m_width - 1 - (step.m_column > 0 ? columns : 0);
-    reach.m_firstRow = step.m_row < 0 ? rows : 0;
-    reach.m_lastRow = m_height - 1 - (step.m_row > 0 ? rows : 0);
-  }
-  return reaches;
-}
-
 CWordLocation CWordLocator::LocationOf(std::uint32_t offset,
                                        std::size_t direction) const {
   const auto pitch = static_cast<std::uint32_t>(m_pitch);
@@ -187,54 +188,74 @@ std::optional<CWordLocation> CWordLocator::ScanLetterCells(
 
 template <std::size_t kKeyLength>
 void CWordLocator::Build(CSequenceIndex& index) {
-  const CReaches reaches = ReachesFor(kKeyLength);
-  const CReaches tagReaches = ReachesFor(kKeyLength + 1);
+  // A direction fits from a cell when it fits along the columns from the
+  // cell's column and along the rows from its row. Both are worked out
+  // once per column and once per row, which keeps the visits below free
+  // of bounds checks.
+  const std::vector<std::uint16_t> columnDirections = DirectionsAlong(
+      m_width, &CDirectionStep::m_column, kKeyLength);
+  const std::vector<std::uint16_t> rowDirections =
+      DirectionsAlong(m_height, &CDirectionStep::m_row, kKeyLength);
   std::size_t starts = 0;
-  for (const CReach& reach : reaches) {
-    if (reach.m_lastColumn < reach.m_firstColumn) continue;
-    starts +=
-        static_cast<std::size_t>(reach.m_lastColumn - reach.m_firstColumn + 1) *
-        static_cast<std::size_t>(reach.m_lastRow - reach.m_firstRow + 1);
+  for (const std::uint16_t fromColumn : columnDirections) {
+    for (const std::uint16_t fromRow : rowDirections)
+      starts += static_cast<std::size_t>(std::popcount(
+          static_cast<unsigned>(fromColumn & fromRow & 0xFF)));
   }
+
   // About sixteen starts a group keeps the group table small enough to
-  // stay in the cache while it is filled; a group's starts lie side by
-  // side, and their tags refuse most of them without a look at the grid.
+  // stay in the cache while it is filled; the tags of a group lie side by
+  // side and refuse most of its starts without a look at the grid.
   index.m_hashBits = std::clamp(static_cast<int>(std::bit_width(starts)) - 4,
                                 1, static_cast<int>(8 * kKeyLength));
   index.m_groupEnds.assign((std::size_t{1} << index.m_hashBits) + 2, 0);
-  index.m_entries.resize(starts);
+  index.m_ranks.resize(starts);
+  index.m_tags.resize(starts);
 
-  const auto forEachStart = [&](auto&& visit) {
-    for (std::int32_t column = 0; column < m_width; ++column) {
-      for (std::int32_t row = 0; row < m_height; ++row) {
-        const std::uint8_t* at = CellPointer(column, row);
-        const auto cellRank = (static_cast<std::uint32_t>(column) << m_rowBits |
-                               static_cast<std::uint32_t>(row))
-                              << 3;
-        for (std::size_t direction = 0; direction < 8; ++direction) {
-          if (!reaches[direction].Holds(column, row)) continue;
-          const std::ptrdiff_t stride = m_strides[direction];
-          const std::uint32_t group =
-              GroupOf(KeyAt<kKeyLength>(at, stride), index.m_hashBits);
-          visit(group, at, stride,
-                cellRank | static_cast<std::uint32_t>(direction),
-                tagReaches[direction].Holds(column, row));
+  // Everything the visits read is copied in, so that no store into the
+  // index can stand for a change of it.
+  const auto forEachStart = [columns = columnDirections.data(),
+                             rows = rowDirections.data(), width = m_width,
+                             height = m_height, pitch = m_pitch,
+                             rowBits = m_rowBits, first = CellPointer(0, 0),
+                             strides = m_strides](auto&& visit) {
+    for (std::int32_t column = 0; column < width; ++column) {
+      const unsigned fromColumn = columns[column];
+      const std::uint8_t* at = first + column;
+      auto rank = static_cast<std::uint32_t>(column) << rowBits << 3;
+      for (std::int32_t row = 0; row < height; ++row, at += pitch, rank += 8) {
+        const unsigned fitting = fromColumn & rows[row];
+        for (unsigned directions = fitting & 0xFF; directions != 0;
+             directions &= directions - 1) {
+          const auto d = static_cast<unsigned>(std::countr_zero(directions));
+          visit(at, strides[d], rank | d, (fitting >> 8 >> d & 1u) != 0);
         }
       }
     }
   };
+  const int hashBits = index.m_hashBits;
+  const auto groupOf = [hashBits](const std::uint8_t* at, std::ptrdiff_t stride) {
+    return GroupOf(KeyAt<kKeyLength>(at, stride), hashBits);
+  };
   // Counting into the slot two ahead of each group, then placing each
   // start at the slot one ahead, leaves group g at [ends[g], ends[g + 1]),
   // its starts in the order they were visited: search order.
-  forEachStart([&](std::uint32_t group, const std::uint8_t*, std::ptrdiff_t,
-                   std::uint32_t, bool) { ++index.m_groupEnds[group + 2]; });
+  std::uint32_t* const ends = index.m_groupEnds.data();
+  forEachStart([ends, groupOf](const std::uint8_t* at, std::ptrdiff_t stride,
+                               std::uint32_t, bool) {
+    ++ends[groupOf(at, stride) + 2];
+  });
   for (std::size_t g = 2; g < index.m_groupEnds.size(); ++g)
-    index.m_groupEnds[g] += index.m_groupEnds[g - 1];
-  forEachStart([&](std::uint32_t group, const std::uint8_t* at,
-                   std::ptrdiff_t stride, std::uint32_t rank, bool tagged) {
-    const std::uint32_t tag =
-        tagged ? at[static_cast<std::ptrdiff_t>(kKeyLength) * stride] : 0;
-    index.m_entries[index.m_groupEnds[group + 1]++] = tag << kRankBits | rank;
+    ends[g] += ends[g - 1];
+  std::uint32_t* const ranks = index.m_ranks.data();
+  std::uint8_t* const tags = index.m_tags.data();
+  forEachStart([ends, ranks, tags, groupOf](const std::uint8_t* at,
+                                           std::ptrdiff_t stride,
+                                           std::uint32_t rank, bool tagged) {
+    const std::uint32_t slot = ends[groupOf(at, stride) + 1]++;
+    ranks[slot] = rank;
+    tags[slot] = tagged ? at[static_cast<std::ptrdiff_t>(kKeyLength) * stride]
+                        : std::uint8_t{0};
   });
   index.m_built = true;
 }
@@ -244,17 +265,9 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
                                                   std::string_view word) const {
   const std::uint32_t group =
       GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
-  // A word no longer than the key matches whatever follows it.
-  const bool tagged = word.size() > kKeyLength;
-  const std::uint32_t wantedTag =
-      tagged ? static_cast<std::uint8_t>(word[kKeyLength]) : 0;
   const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
-  const std::uint32_t rankMask = (std::uint32_t{1} << kRankBits) - 1;
-  const std::uint32_t end = index.m_groupEnds[group + 1];
-  for (std::uint32_t i = index.m_groupEnds[group]; i < end; ++i) {
-    const std::uint32_t entry = index.m_entries[i];
-    if (tagged && entry >> kRankBits != wantedTag) continue;
-    const std::uint32_t rank = entry & rankMask;
+  const auto tryStart = [&](std::size_t slot) -> std::optional<CWordLocation> {
+    const std::uint32_t rank = index.m_ranks[slot];
     const std::size_t direction = rank & 7;
     const auto row = static_cast<std::int32_t>((rank >> 3) & rowMask);
     const auto column = static_cast<std::int32_t>(rank >> 3 >> m_rowBits);
@@ -263,6 +276,24 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
         Fits(word.size(), column, row, direction) &&
         TailMatches(at, m_strides[direction], word))
       return CWordLocation{column, row, static_cast<int>(direction)};
+    return std::nullopt;
+  };
+  const std::size_t begin = index.m_groupEnds[group];
+  const std::size_t end = index.m_groupEnds[group + 1];
+  if (word.size() == kKeyLength) {
+    // A word no longer than the key matches whatever follows it.
+    for (std::size_t slot = begin; slot < end; ++slot) {
+      if (const auto found = tryStart(slot)) return found;
+    }
+    return std::nullopt;
+  }
+  const std::uint8_t* const tags = index.m_tags.data();
+  const auto wanted = static_cast<std::uint8_t>(word[kKeyLength]);
+  for (std::size_t slot = begin; slot < end; ++slot) {
+    const void* next = std::memchr(tags + slot, wanted, end - slot);
+    if (next == nullptr) break;
+    slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
+    if (const auto found = tryStart(slot)) return found;
   }
   return std::nullopt;
 }

@@ -27,7 +27,8 @@
 class CWordLocator {
  public:
   // Indexes the letters of `puzzle`, whose grid must hold m_width x m_height
-  // letters, both at least 1 and fewer than 2^32 in all.
+  // letters, both at least 1, and (m_width + 2) x (m_height + 2) fewer than
+  // 2^32.
   explicit CWordLocator(const CPuzzle& puzzle);
 
   // True when this index was built for the grid `puzzle` holds now, judged
@@ -37,6 +38,12 @@ class CWordLocator {
   // As CPuzzle::LocateWord, for the puzzle the index was built for.
   std::optional<CWordLocation> Locate(std::string_view word);
 
+  // Whether the starts of sequences of `keyLength` letters (2 or 3) are
+  // indexed yet, so that tests can tell which way a word was found.
+  bool HasSequenceIndex(std::size_t keyLength) const {
+    return m_sequences[keyLength - 2].m_built;
+  }
+
  private:
   // A cell in the chain of the cells of its letter, which runs in search
   // order.
@@ -44,43 +51,29 @@ class CWordLocator {
     std::uint32_t m_next;  // by search order, column * height + row
     std::uint32_t m_offset;  // in m_letters
   };
-  // The start cells from which a given number of letters fits in one
-  // direction.
-  struct CReach {
-    std::int32_t m_firstColumn;
-    std::int32_t m_lastColumn;
-    std::int32_t m_firstRow;
-    std::int32_t m_lastRow;
-    bool Holds(std::int32_t column, std::int32_t row) const {
-      return column >= m_firstColumn && column <= m_lastColumn &&
-             row >= m_firstRow && row <= m_lastRow;
-    }
-  };
-  using CReaches = std::array<CReach, 8>;
   // The starts from which the grid reads at least a key's length of
   // letters, grouped by a hash of those letters, each group in search
-  // order. An entry holds the start's rank in its low 24 bits (column, row
-  // and direction side by side, which keeps the search order) and in its
-  // high 8 the letter after the key, or 0 where the grid ends first.
+  // order. A start is kept as its rank (column, row and direction side by
+  // side, which keeps the search order) and as its tag, the letter after
+  // the key, or 0 where the grid ends first.
   struct CSequenceIndex {
     bool m_built = false;
     // Starts tried at letter cells for words this index would have served.
     std::size_t m_tried = 0;
     int m_hashBits = 0;
-    // Group g is m_entries[m_groupEnds[g]..m_groupEnds[g + 1]).
+    // Group g is [m_groupEnds[g], m_groupEnds[g + 1]) of the two below.
     std::vector<std::uint32_t> m_groupEnds;
-    std::vector<std::uint32_t> m_entries;
+    std::vector<std::uint32_t> m_ranks;
+    std::vector<std::uint8_t> m_tags;
   };
   static constexpr std::uint32_t kNoCell = 0xFFFFFFFF;
   static constexpr std::size_t kLongestKey = 3;
-  static constexpr int kRankBits = 24;
 
   const std::uint8_t* CellPointer(std::int32_t column, std::int32_t row) const;
   bool Fits(std::size_t letters, std::int32_t column, std::int32_t row,
             std::size_t direction) const;
   static bool TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
                           std::string_view word);
-  CReaches ReachesFor(std::size_t letters) const;
   CWordLocation LocationOf(std::uint32_t offset, std::size_t direction) const;
   template <std::size_t kDirection>
   bool MatchesToward(std::uint32_t offset, std::string_view word) const;
@@ -109,8 +102,8 @@ class CWordLocator {
   std::unique_ptr<CCellLink[]> m_cells;
   // By key length - 2.
   std::array<CSequenceIndex, kLongestKey - 1> m_sequences;
-  // Bits of the rank taken by the row, and whether a rank fits its 24
-  // bits; a grid too large for that keeps to the letter cells.
+  // Bits of the rank taken by the row, and whether a rank fits 32 bits; a
+  // grid too large for that keeps to the letter cells.
   int m_rowBits;
   bool m_ranksFit;
 };
