@@ -1,0 +1,20 @@
+// The answer key as one self-contained web page: the database summary,
+// each puzzle as a grid of letter cells with every word's cells marked in
+// that word's colour, the puzzle's word list beside its grid, and the word
+// buckets as tables. Inline CSS only: no script, no fonts or images to
+// fetch. When printed, each puzzle starts a page of its own.
+//
+// The markup is stable so that it can be checked by machine: every puzzle
+// is a section.puzzle holding a table.grid (data-width, data-height) of
+// td cells whose data-words lists the indexes of the words through that
+// cell, and an ol.words whose li carry data-word, data-column, data-row,
+// data-heading and data-length.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "inspect/decoded_database.h"
+
+std::string FormatHtmlPage(const CDecodedDatabase& database,
+                           std::string_view fileName);

@@ -1,0 +1,106 @@
+#include "inspect/inspect_command.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "inspect/database_decoder.h"
+#include "inspect/html_page.h"
+#include "inspect/inspect_files.h"
+#include "inspect/text_report.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html]
+
+Reads a Palm database written by plexary, checks it strictly and shows what
+the handheld will get: the container with its record list, the catalogue,
+every puzzle with its grid and its words read back along their placements,
+and every word bucket with its words and texts. The first inconsistency in
+the file is reported with its offset.
+
+Options:
+  --html PAGE.html  write the answer key as a self-contained web page
+                    (printable, one puzzle a page) instead of the report
+  --help            print this text
+  --version         print the version
+
+The letters of the grid that belong to a word are highlighted when the
+output is a terminal and NO_COLOR is not set.
+Exit status: 0 for a consistent database, 1 for any fault or failure.
+)";
+
+constexpr std::string_view kVersion = "plexary-inspect " PLEXARY_VERSION "\n";
+
+constexpr std::string_view kSeeHelp = "; see plexary-inspect --help.";
+
+struct CInspectRequest {
+  std::string m_database;
+  std::optional<std::string> m_page;
+};
+
+CInspectOutcome Failed(const std::string& message) {
+  CInspectOutcome outcome;
+  outcome.m_stderr = "Error: " + message + "\n";
+  return outcome;
+}
+
+CInspectOutcome Printed(std::string_view text) {
+  CInspectOutcome outcome;
+  outcome.m_status = 0;
+  outcome.m_stdout = text;
+  return outcome;
+}
+
+// The request, or the outcome that ends the run at once (help, version,
+// a fault of the command line).
+std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> arguments,
+                                              CInspectRequest& request) {
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      files.emplace_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help") {
+      return Printed(kUsage);
+    } else if (argument == "--version") {
+      return Printed(kVersion);
+    } else if (argument == "--html") {
+      if (i + 1 == arguments.size())
+        return Failed("--html needs the name of the page to write" + std::string(kSeeHelp));
+      request.m_page = arguments[++i];
+    } else {
+      return Failed("Unknown option \"" + std::string(argument) + "\"" + std::string(kSeeHelp));
+    }
+  }
+  if (files.empty()) return Failed("No database file given" + std::string(kSeeHelp));
+  if (files.size() > 1)
+    return Failed("One database file at a time, not " + std::to_string(files.size()) +
+                  std::string(kSeeHelp));
+  request.m_database = files.front();
+  return std::nullopt;
+}
+
+}  // namespace
+
+CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) {
+  CInspectRequest request;
+  if (auto early = ParseArguments(arguments, request)) return *early;
+  if (request.m_page && IsSameFile(*request.m_page, request.m_database))
+    return Failed("The page \"" + *request.m_page +
+                  "\" would overwrite the database it shows");
+
+  const std::string file = ReadWholeFile(request.m_database);
+  CDecodedDatabase database;
+  CDecodeError error;
+  if (!DecodeDatabase(file, database, error))
+    return Failed(request.m_database + ": " + DescribeDecodeError(error));
+
+  if (!request.m_page) return Printed(FormatTextReport(database, request.m_database, colour));
+  ReplaceFile(*request.m_page, FormatHtmlPage(database, request.m_database));
+  return Printed("");
+}

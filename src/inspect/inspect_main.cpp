@@ -1,0 +1,25 @@
+// plexary-inspect's entry point: where the output goes decides the colour,
+// and a failure of the machine becomes one "Error:" line and status 1.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <span>
+
+#include "inspect/inspect_command.h"
+#include "platform/terminal.h"
+
+int main(int argc, char** argv) {
+  const std::span<const char* const> arguments(
+      argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  try {
+    const bool colour = StandardOutputTakesColour() && std::getenv("NO_COLOR") == nullptr;
+    const CInspectOutcome outcome = RunInspect(arguments, colour);
+    std::fwrite(outcome.m_stdout.data(), 1, outcome.m_stdout.size(), stdout);
+    std::fwrite(outcome.m_stderr.data(), 1, outcome.m_stderr.size(), stderr);
+    if (std::fflush(stdout) != 0) return 1;
+    return outcome.m_status;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "Error: %s\n", failure.what());
+    return 1;
+  }
+}

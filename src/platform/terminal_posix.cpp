@@ -1,0 +1,5 @@
+#include <unistd.h>
+
+#include "platform/terminal.h"
+
+bool StandardOutputTakesColour() { return ::isatty(STDOUT_FILENO) == 1; }
