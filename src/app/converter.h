@@ -131,4 +131,9 @@ class CConverter {
 
   CConsole& m_console;
   std::size_t m_tokenPosition = 0;
+  // Where a word is cleaned up, and a puzzle's rows and placements are
+  // gathered; kept, so that their storage serves the whole source.
+  std::string m_wordScratch;
+  CByteArray m_gridScratch;
+  std::vector<CPlacement> m_placementScratch;
 };

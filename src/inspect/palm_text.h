@@ -10,5 +10,5 @@
 // the display never hides a byte or lets one act as a control: bytes
 // 0x00-0x1F and 0x7F become the Unicode control pictures (a TAB shows as
 // U+2409), 0x20-0x7E stand for themselves, and 0x80-0xFF are taken as
-// Windows-1252, with the five bytes that code leaves open shown as U+FFFD.
+// Palm Latin, with its four control codes shown as U+FFFD.
 std::string PalmTextToUtf8(std::string_view text);

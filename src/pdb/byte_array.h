@@ -36,7 +36,10 @@ inline void AppendZeros(CByteArray& out, std::size_t count) {
 }
 
 inline void AppendBytes(CByteArray& out, std::string_view bytes) {
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  // As bytes, so that the copy is one block move rather than a conversion
+  // of each char.
+  const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  out.insert(out.end(), first, first + bytes.size());
 }
 
 // A fixed text field of `width` bytes: the text, then zero bytes to the

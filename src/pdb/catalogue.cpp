@@ -59,6 +59,11 @@ bool CConverter::Finish() {
     return Fail(kOverwritesSource);
 
   auto catalogue = std::make_unique<CByteArray>();
+  // Sized once: growing by doubling would copy the largest record of the
+  // file several times and, at its last step, hold it twice.
+  std::size_t catalogueSize = kCatalogueHeaderSize;
+  for (const auto& puzzle : m_puzzles) catalogueSize += puzzle->BlockSize();
+  catalogue->reserve(catalogueSize);
   AppendCatalogueHeader(*catalogue, m_puzzles.size(), m_wordCount, m_info);
   for (const auto& puzzle : m_puzzles) puzzle->AppendBlock(*catalogue);
   m_database.SetRecord(0, std::move(catalogue));

@@ -1,5 +1,17 @@
 #include "puzzle/puzzle.h"
 
+#include "puzzle/word_locator.h"
+
+CLocatorCache::CLocatorCache() = default;
+CLocatorCache::~CLocatorCache() = default;
+CLocatorCache::CLocatorCache(const CLocatorCache&) {}
+CLocatorCache& CLocatorCache::operator=(const CLocatorCache& other) {
+  if (this != &other) m_locator.reset();
+  return *this;
+}
+CLocatorCache::CLocatorCache(CLocatorCache&&) noexcept = default;
+CLocatorCache& CLocatorCache::operator=(CLocatorCache&&) noexcept = default;
+
 std::uint8_t CPuzzle::CellAt(int column, int row) const {
   return m_grid[static_cast<std::size_t>(row) *
                     static_cast<std::size_t>(m_width) +
@@ -24,6 +36,16 @@ bool CPuzzle::MatchesAt(std::string_view word, int column, int row,
 }
 
 std::optional<CWordLocation> CPuzzle::LocateWord(std::string_view word) const {
+  if (m_width <= 0 || m_height <= 0) return std::nullopt;
+  auto& locator = m_index.m_locator;
+  if (!locator || !locator->IsFor(*this))
+    locator = std::make_unique<CWordLocator>(*this);
+  return locator->Locate(word);
+}
+
+void CPuzzle::ReleaseIndex() { m_index.m_locator.reset(); }
+
+std::optional<CWordLocation> CPuzzle::ScanForWord(std::string_view word) const {
   if (m_width <= 0 || m_height <= 0) return std::nullopt;
   for (int column = 0; column < m_width; ++column) {
     for (int row = 0; row < m_height; ++row) {
@@ -50,4 +72,8 @@ void CPuzzle::AppendBlock(CByteArray& out) const {
     AppendU8(out, placement.m_length);
     AppendU8(out, placement.m_direction);
   }
+}
+
+std::size_t CPuzzle::BlockSize() const {
+  return kBlockHeaderSize + m_grid.size() + 4 * m_placements.size();
 }

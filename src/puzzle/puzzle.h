@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,22 @@ struct CWordLocation {
 
 inline constexpr std::size_t kBlockHeaderSize = 30;
 
+class CWordLocator;
+
+// Where a puzzle keeps its search index. A copy of a puzzle starts without
+// one and builds its own on its first search.
+class CLocatorCache {
+ public:
+  CLocatorCache();
+  ~CLocatorCache();
+  CLocatorCache(const CLocatorCache&);
+  CLocatorCache& operator=(const CLocatorCache&);
+  CLocatorCache(CLocatorCache&&) noexcept;
+  CLocatorCache& operator=(CLocatorCache&&) noexcept;
+
+  std::unique_ptr<CWordLocator> m_locator;
+};
+
 class CPuzzle {
  public:
   // The letter at (column, row). Requires a cell inside the grid.
@@ -70,10 +87,22 @@ class CPuzzle {
   // Where `word` first occurs in the grid, trying start columns left to
   // right, then rows top to bottom, then directions 0 to 7; bytes compare
   // exactly. None when it does not occur or the grid has no cells.
+  // The first search indexes the grid (see CWordLocator), so requires a
+  // complete grid (m_width x m_height letters) whose letters are not
+  // changed afterwards; a grid of another shape or storage is indexed anew.
   std::optional<CWordLocation> LocateWord(std::string_view word) const;
+
+  // The same result by trying every start in turn: the reference the
+  // index is held to.
+  std::optional<CWordLocation> ScanForWord(std::string_view word) const;
+
+  // Frees the search index, for a puzzle that will be searched no more.
+  void ReleaseIndex();
 
   // Appends this puzzle's block at the end of `out`.
   void AppendBlock(CByteArray& out) const;
+  // The size of that block.
+  std::size_t BlockSize() const;
 
   std::int32_t m_width = 0;
   std::int32_t m_height = 0;
@@ -81,6 +110,9 @@ class CPuzzle {
   std::vector<CPlacement> m_placements;
 
  private:
+  // A cache of the grid: searching does not change the puzzle.
+  mutable CLocatorCache m_index;
+
   bool MatchesAt(std::string_view word, int column, int row,
                  int direction) const;
 };

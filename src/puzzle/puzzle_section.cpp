@@ -2,10 +2,10 @@
 // optional "#puzzle_words" with one word a line, and "#puzzle_end". The
 // markers count only as whole lines, case-sensitively; no directive is
 // recognised inside a section.
-#include <algorithm>
 #include <limits>
 
 #include "app/converter.h"
+#include "puzzle/placement_set.h"
 #include "source/text_rules.h"
 
 namespace {
@@ -41,6 +41,10 @@ bool CConverter::ParsePuzzle() {
   if (!rest || !ParseQuotedArgument(*rest, name, kPuzzleNameCapacity))
     return Fail(kBadPuzzleTitle);
 
+  // Rows and placements gather in storage that serves every puzzle and
+  // reach the puzzle at their final size, one allocation each.
+  m_gridScratch.clear();
+  m_placementScratch.clear();
   std::size_t rows = 0;
   std::string_view line;
   for (;;) {
@@ -54,13 +58,15 @@ bool CConverter::ParsePuzzle() {
       return Fail(kRowLengthDiffers);
     if (rows == kMaxGridSide) return Fail(kTooManyRows);
     puzzle->m_width = static_cast<std::int32_t>(line.size());
-    AppendBytes(puzzle->m_grid, line);
+    AppendBytes(m_gridScratch, line);
     ++rows;
   }
   puzzle->m_height = static_cast<std::int32_t>(rows);
+  puzzle->m_grid.assign(m_gridScratch.begin(), m_gridScratch.end());
 
   if (line == kWordsMarker) {
     if (rows == 0) return Fail(kWordsWithoutGrid);
+    CPlacementSet placed;
     for (;;) {
       const CLineStatus status = ReadSignificantLine();
       if (status == CLineStatus::kFailed) return false;
@@ -75,18 +81,20 @@ bool CConverter::ParsePuzzle() {
                                  static_cast<std::uint8_t>(location->m_row),
                                  static_cast<std::uint8_t>(word.size()),
                                  static_cast<std::uint8_t>(location->m_direction)};
-      auto& placements = puzzle->m_placements;
-      if (std::find(placements.begin(), placements.end(), placement) !=
-          placements.end()) {
+      if (!placed.Insert(placement)) {
         if (!m_silent) m_console.Show(kCaptionRepeat, AsWritten(word));
         continue;
       }
-      if (placements.size() == kMaxCount) return Fail(kTooManyPuzzleWords);
-      placements.push_back(placement);
+      if (m_placementScratch.size() == kMaxCount)
+        return Fail(kTooManyPuzzleWords);
+      m_placementScratch.push_back(placement);
     }
+    puzzle->m_placements.assign(m_placementScratch.begin(),
+                                m_placementScratch.end());
   }
 
   if (m_puzzles.size() == kMaxCount) return Fail(kTooManyPuzzles);
+  puzzle->ReleaseIndex();
   m_puzzles.push_back(std::move(puzzle));
   return true;
 }

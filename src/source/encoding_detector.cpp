@@ -5,23 +5,10 @@
 namespace {
 
 constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
 }  // namespace
 
 // How many of the bytes, eight at a time, are ASCII.
-std::size_t CEncodingDetector::SkipAscii(
-    std::span<const std::uint8_t> bytes) {
-  std::size_t skipped = 0;
-  while (bytes.size() - skipped >= sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + skipped, sizeof word);
-    if ((word & kHighBits) != 0) break;
-    skipped += sizeof word;
-  }
-  return skipped;
-}
-
 // Sources are mostly ASCII with two-byte letters between; both are passed
 // over without the decoder, which takes everything else.
 void CEncodingDetector::Feed(std::span<const std::uint8_t> bytes) {
@@ -36,7 +23,7 @@ void CEncodingDetector::Feed(std::span<const std::uint8_t> bytes) {
       Decode(byte);
       ++i;
     } else if (byte < 0x80) {
-      i += 1 + SkipAscii(bytes.subspan(i + 1));
+      i += 1 + CountLeadingAscii(bytes.data() + i + 1, bytes.size() - i - 1);
     } else if (byte >= 0xC2 && byte <= 0xDF && i + 1 < bytes.size() &&
                (bytes[i + 1] & 0xC0) == 0x80) {
       m_multiByte = true;

@@ -26,7 +26,6 @@ class CEncodingDetector {
   CSourceEncoding Verdict() const;
 
  private:
-  static std::size_t SkipAscii(std::span<const std::uint8_t> bytes);
   void MatchByteOrderMark(std::uint8_t octet);
   void Decode(std::uint8_t octet);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "source/utf8_decoder.h"
 
@@ -93,8 +94,18 @@ std::optional<std::uint8_t> UnicodeToPalmLatin(char32_t character) {
 CUtf8Conversion ConvertUtf8ToPalmLatin(std::span<char> text, bool cutShort) {
   CUtf8Conversion result;
   CUtf8Decoder decoder;
-  for (const char c : text) {
-    switch (decoder.Step(static_cast<std::uint8_t>(c))) {
+  auto* bytes = reinterpret_cast<std::uint8_t*>(text.data());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!decoder.InSequence() && bytes[i] < 0x80) {
+      // A run of ASCII stands for itself and only moves up behind the
+      // letters already converted.
+      const std::size_t run = CountLeadingAscii(bytes + i, text.size() - i);
+      if (result.m_length != i) std::memmove(bytes + result.m_length, bytes + i, run);
+      result.m_length += run;
+      i += run - 1;
+      continue;
+    }
+    switch (decoder.Step(bytes[i])) {
       case CUtf8Decoder::CStep::kPending:
         break;
       case CUtf8Decoder::CStep::kInvalid:

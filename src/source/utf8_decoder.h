@@ -5,7 +5,9 @@
 // detection takes for UTF-8 is one the conversion can read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class CUtf8Decoder {
  public:
@@ -73,3 +75,19 @@ class CUtf8Decoder {
   std::uint8_t m_low = kContinuationLow;
   std::uint8_t m_high = kContinuationHigh;
 };
+
+// How many bytes at the front of `bytes` are ASCII, which is the same in
+// UTF-8 and in Palm Latin; read eight at a time, since sources are mostly
+// ASCII.
+inline std::size_t CountLeadingAscii(const std::uint8_t* bytes, std::size_t size) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t count = 0;
+  while (size - count >= sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + count, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    count += sizeof word;
+  }
+  while (count < size && bytes[count] < 0x80) ++count;
+  return count;
+}

@@ -16,12 +16,20 @@ char ConvertCase(char c, CCaseMode mode) {
 
 }  // namespace
 
-std::string CleanWord(std::string_view wordPart, CCaseMode caseMode,
-                      std::string_view stripSet) {
-  std::string word(TrimRight(TrimLeft(wordPart)));
-  for (char& c : word) c = ConvertCase(c, caseMode);
-  std::erase_if(word, [stripSet](char c) {
+std::string_view CleanWord(std::string_view wordPart, CCaseMode caseMode,
+                           std::string_view stripSet, std::string& scratch) {
+  const std::string_view trimmed = TrimRight(TrimLeft(wordPart));
+  if (caseMode == CCaseMode::kKeep && stripSet.empty()) return trimmed;
+  scratch.assign(trimmed);
+  for (char& c : scratch) c = ConvertCase(c, caseMode);
+  std::erase_if(scratch, [stripSet](char c) {
     return stripSet.find(c) != std::string_view::npos;
   });
-  return word;
+  return scratch;
+}
+
+std::string CleanWord(std::string_view wordPart, CCaseMode caseMode,
+                      std::string_view stripSet) {
+  std::string scratch;
+  return std::string(CleanWord(wordPart, caseMode, stripSet, scratch));
 }

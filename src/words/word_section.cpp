@@ -8,6 +8,7 @@
 //        2     2  zero
 //        4     .  entries: the N bytes of the word, 0x00, the text, 0x00
 //     last     1  end mark 0x00, where a reader expects the next entry
+#include <cstring>
 #include <limits>
 
 #include "app/converter.h"
@@ -23,12 +24,17 @@ constexpr std::size_t kEmptyBucketSize = 5;
 
 void AppendEntry(CByteArray& bucket, std::string_view word,
                  std::string_view text) {
-  bucket.pop_back();  // the end mark moves behind the new entry
-  AppendBytes(bucket, word);
-  AppendU8(bucket, 0);
-  AppendBytes(bucket, text);
-  AppendU8(bucket, 0);
-  AppendU8(bucket, 0);
+  // The entry takes the end mark's place and a new end mark follows it.
+  // One resize for the whole entry: this runs for every word of the source.
+  const std::size_t at = bucket.size() - 1;
+  bucket.resize(at + word.size() + text.size() + 3);
+  std::uint8_t* out = bucket.data() + at;
+  if (!word.empty()) std::memcpy(out, word.data(), word.size());
+  out[word.size()] = 0;
+  out += word.size() + 1;
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  out[text.size()] = 0;
+  out[text.size() + 1] = 0;
   const auto count =
       static_cast<std::uint16_t>(((bucket[0] << 8) | bucket[1]) + 1);
   bucket[0] = static_cast<std::uint8_t>(count >> 8);
@@ -57,7 +63,8 @@ bool CConverter::AddWordLine(std::string_view line) {
   const std::string_view text =
       tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
 
-  const std::string word = CleanWord(wordPart, m_caseMode, m_stripSet);
+  const std::string_view word =
+      CleanWord(wordPart, m_caseMode, m_stripSet, m_wordScratch);
   // Bucket 0 is the catalogue record, so an empty word has no place; it is
   // refused rather than silently dropped.
   if (word.empty()) return Fail(kEmptyWord);

@@ -15,7 +15,9 @@ TEST(PalmText, EveryByteBecomesOneVisibleCharacter) {
       {"\x7f", "\u2421"},
       {"caf\xe9", "caf\u00e9"},
       {"\x80", "\u20ac"},
-      {"\x81\x8d\x8f\x90\x9d", "\ufffd\ufffd\ufffd\ufffd\ufffd"},
+      // Palm Latin: the card suits, and control codes shown as U+FFFD.
+      {"\x8d\x8e\x8f\x90", "\u2666\u2663\u2665\u2660"},
+      {"\x81\x9b\x9d\x9e", "\ufffd\ufffd\ufffd\ufffd"},
       {"\x8a\x9f", "\u0160\u0178"},
       {"\xa0\xff", "\u00a0\u00ff"},
       {"", ""},

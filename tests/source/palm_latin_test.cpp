@@ -61,6 +61,9 @@ TEST(PalmLatin, ConvertsUtf8InPlace) {
       {"♦♣♥♠", "\x8D\x8E\x8F\x90"},
       {"\u0081\u009B\u009D\u009E", "\x81\x9B\x9D\x9E"},
       {"„Grüße“", "\x84Gr\xFC\xDF" "e\x93"},
+      // Long ASCII runs between letters move up by the bytes saved.
+      {"é0123456789abcdefé0123456789abcdefghé", "\xE9" "0123456789abcdef\xE9" "0123456789abcdefgh\xE9"},
+      {"0123456789abcdefghijé", "0123456789abcdefghij\xE9"},
   };
   for (const auto& c : cases) EXPECT_EQ(Hex(c.palmLatin), Hex(Convert(c.utf8))) << c.utf8;
 }

@@ -91,3 +91,18 @@ TEST(WordSection, RepeatedLinesEachGiveAnEntry) {
   EXPECT_EQ(Hex(std::string("\0\x02\0\0yak\0ox\0yak\0ox\0\0", 19)),
             Hex(RecordOf(dir.Read("source.pdb"), 3)));
 }
+
+TEST(WordCleanup, SharesTheWordPartOrReusesItsScratch) {
+  std::string scratch;
+  const std::string part = "  dog \t";
+  // Nothing to convert or remove: the word is a view of the part itself.
+  const std::string_view kept = CleanWord(part, CCaseMode::kKeep, "", scratch);
+  EXPECT_EQ("dog", kept);
+  EXPECT_EQ(part.data() + 2, kept.data());
+  // A long word, then a short one in the same scratch: nothing of the
+  // first may show in the second.
+  EXPECT_EQ("ELEPHANT", CleanWord("elephant", CCaseMode::kUpper, "", scratch));
+  EXPECT_EQ("OX", CleanWord(" ox ", CCaseMode::kUpper, "", scratch));
+  EXPECT_EQ("ct", CleanWord("cat", CCaseMode::kKeep, "a", scratch));
+  EXPECT_EQ("", CleanWord("aaa", CCaseMode::kKeep, "a", scratch));
+}

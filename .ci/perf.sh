@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# CI: a smoke run of the benchmark's sources (the timing itself, bench/run,
+# is too slow and too noisy for CI). Each source is generated twice and must
+# come out the same, and must convert; a conversion that takes more than a
+# few seconds means a search that has become quadratic again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -B build >/dev/null
+cmake --build build -j"$(nproc)" --target plexary plexary_generate_source
+top=$PWD
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+for kind in words big-puzzle many-puzzles; do
+  for divisor in 1 2; do
+    name="$kind-$divisor"
+    "$top/build/bench/plexary_generate_source" "$kind" "$divisor" "$name.txt"
+    "$top/build/bench/plexary_generate_source" "$kind" "$divisor" "$name.again"
+    cmp "$name.txt" "$name.again"
+    started=$SECONDS
+    timeout 60 "$top/build/plexary" "$name.txt" -s
+    echo "== $name: $(stat -c %s "$name.txt") bytes -> $(stat -c %s "$name.pdb") bytes in $((SECONDS - started)) s"
+    ((SECONDS - started <= 10)) || { echo "$name took too long" >&2; exit 1; }
+  done
+done

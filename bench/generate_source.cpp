@@ -1,0 +1,183 @@
+// Writes one of the benchmark's sources, the same bytes on every machine:
+// the random numbers come from a fixed seed through our own generator, as
+// the standard library's distributions differ between implementations.
+//
+//   plexary_generate_source KIND DIVISOR PATH
+//
+// KIND is "words", "big-puzzle" or "many-puzzles"; DIVISOR 1 gives the full
+// source, 2 the one with half of everything, to show how the cost grows.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// splitmix64: small, fast and fully specified.
+class CRandom {
+ public:
+  explicit CRandom(std::uint64_t seed) : m_state(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  // A number from `low` to `high`, both included.
+  int Between(int low, int high) {
+    return low + static_cast<int>(Next() % static_cast<std::uint64_t>(
+                                               high - low + 1));
+  }
+  char Letter(char first) {
+    return static_cast<char>(first + Between(0, 25));
+  }
+
+ private:
+  std::uint64_t m_state;
+};
+
+constexpr int kShortestWord = 3;
+constexpr int kLongestWord = 15;
+// The most words a word section holds, and placements a puzzle holds.
+constexpr int kMaxWords = 65535;
+constexpr int kBigSide = 255;
+constexpr int kSmallSide = 15;
+constexpr int kSmallPuzzles = 2000;
+constexpr int kWordsPerSmallPuzzle = 20;
+constexpr int kWordsBesidePuzzles = 5000;
+
+constexpr int kColumnSteps[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int kRowSteps[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+int Halved(int count, int divisor) { return (count + divisor - 1) / divisor; }
+
+void AppendWordLines(std::string& out, CRandom& random, int count) {
+  out += "#words\n";
+  for (int i = 0; i < count; ++i) {
+    const int length = random.Between(kShortestWord, kLongestWord);
+    for (int j = 0; j < length; ++j) out += random.Letter('a');
+    out += '\t';
+    // Letters and spaces, a letter at each end: the reader would cut
+    // trailing blanks, which would blur the measured size.
+    const int textLength = random.Between(20, 60);
+    for (int j = 0; j < textLength; ++j) {
+      const bool space = j > 0 && j + 1 < textLength && random.Between(0, 5) == 0;
+      out += space ? ' ' : random.Letter('a');
+    }
+    out += '\n';
+  }
+}
+
+struct CGrid {
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<char> m_letters;
+  char At(int column, int row) const {
+    return m_letters[static_cast<std::size_t>(row * m_width + column)];
+  }
+};
+
+CGrid RandomGrid(CRandom& random, int width, int height) {
+  CGrid grid{width, height, {}};
+  grid.m_letters.resize(static_cast<std::size_t>(width * height));
+  for (char& letter : grid.m_letters) letter = random.Letter('A');
+  return grid;
+}
+
+// A word read off the grid from a random cell in a random direction, so
+// that every puzzle word is there to be found.
+std::string CutWord(const CGrid& grid, CRandom& random) {
+  for (;;) {
+    const int column = random.Between(0, grid.m_width - 1);
+    const int row = random.Between(0, grid.m_height - 1);
+    const int direction = random.Between(0, 7);
+    const int length = random.Between(kShortestWord, kLongestWord);
+    const int lastColumn = column + (length - 1) * kColumnSteps[direction];
+    const int lastRow = row + (length - 1) * kRowSteps[direction];
+    if (lastColumn < 0 || lastColumn >= grid.m_width || lastRow < 0 ||
+        lastRow >= grid.m_height)
+      continue;
+    std::string word;
+    for (int i = 0; i < length; ++i)
+      word += grid.At(column + i * kColumnSteps[direction],
+                      row + i * kRowSteps[direction]);
+    return word;
+  }
+}
+
+void AppendPuzzle(std::string& out, CRandom& random, const std::string& name,
+                  int width, int height, int words) {
+  const CGrid grid = RandomGrid(random, width, height);
+  out += "#puzzle \"" + name + "\"\n";
+  for (int row = 0; row < height; ++row) {
+    out.append(&grid.m_letters[static_cast<std::size_t>(row * width)],
+               static_cast<std::size_t>(width));
+    out += '\n';
+  }
+  out += "#puzzle_words\n";
+  for (int i = 0; i < words; ++i) out += CutWord(grid, random) + '\n';
+  out += "#puzzle_end\n";
+}
+
+std::string WordsSource(int divisor) {
+  CRandom random(0x776F726473ULL);
+  std::string out;
+  AppendWordLines(out, random, Halved(kMaxWords, divisor));
+  return out;
+}
+
+std::string BigPuzzleSource(int divisor) {
+  CRandom random(0x626967ULL);
+  std::string out;
+  AppendPuzzle(out, random, "Big", kBigSide, Halved(kBigSide, divisor),
+               Halved(kMaxWords, divisor));
+  return out;
+}
+
+std::string ManyPuzzlesSource(int divisor) {
+  CRandom random(0x6D616E79ULL);
+  std::string out;
+  const int puzzles = Halved(kSmallPuzzles, divisor);
+  for (int i = 0; i < puzzles; ++i)
+    AppendPuzzle(out, random, "Puzzle " + std::to_string(i + 1), kSmallSide,
+                 kSmallSide, kWordsPerSmallPuzzle);
+  AppendWordLines(out, random, Halved(kWordsBesidePuzzles, divisor));
+  return out;
+}
+
+int Usage() {
+  std::cerr << "Usage: plexary_generate_source words|big-puzzle|many-puzzles "
+               "DIVISOR PATH\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return Usage();
+  const std::string_view kind = argv[1];
+  const int divisor = std::atoi(argv[2]);
+  if (divisor < 1) return Usage();
+  std::string source;
+  if (kind == "words") {
+    source = WordsSource(divisor);
+  } else if (kind == "big-puzzle") {
+    source = BigPuzzleSource(divisor);
+  } else if (kind == "many-puzzles") {
+    source = ManyPuzzlesSource(divisor);
+  } else {
+    return Usage();
+  }
+  std::ofstream file(argv[3], std::ios::binary | std::ios::trunc);
+  file.write(source.data(), static_cast<std::streamsize>(source.size()));
+  file.close();
+  if (!file) {
+    std::cerr << "Couldn't write " << argv[3] << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,109 @@
+// The index behind CPuzzle::LocateWord, so that a puzzle with many words
+// does not try every cell of its grid for every word.
+//
+// It only ever looks at starts (a cell and a direction) in the plain
+// search's order, column, then row, then direction, and takes the first
+// that matches, so it finds what the plain search finds.
+//   - Always: the cells of each letter, in search order. A word is tried
+//     only at the cells of its first letter.
+//   - For words of 2 letters, and of 3 or more, once trying letter cells
+//     has cost as much as building it would: the starts from which the
+//     grid reads the word's first 2 or 3 letters, found by a hash of those
+//     letters, each tagged with the letter that follows. On a large grid
+//     nearly every start it offers whose tag matches is a match, so a word
+//     then costs about its own length.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "puzzle/puzzle.h"
+
+class CWordLocator {
+ public:
+  // Indexes the letters of `puzzle`, whose grid must hold m_width x m_height
+  // letters, both at least 1, and (m_width + 2) x (m_height + 2) fewer than
+  // 2^32.
+  explicit CWordLocator(const CPuzzle& puzzle);
+
+  // True when this index was built for the grid `puzzle` holds now, judged
+  // by its shape and its storage: letters changed in place go unnoticed.
+  bool IsFor(const CPuzzle& puzzle) const;
+
+  // As CPuzzle::LocateWord, for the puzzle the index was built for.
+  std::optional<CWordLocation> Locate(std::string_view word);
+
+  // Whether the starts of sequences of `keyLength` letters (2 or 3) are
+  // indexed yet, so that tests can tell which way a word was found.
+  bool HasSequenceIndex(std::size_t keyLength) const {
+    return m_sequences[keyLength - 2].m_built;
+  }
+
+ private:
+  // A cell in the chain of the cells of its letter, which runs in search
+  // order.
+  struct CCellLink {
+    std::uint32_t m_next;  // by search order, column * height + row
+    std::uint32_t m_offset;  // in m_letters
+  };
+  // The starts from which the grid reads at least a key's length of
+  // letters, grouped by a hash of those letters, each group in search
+  // order. A start is kept as its rank (column, row and direction side by
+  // side, which keeps the search order) and as its tag, the letter after
+  // the key, or 0 where the grid ends first.
+  struct CSequenceIndex {
+    bool m_built = false;
+    // Starts tried at letter cells for words this index would have served.
+    std::size_t m_tried = 0;
+    int m_hashBits = 0;
+    // Group g is [m_groupEnds[g], m_groupEnds[g + 1]) of the two below.
+    std::vector<std::uint32_t> m_groupEnds;
+    std::vector<std::uint32_t> m_ranks;
+    std::vector<std::uint8_t> m_tags;
+  };
+  static constexpr std::uint32_t kNoCell = 0xFFFFFFFF;
+  static constexpr std::size_t kLongestKey = 3;
+
+  const std::uint8_t* CellPointer(std::int32_t column, std::int32_t row) const;
+  bool Fits(std::size_t letters, std::int32_t column, std::int32_t row,
+            std::size_t direction) const;
+  static bool TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
+                          std::string_view word);
+  CWordLocation LocationOf(std::uint32_t offset, std::size_t direction) const;
+  template <std::size_t kDirection>
+  bool MatchesToward(std::uint32_t offset, std::string_view word) const;
+  std::optional<CWordLocation> ScanLetterCells(std::string_view word,
+                                               std::size_t& tried) const;
+  template <std::size_t kKeyLength>
+  void Build(CSequenceIndex& index);
+  template <std::size_t kKeyLength>
+  std::optional<CWordLocation> LookUp(const CSequenceIndex& index,
+                                      std::string_view word) const;
+
+  // The puzzle's own grid storage, by which IsFor knows it.
+  const std::uint8_t* m_source;
+  std::size_t m_gridSize;
+  std::int32_t m_width;
+  std::int32_t m_height;
+  // The letters with a border of zero bytes all round, so that the eight
+  // neighbours of a cell are read without a bounds check; one in the
+  // border can only pass for a letter where the word is then found not to
+  // fit. m_strides[d] is the distance to the next letter in direction d.
+  std::ptrdiff_t m_pitch;
+  std::vector<std::uint8_t> m_letters;
+  std::array<std::ptrdiff_t, 8> m_strides;
+  // The first cell of each letter, then m_cells[cell].m_next; kNoCell ends.
+  std::array<std::uint32_t, 256> m_firstCell;
+  std::unique_ptr<CCellLink[]> m_cells;
+  // By key length - 2.
+  std::array<CSequenceIndex, kLongestKey - 1> m_sequences;
+  // Bits of the rank taken by the row, and whether a rank fits 32 bits; a
+  // grid too large for that keeps to the letter cells.
+  int m_rowBits;
+  bool m_ranksFit;
+};

@@ -1,0 +1,200 @@
+#include "puzzle/word_locator.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "puzzle/puzzle.h"
+
+namespace {
+
+CPuzzle Grid(const std::vector<std::string>& rows) {
+  CPuzzle puzzle;
+  for (const auto& row : rows) AppendBytes(puzzle.m_grid, row);
+  puzzle.m_height = static_cast<std::int32_t>(rows.size());
+  puzzle.m_width = rows.empty() ? 0 : static_cast<std::int32_t>(rows[0].size());
+  return puzzle;
+}
+
+std::string Describe(const std::optional<CWordLocation>& location) {
+  if (!location) return "nowhere";
+  std::ostringstream text;
+  text << "column " << location->m_column << ", row " << location->m_row
+       << ", direction " << location->m_direction;
+  return text.str();
+}
+
+std::string Printable(const std::string& bytes) {
+  std::ostringstream text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x21 && byte < 0x7F) {
+      text << c;
+    } else {
+      text << "\\x" << std::hex << static_cast<int>(byte) << std::dec;
+    }
+  }
+  return text.str();
+}
+
+// Random grids and words: a few letters make repeats, and with them ties
+// between starts, the rule rather than the exception.
+class CRandomPuzzles {
+ public:
+  explicit CRandomPuzzles(unsigned seed) : m_random(seed) {}
+
+  int Below(int bound) {
+    return static_cast<int>(m_random() % static_cast<unsigned>(bound));
+  }
+
+  std::vector<std::string> Rows(int width, int height,
+                                const std::string& alphabet) {
+    std::vector<std::string> rows(static_cast<std::size_t>(height));
+    for (auto& row : rows) {
+      for (int i = 0; i < width; ++i)
+        row.push_back(alphabet[static_cast<std::size_t>(
+            Below(static_cast<int>(alphabet.size())))]);
+    }
+    return rows;
+  }
+
+  // Half of the words are read off the grid, so that they are there to be
+  // found, often more than once; the others are random and may be anywhere
+  // or nowhere, a letter the grid lacks included.
+  std::string Word(const std::vector<std::string>& rows,
+                   const std::string& alphabet) {
+    const int width = static_cast<int>(rows[0].size());
+    const int height = static_cast<int>(rows.size());
+    const int longest = std::max(width, height) + 1;
+    const int length = Below(longest + 1);
+    std::string word;
+    if (Below(2) == 0) {
+      const auto& step = kDirectionSteps[static_cast<std::size_t>(Below(8))];
+      int column = Below(width);
+      int row = Below(height);
+      for (int i = 0; i < length && column >= 0 && column < width && row >= 0 &&
+                      row < height;
+           ++i, column += step.m_column, row += step.m_row)
+        word.push_back(rows[static_cast<std::size_t>(row)]
+                           [static_cast<std::size_t>(column)]);
+      return word;
+    }
+    const std::string letters = alphabet + "~";
+    for (int i = 0; i < length; ++i)
+      word.push_back(letters[static_cast<std::size_t>(
+          Below(static_cast<int>(letters.size())))]);
+    return word;
+  }
+
+ private:
+  std::mt19937 m_random;
+};
+
+}  // namespace
+
+TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
+  struct Case {
+    int width;
+    int height;
+    std::string alphabet;
+  };
+  const Case cases[] = {
+      {1, 1, "A"},   {1, 9, "AB"},  {9, 1, "AB"},  {4, 4, "A"},
+      {5, 3, "AB"},  {8, 8, "ABC"}, {15, 15, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {17, 11, "AB"}, {31, 29, "ABCD"}, {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      // The grid's border is zero bytes, which a grid may hold as letters;
+      // high bytes are letters like any other.
+      {12, 10, std::string("\0A", 2)}, {20, 6, "\xFF\x01z"},
+  };
+  CRandomPuzzles random(20240611);
+  int indexedPairs = 0;
+  int indexedTriples = 0;
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < 8; ++trial) {
+      const auto rows = random.Rows(c.width, c.height, c.alphabet);
+      const CPuzzle puzzle = Grid(rows);
+      CWordLocator locator(puzzle);
+      // Enough words that the larger grids come to be indexed halfway, so
+      // that both ways of finding a word are held to the plain search.
+      for (int i = 0; i < 600; ++i) {
+        const std::string word = random.Word(rows, c.alphabet);
+        const auto expected = puzzle.ScanForWord(word);
+        const auto found = locator.Locate(word);
+        ASSERT_EQ(Describe(expected), Describe(found))
+            << "word \"" << Printable(word) << "\" in the " << c.width << " x "
+            << c.height << " grid of \"" << Printable(c.alphabet)
+            << "\", trial " << trial;
+      }
+      indexedPairs += locator.HasSequenceIndex(2);
+      indexedTriples += locator.HasSequenceIndex(3);
+    }
+  }
+  EXPECT_GT(indexedPairs, 0);
+  EXPECT_GT(indexedTriples, 0);
+}
+
+TEST(WordLocatorIndex, TiesGoToTheFirstStartInSearchOrder) {
+  // A grid of one letter: every start that fits is a match.
+  const CPuzzle same = Grid({"AAAA", "AAAA", "AAAA"});
+  // ABAB... with its mirror below: "AB" starts everywhere an A is.
+  const CPuzzle mirrored = Grid({"ABAB", "BABA"});
+  struct Case {
+    const CPuzzle* puzzle;
+    std::string word;
+    CWordLocation location;
+  };
+  const Case cases[] = {
+      {&same, "A", {0, 0, 0}},
+      {&same, "AA", {0, 0, 2}},      // up and up-right leave the grid
+      {&same, "AAA", {0, 0, 2}},
+      {&same, "AAAA", {0, 0, 2}},
+      {&mirrored, "AB", {0, 0, 2}},  // before down-right and down
+      {&mirrored, "BA", {0, 1, 0}},  // column 0 first, whatever the row
+      {&mirrored, "ABA", {0, 0, 2}},
+      {&mirrored, "BAB", {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    CWordLocator locator(*c.puzzle);
+    // Searched many times over, so that the later searches are answered
+    // by the index.
+    for (int i = 0; i < 64; ++i) {
+      ASSERT_EQ(Describe(c.location), Describe(locator.Locate(c.word)))
+          << c.word << ", search " << i;
+    }
+    EXPECT_EQ(Describe(c.location), Describe(c.puzzle->ScanForWord(c.word)))
+        << c.word;
+  }
+}
+
+TEST(WordLocatorIndex, FollowsTheGridThePuzzleHoldsNow) {
+  CPuzzle puzzle = Grid({"CAT", "ODE", "WEB"});
+  EXPECT_EQ("column 0, row 0, direction 2", Describe(puzzle.LocateWord("CAT")));
+
+  // Another shape.
+  CPuzzle wider = Grid({"XXCAT"});
+  puzzle.m_grid = wider.m_grid;
+  puzzle.m_width = 5;
+  puzzle.m_height = 1;
+  EXPECT_EQ("column 2, row 0, direction 2", Describe(puzzle.LocateWord("CAT")));
+  EXPECT_EQ("nowhere", Describe(puzzle.LocateWord("COW")));
+
+  // The same shape in other storage.
+  CPuzzle moved = Grid({"TACXX"});
+  puzzle.m_grid = std::move(moved.m_grid);
+  EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT")));
+
+  // A copy searches its own grid, and leaves the original's index alone.
+  CPuzzle copy = puzzle;
+  copy.m_grid[0] = 'C';
+  copy.m_grid[1] = 'A';
+  copy.m_grid[2] = 'T';
+  EXPECT_EQ("column 0, row 0, direction 2", Describe(copy.LocateWord("CAT")));
+  EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT")));
+
+  // A released index is built again when needed.
+  puzzle.ReleaseIndex();
+  EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT")));
+}
