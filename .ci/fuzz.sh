@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# CI stage of the fuzzers: builds the libFuzzer targets of fuzz/ with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs each for a
+# bounded time on a copy of its seed corpus, so the repository stays as it
+# is. Any crash, leak, timeout, memory blow-up or broken invariant fails the
+# stage; the input that caused it is shown. PLEXARY_FUZZ_SECONDS sets the
+# time per fuzzer (default 60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${PLEXARY_FUZZ_SECONDS:-60}
+jobs=$(nproc)
+((jobs > 8)) && jobs=8  # the machine may be shared
+
+packages=(clang libclang-rt-14-dev cmake make)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "== installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  for attempt in 1 2 3 4 5; do
+    # Another installer may hold the lock for a moment.
+    if apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+      break
+    fi
+    ((attempt < 5)) || exit 1
+    sleep 15
+  done
+fi
+
+echo "== fuzzers: build"
+CC=clang CXX=clang++ cmake -B build-fuzz -DPLEXARY_FUZZ=ON -DPLEXARY_BUILD_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target plexary_convert_fuzzer plexary_inspect_fuzzer
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The conversion fuzzer makes its working directory below TMPDIR; a RAM
+# disk makes its file traffic cheap.
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+  export TMPDIR=$(mktemp -d /dev/shm/plexary-fuzz-stage-XXXXXX)
+  trap 'rm -rf "$work" "$TMPDIR"' EXIT
+fi
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# run_fuzzer NAME: runs build-fuzz/fuzz/plexary_NAME_fuzzer on a copy of
+# fuzz/corpus/NAME with fuzz/NAME.dict.
+run_fuzzer() {
+  local name=$1
+  local corpus="$work/$name-corpus" artifacts="$work/$name-artifacts/" log="$work/$name.log"
+  mkdir -p "$corpus" "$artifacts"
+  cp fuzz/corpus/"$name"/* "$corpus"/
+  echo "== fuzzer $name: ${seconds} s on $(ls "$corpus" | wc -l) seeds"
+  local status=0
+  "$PWD/build-fuzz/fuzz/plexary_${name}_fuzzer" "$corpus" -dict="fuzz/$name.dict" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+    -print_final_stats=1 -artifact_prefix="$artifacts" >"$log" 2>&1 || status=$?
+  grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' "$log" || true
+  if ((status != 0)); then
+    echo "fuzzer $name failed with status $status:" >&2
+    tail -60 "$log" >&2
+    for input in "$artifacts"*; do
+      [[ -e $input ]] || continue
+      echo "-- $(basename "$input") (base64):" >&2
+      base64 "$input" >&2
+    done
+    return 1
+  fi
+}
+
+failed=0
+run_fuzzer convert || failed=1
+run_fuzzer inspect || failed=1
+exit "$failed"
