@@ -7,28 +7,14 @@
 # time per fuzzer (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/install.sh
 
 seconds=${PLEXARY_FUZZ_SECONDS:-60}
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8  # the machine may be shared
 
 packages=(clang libclang-rt-14-dev cmake make)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "== installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  for attempt in 1 2 3 4 5; do
-    # Another installer may hold the lock for a moment.
-    if apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
-      break
-    fi
-    ((attempt < 5)) || exit 1
-    sleep 15
-  done
-fi
+install_missing "${packages[@]}"
 
 echo "== fuzzers: build"
 CC=clang CXX=clang++ cmake -B build-fuzz -DPLEXARY_FUZZ=ON -DPLEXARY_BUILD_TESTS=OFF >/dev/null

@@ -4,13 +4,9 @@
 # beyond a file-size limit), so that the error paths free what they took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/install.sh
 
-if ! command -v valgrind >/dev/null; then
-  echo "== installing valgrind"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends valgrind
-fi
+install_missing valgrind
 
 cmake -B build >/dev/null
 cmake --build build -j"$(nproc)" --target plexary

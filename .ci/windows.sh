@@ -12,6 +12,7 @@
 # stage instead of hanging it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/install.sh
 root=$PWD
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
@@ -32,19 +33,7 @@ fail() {
 # which GoogleTest needs on Windows. Only 64-bit wine: a 32-bit exe would
 # fail to start there and still exit 0.
 packages=(g++-mingw-w64-x86-64-posix wine64 wine xvfb xdotool)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  step "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  for attempt in 1 2 3 4 5; do
-    { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } && break
-    ((attempt == 5)) && exit 1
-    sleep 10  # another process may hold the apt lock
-  done
-fi
+install_missing "${packages[@]}"
 
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 gtest_prefix=$root/build-win-gtest/install

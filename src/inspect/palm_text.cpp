@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "source/palm_latin.h"
+#include "source/utf8_decoder.h"
 
 namespace {
 
@@ -18,27 +19,6 @@ char32_t CharacterOf(std::uint8_t byte) {
   // The few C1 control codes of the set could steer a terminal.
   if (shown >= 0x80 && shown < 0xA0) return kUnassigned;
   return shown;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  const auto unit = [&out](char32_t bits) {
-    out.push_back(static_cast<char>(static_cast<std::uint8_t>(bits)));
-  };
-  if (c < 0x80) {
-    unit(c);
-  } else if (c < 0x800) {
-    unit(0xC0 | (c >> 6));
-    unit(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    unit(0xE0 | (c >> 12));
-    unit(0x80 | ((c >> 6) & 0x3F));
-    unit(0x80 | (c & 0x3F));
-  } else {
-    unit(0xF0 | (c >> 18));
-    unit(0x80 | ((c >> 12) & 0x3F));
-    unit(0x80 | ((c >> 6) & 0x3F));
-    unit(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace

@@ -60,23 +60,6 @@ constexpr std::size_t kDifferentEnd = 0xA0;
 
 constexpr std::string_view kInvalidUtf8 = "Line is not valid UTF-8!";
 
-void AppendUtf8(std::string& out, char32_t character) {
-  const auto byte = [&out](char32_t value) {
-    out.push_back(static_cast<char>(static_cast<std::uint8_t>(value)));
-  };
-  if (character < 0x80) {
-    byte(character);
-  } else if (character < 0x800) {
-    byte(0xC0 | (character >> 6));
-    byte(0x80 | (character & 0x3F));
-  } else {
-    // Every character of the table lies below U+10000.
-    byte(0xE0 | (character >> 12));
-    byte(0x80 | ((character >> 6) & 0x3F));
-    byte(0x80 | (character & 0x3F));
-  }
-}
-
 }  // namespace
 
 char32_t PalmLatinToUnicode(std::uint8_t byte) { return kPalmLatin[byte]; }

@@ -2,12 +2,14 @@
 // surrogate halves and anything above U+10FFFF are invalid, like a stray
 // continuation byte or a lead byte whose sequence breaks off. Sources and
 // command lines are judged and converted by this one decoder, so a text the
-// detection takes for UTF-8 is one the conversion can read.
+// detection takes for UTF-8 is one the conversion can read. The two
+// helpers at the end serve both directions: ASCII runs and the encoder.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 class CUtf8Decoder {
  public:
@@ -90,4 +92,26 @@ inline std::size_t CountLeadingAscii(const std::uint8_t* bytes, std::size_t size
   }
   while (count < size && bytes[count] < 0x80) ++count;
   return count;
+}
+
+// Appends `character` to `out` in UTF-8.
+inline void AppendUtf8(std::string& out, char32_t character) {
+  const auto unit = [&out](char32_t bits) {
+    out.push_back(static_cast<char>(static_cast<std::uint8_t>(bits)));
+  };
+  if (character < 0x80) {
+    unit(character);
+  } else if (character < 0x800) {
+    unit(0xC0 | (character >> 6));
+    unit(0x80 | (character & 0x3F));
+  } else if (character < 0x10000) {
+    unit(0xE0 | (character >> 12));
+    unit(0x80 | ((character >> 6) & 0x3F));
+    unit(0x80 | (character & 0x3F));
+  } else {
+    unit(0xF0 | (character >> 18));
+    unit(0x80 | ((character >> 12) & 0x3F));
+    unit(0x80 | ((character >> 6) & 0x3F));
+    unit(0x80 | (character & 0x3F));
+  }
 }

@@ -3,16 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "support/bytes.h"
+#include "support/puzzle_grid.h"
 
 namespace {
-
-CPuzzle Grid(const std::vector<std::string>& rows) {
-  CPuzzle puzzle;
-  for (const auto& row : rows) AppendBytes(puzzle.m_grid, row);
-  puzzle.m_height = static_cast<std::int32_t>(rows.size());
-  puzzle.m_width = rows.empty() ? 0 : static_cast<std::int32_t>(rows[0].size());
-  return puzzle;
-}
 
 struct CLocateCase {
   std::string word;

@@ -8,16 +8,9 @@
 #include <vector>
 
 #include "puzzle/puzzle.h"
+#include "support/puzzle_grid.h"
 
 namespace {
-
-CPuzzle Grid(const std::vector<std::string>& rows) {
-  CPuzzle puzzle;
-  for (const auto& row : rows) AppendBytes(puzzle.m_grid, row);
-  puzzle.m_height = static_cast<std::int32_t>(rows.size());
-  puzzle.m_width = rows.empty() ? 0 : static_cast<std::int32_t>(rows[0].size());
-  return puzzle;
-}
 
 std::string Describe(const std::optional<CWordLocation>& location) {
   if (!location) return "nowhere";
