@@ -18,7 +18,7 @@ install_missing "${packages[@]}"
 
 echo "== fuzzers: build"
 CC=clang CXX=clang++ cmake -B build-fuzz -DPLEXARY_FUZZ=ON -DPLEXARY_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target plexary_convert_fuzzer plexary_inspect_fuzzer
+cmake --build build-fuzz -j"$jobs" --target plexary_convert_fuzzer plexary_decoder_fuzzer
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -59,5 +59,5 @@ run_fuzzer() {
 
 failed=0
 run_fuzzer convert || failed=1
-run_fuzzer inspect || failed=1
+run_fuzzer decoder || failed=1
 exit "$failed"

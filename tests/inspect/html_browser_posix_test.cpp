@@ -13,7 +13,7 @@
 
 #include "inspect/database_decoder.h"
 #include "inspect/html_dom.h"
-#include "inspect/inspect_support.h"
+#include "inspect/reader_support.h"
 #include "inspect/palm_text.h"
 
 namespace {
@@ -244,7 +244,7 @@ TEST_F(InspectHtmlInBrowser, ScreenshotIsNotBlank) {
 
   // The README shows the picture of the last run.
   std::error_code ignored;
-  fs::copy_file(shot, fs::path(PLEXARY_BUILD_DIR) / "inspect-garden.png",
+  fs::copy_file(shot, fs::path(PLEXARY_BUILD_DIR) / "answer-key-garden.png",
                 fs::copy_options::overwrite_existing, ignored);
 }
 

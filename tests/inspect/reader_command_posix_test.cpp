@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "inspect/inspect_support.h"
+#include "inspect/reader_support.h"
 
 namespace {
 
