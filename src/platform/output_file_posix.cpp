@@ -9,6 +9,7 @@
 
 #include "platform/output_file.h"
 #include "platform/platform_error.h"
+#include "platform/temporary_name.h"
 
 struct COutputFile::CHandle {
   int m_fd = -1;
@@ -22,25 +23,7 @@ struct COutputFile::CHandle {
 
 namespace {
 
-constexpr const char* kCreateFailure = "Couldn't create the output file";
-constexpr const char* kWriteFailure = "Couldn't write the output file";
-constexpr const char* kReplaceFailure = "Couldn't replace the output file";
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return path.substr(0, slash + 1);
-}
-
-// A name in the target's directory that no other file has: the rename that
-// completes the write must not cross file systems, and O_EXCL below makes
-// sure we never write into somebody else's file.
-std::string TemporaryName(const std::string& path, std::mt19937_64& random) {
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".plexary-%016llx.tmp",
-                static_cast<unsigned long long>(random()));
-  return DirectoryOf(path) + suffix;
-}
+constexpr std::string_view kSeparators = "/";
 
 }  // namespace
 
@@ -50,7 +33,7 @@ COutputFile::COutputFile(std::string path)
   std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
                          static_cast<std::uint64_t>(::getpid()));
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = TemporaryName(m_path, random);
+    std::string candidate = TemporaryNameBeside(m_path, kSeparators, random());
     // 0666 lets the umask decide, as for any newly created file.
     const int fd = ::open(candidate.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

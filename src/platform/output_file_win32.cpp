@@ -6,6 +6,7 @@
 
 #include "platform/output_file.h"
 #include "platform/platform_error.h"
+#include "platform/temporary_name.h"
 #include "platform/system_error_win32.h"
 
 struct COutputFile::CHandle {
@@ -20,28 +21,9 @@ struct COutputFile::CHandle {
 
 namespace {
 
-constexpr const char* kCreateFailure = "Couldn't create the output file";
-constexpr const char* kWriteFailure = "Couldn't write the output file";
-constexpr const char* kReplaceFailure = "Couldn't replace the output file";
-
-// Everything up to the last separator, the drive's colon included, so that
-// `C:words.pdb` keeps its temporary file on drive C as well.
-std::string DirectoryOf(const std::string& path) {
-  const auto separator = path.find_last_of("/\\:");
-  if (separator == std::string::npos) return "";
-  return path.substr(0, separator + 1);
-}
-
-// A name in the target's directory that no other file has: the move that
-// completes the write must stay on one volume to replace the target in one
-// step, and CREATE_NEW below makes sure we never write into somebody
-// else's file.
-std::string TemporaryName(const std::string& path, std::mt19937_64& random) {
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".plexary-%016llx.tmp",
-                static_cast<unsigned long long>(random()));
-  return DirectoryOf(path) + suffix;
-}
+// Every separator, the drive's colon included, so that `C:words.pdb`
+// keeps its temporary file on drive C as well.
+constexpr std::string_view kSeparators = "/\\:";
 
 [[noreturn]] void Throw(const char* what, const std::string& path,
                         DWORD error) {
@@ -59,7 +41,7 @@ COutputFile::COutputFile(std::string path)
   DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS;
        ++attempt) {
-    std::string candidate = TemporaryName(m_path, random);
+    std::string candidate = TemporaryNameBeside(m_path, kSeparators, random());
     HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
