@@ -13,10 +13,11 @@ class CByteStream {
   // Reads up to `capacity` bytes into `buffer` and returns how many were
   // read; 0 means the end. Throws CPlatformError when reading fails.
   virtual std::size_t Read(std::uint8_t* buffer, std::size_t capacity) = 0;
-  // Goes back to the first byte, so that the stream can be read again.
-  // Returns false, having changed nothing, for a stream that cannot go
-  // back (a pipe, a terminal); the caller must then keep what it needs.
-  virtual bool Rewind() { return false; }
+  // Goes to the byte `offset` bytes from the start, so that the stream can
+  // be read again from there. Returns false, having changed nothing, for a
+  // stream that cannot go back (a pipe, a terminal); the caller must then
+  // keep what it needs.
+  virtual bool SeekTo(std::uint64_t /*offset*/) { return false; }
 };
 
 // Bytes held in memory, handed out in pieces of at most `chunk` bytes so
@@ -26,8 +27,9 @@ class CMemoryStream final : public CByteStream {
   explicit CMemoryStream(std::string bytes, std::size_t chunk = 4096)
       : m_bytes(std::move(bytes)), m_chunk(chunk == 0 ? 1 : chunk) {}
   std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override;
-  bool Rewind() override {
-    m_position = 0;
+  bool SeekTo(std::uint64_t offset) override {
+    m_position = offset < m_bytes.size() ? static_cast<std::size_t>(offset)
+                                         : m_bytes.size();
     return true;
   }
 

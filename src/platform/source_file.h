@@ -36,9 +36,9 @@ class CSourceFile final : public CByteStream {
   std::optional<CFileIdentity> Identity() const;
 
   std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override;
-  // Rewinds a regular file only: other files (a pipe, a device) may accept
+  // Seeks in a regular file only: other files (a pipe, a device) may accept
   // the seek and still not give the same bytes again.
-  bool Rewind() override;
+  bool SeekTo(std::uint64_t offset) override;
 
  private:
   struct CHandle;

@@ -74,12 +74,13 @@ std::size_t CSourceFile::Read(std::uint8_t* buffer, std::size_t capacity) {
   }
 }
 
-bool CSourceFile::Rewind() {
+bool CSourceFile::SeekTo(std::uint64_t offset) {
   struct stat info {};
   if (!IsOpen() || ::fstat(m_handle->m_fd, &info) != 0 ||
       !S_ISREG(info.st_mode))
     return false;
-  if (::lseek(m_handle->m_fd, 0, SEEK_SET) == 0) return true;
+  const auto position = static_cast<off_t>(offset);
+  if (::lseek(m_handle->m_fd, position, SEEK_SET) == position) return true;
   throw CPlatformError(DescribeFileFailure("Couldn't read the source file",
                                            m_path, std::strerror(errno)));
 }

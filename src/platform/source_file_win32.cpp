@@ -90,12 +90,13 @@ std::size_t CSourceFile::Read(std::uint8_t* buffer, std::size_t capacity) {
   return got;
 }
 
-bool CSourceFile::Rewind() {
+bool CSourceFile::SeekTo(std::uint64_t offset) {
   // Only a disk file can be read twice; a pipe or a device says no, and
   // the reader then keeps what it read itself.
   if (!IsOpen() || GetFileType(m_handle->m_file) != FILE_TYPE_DISK) return false;
-  LARGE_INTEGER start{};
-  if (SetFilePointerEx(m_handle->m_file, start, nullptr, FILE_BEGIN)) return true;
+  LARGE_INTEGER position{};
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  if (SetFilePointerEx(m_handle->m_file, position, nullptr, FILE_BEGIN)) return true;
   throw CPlatformError(DescribeFileFailure("Couldn't read the source file",
                                            m_path,
                                            DescribeSystemError(GetLastError())));

@@ -18,6 +18,12 @@ class CEncodingDetector {
  public:
   // Takes the next bytes of the source, in order.
   void Feed(std::span<const std::uint8_t> bytes);
+  // Takes `count` bytes the caller knows to be ASCII without looking at
+  // them: they settle nothing, but they leave no room for a byte order
+  // mark at the start.
+  void PassAscii(std::size_t count) {
+    if (count > 0) m_atStart = false;
+  }
 
   // True once the bytes fed so far settle the verdict, whatever follows.
   bool Decided() const { return m_byteOrderMark || m_invalid; }

@@ -5,6 +5,7 @@
 
 #include "platform/platform_error.h"
 #include "source/text_rules.h"
+#include "source/utf8_decoder.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ std::size_t CLineReader::ReadStream(std::uint8_t* into, std::size_t capacity) {
     m_sourceEnded = true;
   }
   if (got == 0) m_sourceEnded = true;
+  m_streamPosition += got;
   return got;
 }
 
@@ -49,51 +51,56 @@ bool CLineReader::Fill() {
   if (m_begin == m_end) m_begin = m_end = 0;
   if (m_end == m_buffer.size()) return true;
   const std::size_t got = Pull(m_buffer.data() + m_end, m_buffer.size() - m_end);
+  const std::span<const std::uint8_t> fresh(m_buffer.data() + m_end, got);
   m_end += got;
+  if (m_verdictPending && CountLeadingAscii(fresh.data(), got) < got)
+    JudgeFrom(fresh);
   return got > 0;
 }
 
 void CLineReader::Start() {
   if (m_started) return;
   m_started = true;
-  DetectEncoding();
   SkipByteOrderMark();
 }
 
-void CLineReader::DetectEncoding() {
-  // Most sources fit in the buffer or settle the verdict within it, and so
-  // need no second read.
-  while (m_end < m_buffer.size() && Fill()) {
-  }
+// The first byte of 0x80 or above is among `fresh`, the bytes just read;
+// all before them were ASCII, so the verdict is the one on the bytes from
+// here to the end.
+void CLineReader::JudgeFrom(std::span<const std::uint8_t> fresh) {
+  m_verdictPending = false;
   CEncodingDetector detector;
-  detector.Feed({m_buffer.data(), m_end});
+  detector.PassAscii(m_streamPosition - fresh.size());
+  detector.Feed(fresh);
   if (!detector.Decided() && !m_sourceEnded) {
-    if (m_stream.Rewind()) {
-      ScanAndRewind();
-      return;
+    // Seeking to where the stream stands tells a file from a pipe without
+    // losing a byte of either.
+    if (m_stream.SeekTo(m_streamPosition)) {
+      ReadAheadAndReturn(detector);
+    } else {
+      KeepUntilDecided(detector);
     }
-    KeepUntilDecided(detector);
   }
   m_encoding = detector.Verdict();
 }
 
-// Judges the source from its start, using the buffer as scratch, and goes
-// back to the start for the lines.
-void CLineReader::ScanAndRewind() {
-  m_begin = m_end = 0;
-  m_sourceEnded = false;
-  CEncodingDetector detector;
-  while (!detector.Decided() && Fill()) {
-    detector.Feed({m_buffer.data() + m_begin, m_end - m_begin});
-    m_begin = m_end;
+// Reads the rest of the file for the verdict, into a buffer of its own, and
+// goes back to where the lines stand.
+void CLineReader::ReadAheadAndReturn(CEncodingDetector& detector) {
+  std::vector<std::uint8_t> ahead(kChunkSize);
+  for (;;) {
+    std::size_t got = m_stream.Read(ahead.data(), ahead.size());
+    const void* stop = std::memchr(ahead.data(), kEndOfFile, got);
+    if (stop != nullptr)
+      got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) -
+                                     ahead.data());
+    detector.Feed({ahead.data(), got});
+    if (got == 0 || stop != nullptr || detector.Decided()) break;
   }
-  m_encoding = detector.Verdict();
   // A stream that went back once goes back again; a failure of the file
   // system in between is raised by the stream itself.
-  if (!m_stream.Rewind())
+  if (!m_stream.SeekTo(m_streamPosition))
     throw CPlatformError("Couldn't read the source file a second time");
-  m_begin = m_end = 0;
-  m_sourceEnded = false;
 }
 
 // A stream that cannot go back is kept in memory until the verdict is
@@ -101,16 +108,16 @@ void CLineReader::ScanAndRewind() {
 // before anything is converted, so the lines that matter all lie before
 // it, and an endless stream of NULs (a device, say) must not be kept whole.
 void CLineReader::KeepUntilDecided(CEncodingDetector& detector) {
-  m_kept.assign(m_buffer.begin(),
-                m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end));
-  m_begin = m_end = 0;
-  bool nul = std::memchr(m_kept.data(), '\0', m_kept.size()) != nullptr;
+  bool nul = std::memchr(m_buffer.data() + m_begin, '\0', m_end - m_begin) !=
+             nullptr;
   while (!detector.Decided() && !nul) {
-    const std::size_t got = ReadStream(m_buffer.data(), m_buffer.size());
+    const std::size_t kept = m_kept.size();
+    m_kept.resize(kept + kChunkSize);
+    const std::size_t got = ReadStream(m_kept.data() + kept, kChunkSize);
+    m_kept.resize(kept + got);
     if (got == 0) break;
-    const std::span<const std::uint8_t> fresh(m_buffer.data(), got);
+    const std::span<const std::uint8_t> fresh(m_kept.data() + kept, got);
     detector.Feed(fresh);
-    m_kept.insert(m_kept.end(), fresh.begin(), fresh.end());
     nul = std::memchr(fresh.data(), '\0', fresh.size()) != nullptr;
   }
 }

@@ -5,13 +5,16 @@
 //     others; a CR inside a line stays;
 //   - a UTF-8 byte order mark at the very start is skipped, since editors
 //     write one and it would spoil the first directive.
-// Before the first line is handed out the reader judges the whole source's
-// encoding (source/encoding_detector.h), since one byte near the end can
-// decide how the first line is to be read. A file is scanned and then read
-// again from its start; a stream that cannot go back (a pipe) keeps the
-// bytes read for the verdict and hands them out first. Only such a stream
-// costs memory: up to the byte that settles the verdict, which for a valid
-// UTF-8 or an ASCII source is its end.
+// The source's encoding (source/encoding_detector.h) is judged on the whole
+// source, since one byte near the end can decide how a line near the start
+// is to be read. But an ASCII line reads the same either way, so the
+// verdict is only needed once a byte of 0x80 or above comes in: until then
+// the reader reads on, and an ASCII source is read once. At that byte the
+// rest of the source is judged: a file is read ahead and the reader goes
+// back to where it was; a stream that cannot go back (a pipe) keeps the
+// bytes read for the verdict and hands them out next. Only such a stream
+// costs memory: from that byte up to the one that settles the verdict,
+// which for a valid UTF-8 source is its end.
 // A line is read whole however long it is, but only its first bytes are
 // stored: the rest is scanned to the line's end so that its facts (its
 // length without trailing control bytes, a NUL in it, whether it is blank
@@ -48,14 +51,18 @@ class CLineReader {
   // false at the end of the source, and again on every later call.
   bool ReadLine(std::span<char> storage, CLineFacts& facts);
 
-  // Both known once the first line has been asked for.
+  // Known once the first line has been asked for.
   bool StartedWithByteOrderMark() const { return m_byteOrderMark; }
+  // The source's encoding, as far as the lines handed out so far need it:
+  // the verdict on the whole source once a line has held a byte of 0x80 or
+  // above, and at the end of the source. Before that it is kPalmLatin,
+  // which reads the ASCII lines handed out so far as the verdict would.
   CSourceEncoding Encoding() const { return m_encoding; }
 
  private:
   void Start();
-  void DetectEncoding();
-  void ScanAndRewind();
+  void JudgeFrom(std::span<const std::uint8_t> fresh);
+  void ReadAheadAndReturn(CEncodingDetector& detector);
   void KeepUntilDecided(CEncodingDetector& detector);
   std::size_t ReadStream(std::uint8_t* into, std::size_t capacity);
   std::size_t Pull(std::uint8_t* into, std::size_t capacity);
@@ -67,12 +74,16 @@ class CLineReader {
   std::vector<std::uint8_t> m_buffer;
   std::size_t m_begin = 0;
   std::size_t m_end = 0;
+  // Bytes of the source read from the stream so far.
+  std::uint64_t m_streamPosition = 0;
   // Bytes read from a stream that cannot go back, to be handed out again.
   std::vector<std::uint8_t> m_kept;
   std::size_t m_keptPosition = 0;
   bool m_sourceEnded = false;  // the stream is exhausted or hit 0x1A
   bool m_started = false;
   bool m_byteOrderMark = false;
+  // True while every byte read so far is ASCII, so no verdict was needed.
+  bool m_verdictPending = true;
   CSourceEncoding m_encoding = CSourceEncoding::kPalmLatin;
   bool m_skipRestOfLine = false;  // the last line was cut short at a NUL
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,24 +26,49 @@ class CPipeStream final : public CByteStream {
   CMemoryStream m_bytes;
 };
 
+// A file that counts the bytes it hands out.
+class CCountingFile final : public CByteStream {
+ public:
+  explicit CCountingFile(std::string bytes) : m_bytes(std::move(bytes), 65536) {}
+  std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
+    const std::size_t got = m_bytes.Read(buffer, capacity);
+    m_handedOut += got;
+    return got;
+  }
+  bool SeekTo(std::uint64_t offset) override { return m_bytes.SeekTo(offset); }
+  std::size_t m_handedOut = 0;
+
+ private:
+  CMemoryStream m_bytes;
+};
+
 struct CReadBack {
-  CSourceEncoding m_encoding = CSourceEncoding::kPalmLatin;
+  // The encoding the reader gave while handing out the first line that
+  // holds a byte of 0x80 or above, and at the end.
+  std::optional<CSourceEncoding> m_firstNeeded;
+  CSourceEncoding m_atEnd = CSourceEncoding::kPalmLatin;
   std::vector<std::string> m_lines;
 };
+
+bool HoldsHighByte(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+  });
+}
 
 CReadBack ReadAll(CByteStream& stream) {
   CLineReader reader(stream);
   CReadBack result;
   std::vector<char> storage(64);
   CLineFacts facts;
-  bool first = true;
   while (reader.ReadLine(storage, facts)) {
-    // The verdict must stand before the first line is used.
-    if (first) result.m_encoding = reader.Encoding();
-    first = false;
     result.m_lines.emplace_back(storage.data(), facts.m_stored);
+    // The verdict must stand before a line whose reading depends on it is
+    // used; an ASCII line reads the same in both encodings.
+    if (!result.m_firstNeeded && HoldsHighByte(result.m_lines.back()))
+      result.m_firstNeeded = reader.Encoding();
   }
-  if (first) result.m_encoding = reader.Encoding();
+  result.m_atEnd = reader.Encoding();
   return result;
 }
 
@@ -120,6 +147,11 @@ TEST(EncodingDetection, ReaderGivesTheVerdictBeforeTheFirstLine) {
   const CDetectionCase longCases[] = {
       {"long ASCII", ascii, kPalmLatin},
       {"long ASCII, then UTF-8", ascii + "#words\ncafé\n", kUtf8},
+      {"long ASCII, UTF-8, long ASCII", ascii + "café\n" + ascii, kUtf8},
+      {"long ASCII, UTF-8, long ASCII, Windows-1252",
+       ascii + "café\n" + ascii + "caf\xE9\n", kPalmLatin},
+      // Not at the start, the mark is a character like any other.
+      {"long ASCII, then a BOM", ascii + "\xEF\xBB\xBF", kUtf8},
       {"long ASCII, then UTF-8 and Windows-1252",
        ascii + "#words\ncafé\ncaf\xE9\n", kPalmLatin},
       {"long UTF-8, then Windows-1252", utf8 + "caf\xE9\n", kPalmLatin},
@@ -140,9 +172,36 @@ TEST(EncodingDetection, ReaderGivesTheVerdictBeforeTheFirstLine) {
                                   std::to_string(chunk) +
                                   (stream == &pipe ? ", pipe" : ", file");
         const CReadBack read = ReadAll(*stream);
-        EXPECT_EQ(Name(c.m_expected), Name(read.m_encoding)) << label;
+        if (read.m_firstNeeded) {
+          EXPECT_EQ(Name(c.m_expected), Name(*read.m_firstNeeded)) << label;
+        }
+        EXPECT_EQ(Name(c.m_expected), Name(read.m_atEnd)) << label;
         EXPECT_EQ(ExpectedLines(c.m_source), read.m_lines) << label;
       }
     }
+  }
+}
+
+// Only a byte of 0x80 or above calls for the verdict: an ASCII source, the
+// most common kind, is read once however long it is, and a file is read
+// ahead from that byte only, not again from its start.
+TEST(EncodingDetection, ReadsAFileAgainOnlyFromItsFirstHighByte) {
+  const std::string ascii = Repeat("; a comment to push the rest far out\n");
+  const struct {
+    const char* m_label;
+    std::string m_source;
+    std::size_t m_mostRead;
+  } cases[] = {
+      {"long ASCII", ascii, ascii.size()},
+      {"long ASCII, then UTF-8", ascii + "café\n", ascii.size() + 2 * 65536},
+      {"long ASCII, UTF-8, long ASCII", ascii + "café\n" + ascii,
+       2 * ascii.size() + 65536 + ascii.size() + 65536},
+  };
+  for (const auto& c : cases) {
+    CCountingFile file(c.m_source);
+    const CReadBack read = ReadAll(file);
+    EXPECT_EQ(ExpectedLines(c.m_source), read.m_lines) << c.m_label;
+    EXPECT_LE(file.m_handedOut, c.m_mostRead) << c.m_label;
+    EXPECT_GE(file.m_handedOut, c.m_source.size()) << c.m_label;
   }
 }
