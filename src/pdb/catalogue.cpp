@@ -58,18 +58,20 @@ bool CConverter::Finish() {
   if (WouldOverwriteSource(CPalmDatabase::FileNameFor(base)))
     return Fail(kOverwritesSource);
 
-  auto catalogue = std::make_unique<CByteArray>();
+  CByteArray catalogue;
   // Sized once: growing by doubling would copy the largest record of the
   // file several times and, at its last step, hold it twice.
   std::size_t catalogueSize = kCatalogueHeaderSize;
   for (const auto& puzzle : m_puzzles) catalogueSize += puzzle->BlockSize();
-  catalogue->reserve(catalogueSize);
-  AppendCatalogueHeader(*catalogue, m_puzzles.size(), m_wordCount, m_info);
-  for (const auto& puzzle : m_puzzles) puzzle->AppendBlock(*catalogue);
-  m_database.SetRecord(0, std::move(catalogue));
+  catalogue.reserve(catalogueSize);
+  AppendCatalogueHeader(catalogue, m_puzzles.size(), m_wordCount, m_info);
+  for (const auto& puzzle : m_puzzles) puzzle->AppendBlock(catalogue);
+  m_database.SetRecord(0, std::make_unique<CRecord>(std::move(catalogue)));
   for (std::size_t i = 1; i < m_database.RecordCount(); ++i) {
-    if (m_database.Record(i) == nullptr)
-      m_database.SetRecord(i, std::make_unique<CByteArray>(kEmptyBucketSize, 0));
+    if (m_database.Record(i) == nullptr) {
+      m_database.SetRecord(
+          i, std::make_unique<CRecord>(CByteArray(kEmptyBucketSize, 0)));
+    }
   }
 
   WarnAboutLargeRecords();

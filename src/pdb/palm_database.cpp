@@ -22,12 +22,12 @@ CPalmDatabase::CPalmDatabase()
       m_name("testname") {}
 
 void CPalmDatabase::SetRecord(std::size_t index,
-                              std::unique_ptr<CByteArray> buffer) {
+                              std::unique_ptr<CRecord> record) {
   if (index >= m_records.size()) m_records.resize(index + 1);
-  m_records[index] = std::move(buffer);
+  m_records[index] = std::move(record);
 }
 
-CByteArray* CPalmDatabase::Record(std::size_t index) const {
+CRecord* CPalmDatabase::Record(std::size_t index) const {
   return index < m_records.size() ? m_records[index].get() : nullptr;
 }
 
@@ -60,9 +60,13 @@ CByteArray CPalmDatabase::BuildHeader() const {
 
 void CPalmDatabase::Write(std::string_view title) const {
   const CByteArray header = BuildHeader();
+  std::vector<std::span<const std::uint8_t>> pieces{header};
+  for (const auto& record : m_records) {
+    const auto blocks = record->Pieces();
+    pieces.insert(pieces.end(), blocks.begin(), blocks.end());
+  }
   COutputFile file(FileNameFor(title));
-  file.Write(header);
-  for (const auto& record : m_records) file.Write(*record);
+  file.Write(pieces);
   file.Commit();
 }
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "pdb/byte_array.h"
+#include "pdb/record.h"
 
 inline constexpr std::size_t kNameFieldSize = 32;
 inline constexpr std::size_t kHeaderSize = 78;
@@ -45,22 +46,24 @@ class CPalmDatabase {
 
   void SetName(std::string_view name) { m_name = name; }
 
-  // Puts `buffer` at slot `index`, growing the list with empty slots as
-  // needed; a buffer already in that slot is released.
-  void SetRecord(std::size_t index, std::unique_ptr<CByteArray> buffer);
+  // Puts `record` at slot `index`, growing the list with empty slots as
+  // needed; a record already in that slot is released.
+  void SetRecord(std::size_t index, std::unique_ptr<CRecord> record);
 
   std::size_t RecordCount() const { return m_records.size(); }
-  // The buffer in slot `index`, or null for an empty slot or one beyond
+  // The record in slot `index`, or null for an empty slot or one beyond
   // the end.
-  CByteArray* Record(std::size_t index) const;
+  CRecord* Record(std::size_t index) const;
 
   // The header and record list for the records as they stand. Requires
-  // every slot to hold a buffer.
+  // every slot to hold a record.
   CByteArray BuildHeader() const;
 
   // Writes the database to `FileNameFor(title)`, replacing any file of that
-  // name only once the whole file is written. Requires every slot to hold a
-  // buffer. Throws CPlatformError when the file cannot be written.
+  // name only once the whole file is written: the header and the records
+  // straight from where they are held, in one gathered write. Requires
+  // every slot to hold a record. Throws CPlatformError when the file cannot
+  // be written.
   void Write(std::string_view title) const;
 
   // The output file name: `title` with ".pdb" appended, unless it already
@@ -72,5 +75,5 @@ class CPalmDatabase {
   std::string m_name;
 
  private:
-  std::vector<std::unique_ptr<CByteArray>> m_records;
+  std::vector<std::unique_ptr<CRecord>> m_records;
 };

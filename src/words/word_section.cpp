@@ -8,6 +8,7 @@
 //        2     2  zero
 //        4     .  entries: the N bytes of the word, 0x00, the text, 0x00
 //     last     1  end mark 0x00, where a reader expects the next entry
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -22,23 +23,22 @@ constexpr std::string_view kTooManyWords = "Too many words!";
 constexpr std::int32_t kMaxWords = std::numeric_limits<std::uint16_t>::max();
 constexpr std::size_t kEmptyBucketSize = 5;
 
-void AppendEntry(CByteArray& bucket, std::string_view word,
+void AppendEntry(CRecord& bucket, std::string_view word,
                  std::string_view text) {
   // The entry takes the end mark's place and a new end mark follows it.
-  // One resize for the whole entry: this runs for every word of the source.
-  const std::size_t at = bucket.size() - 1;
-  bucket.resize(at + word.size() + text.size() + 3);
-  std::uint8_t* out = bucket.data() + at;
+  // One piece for the whole entry: this runs for every word of the source.
+  bucket.Shrink(1);
+  std::uint8_t* out = bucket.Extend(word.size() + text.size() + 3);
   if (!word.empty()) std::memcpy(out, word.data(), word.size());
   out[word.size()] = 0;
   out += word.size() + 1;
   if (!text.empty()) std::memcpy(out, text.data(), text.size());
   out[text.size()] = 0;
   out[text.size() + 1] = 0;
-  const auto count =
-      static_cast<std::uint16_t>(((bucket[0] << 8) | bucket[1]) + 1);
-  bucket[0] = static_cast<std::uint8_t>(count >> 8);
-  bucket[1] = static_cast<std::uint8_t>(count & 0xFF);
+  const auto count = static_cast<std::uint16_t>(
+      ((bucket.Front(0) << 8) | bucket.Front(1)) + 1);
+  bucket.Front(0) = static_cast<std::uint8_t>(count >> 8);
+  bucket.Front(1) = static_cast<std::uint8_t>(count & 0xFF);
 }
 
 }  // namespace
@@ -70,9 +70,10 @@ bool CConverter::AddWordLine(std::string_view line) {
   if (word.empty()) return Fail(kEmptyWord);
   if (m_wordCount >= kMaxWords) return Fail(kTooManyWords);
 
-  CByteArray* bucket = m_database.Record(word.size());
+  CRecord* bucket = m_database.Record(word.size());
   if (bucket == nullptr) {
-    auto fresh = std::make_unique<CByteArray>(kEmptyBucketSize, 0);
+    auto fresh = std::make_unique<CRecord>();
+    std::fill_n(fresh->Extend(kEmptyBucketSize), kEmptyBucketSize, 0);
     bucket = fresh.get();
     m_database.SetRecord(word.size(), std::move(fresh));
   }
