@@ -60,11 +60,11 @@ class CConverter {
   // Returns true only when the database was written.
   bool ConvertSource(CByteStream& source);
 
-  // The next significant line into m_line; kEnd at the end of the source
-  // (and on every later call), kFailed with m_error set for a line that
-  // cannot be taken at all.
+  // Reads the next significant line, which Line() then gives; kEnd at the
+  // end of the source (and on every later call), kFailed with m_error set
+  // for a line that cannot be taken at all.
   CLineStatus ReadSignificantLine();
-  std::string_view Line() const { return {m_line.data(), m_lineLength}; }
+  std::string_view Line() const { return {m_lineText, m_lineLength}; }
 
   // The directive handlers. Each is called with the directive token cut
   // off the current line and returns false with m_error set on a fault.
@@ -102,7 +102,10 @@ class CConverter {
   CPalmDatabase m_database;
   CSourceFile m_source;
   std::unique_ptr<CLineReader> m_reader;
-  std::array<char, kLineStorage> m_line{};
+  // Where the reader puts a line it cannot hand out in place.
+  std::array<char, kLineStorage> m_lineStorage{};
+  // The current line: in m_lineStorage or in the reader's buffer.
+  const char* m_lineText = m_lineStorage.data();
   std::size_t m_lineLength = 0;
   std::string m_error;
   // Counts every line read, blank and comment lines too; 32 bits, so that a

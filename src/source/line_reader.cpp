@@ -147,11 +147,63 @@ void CLineReader::SkipRestOfLine() {
   }
 }
 
+// The facts of a line that lies whole in `line`, LF excluded.
+void CLineReader::TakeWholeLine(std::span<char> line, std::size_t capacity,
+                                CLineFacts& facts) {
+  facts.m_hasNul = std::memchr(line.data(), '\0', line.size()) != nullptr;
+  std::size_t first = 0;
+  while (first < line.size() && !IsVisible(line[first])) ++first;
+  facts.m_blankOrComment = first == line.size() || line[first] == ';';
+  std::size_t end = line.size();
+  while (end > 0 && IsControlByte(line[end - 1])) --end;
+  facts.m_length = end;
+  facts.m_text = line.first(std::min(end, capacity));
+}
+
 bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {
   Start();
   if (m_skipRestOfLine) SkipRestOfLine();
   if (m_begin == m_end && !Fill()) return false;
 
+  // Nearly every line lies whole in the buffer, once a line that a read
+  // broke off has been moved to the front and the rest read behind it:
+  // such a line is handed out where it lies.
+  // The bytes of the line known to hold no line feed, so that a stream
+  // that gives a byte at a time does not have the line searched again at
+  // every byte.
+  std::size_t searched = 0;
+  for (;;) {
+    char* start = reinterpret_cast<char*>(m_buffer.data()) + m_begin;
+    const std::size_t available = m_end - m_begin;
+    if (const void* lineFeed =
+            std::memchr(start + searched, '\n', available - searched)) {
+      const auto length =
+          static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+      TakeWholeLine({start, length}, storage.size(), facts);
+      m_begin += length + 1;
+      return true;
+    }
+    searched = available;
+    if (m_end == m_buffer.size() && m_begin == 0) break;  // longer than the buffer
+    if (m_begin > 0) {
+      std::memmove(m_buffer.data(), m_buffer.data() + m_begin, available);
+      m_begin = 0;
+      m_end = available;
+    }
+    if (!Fill()) {
+      // The last line, without a line feed.
+      TakeWholeLine({reinterpret_cast<char*>(m_buffer.data()), m_end},
+                    storage.size(), facts);
+      m_begin = m_end;
+      return true;
+    }
+  }
+  ReadLongLine(storage, facts);
+  return true;
+}
+
+// A line longer than the buffer, read piece by piece into `storage`.
+void CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts) {
   facts = CLineFacts{};
   std::size_t total = 0;       // bytes of the line seen so far, LF excluded
   std::size_t stored = 0;
@@ -198,6 +250,5 @@ bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {
     }
   }
   facts.m_length = contentEnd;
-  facts.m_stored = std::min(contentEnd, stored);
-  return true;
+  facts.m_text = storage.first(std::min(contentEnd, stored));
 }

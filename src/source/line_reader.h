@@ -34,11 +34,13 @@
 #include "source/encoding_detector.h"
 
 struct CLineFacts {
+  // The first bytes of the line, at most as many as the storage given to
+  // ReadLine holds: in that storage or in the reader's own buffer, and good
+  // until the next line is read. The caller may change them in place.
+  std::span<char> m_text;
   // Length of the whole line once its LF and trailing control bytes are
   // cut (of the part read, for a line cut short at a NUL).
   std::size_t m_length = 0;
-  // How many of those bytes are in the storage: min(m_length, capacity).
-  std::size_t m_stored = 0;
   bool m_hasNul = false;
   bool m_blankOrComment = true;
 };
@@ -47,8 +49,9 @@ class CLineReader {
  public:
   explicit CLineReader(CByteStream& stream);
 
-  // Reads the next line, storing its first bytes in `storage`. Returns
-  // false at the end of the source, and again on every later call.
+  // Reads the next line; `storage` takes its first bytes where they cannot
+  // be handed out in place. Returns false at the end of the source, and
+  // again on every later call.
   bool ReadLine(std::span<char> storage, CLineFacts& facts);
 
   // Known once the first line has been asked for.
@@ -69,6 +72,9 @@ class CLineReader {
   bool Fill();
   void SkipByteOrderMark();
   void SkipRestOfLine();
+  static void TakeWholeLine(std::span<char> line, std::size_t capacity,
+                            CLineFacts& facts);
+  void ReadLongLine(std::span<char> storage, CLineFacts& facts);
 
   CByteStream& m_stream;
   std::vector<std::uint8_t> m_buffer;

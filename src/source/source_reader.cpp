@@ -16,7 +16,7 @@ constexpr std::string_view kBadInfo = "Incorrect Info!\n Format: #Info \"Info\""
 CLineStatus CConverter::ReadSignificantLine() {
   CLineFacts facts;
   for (;;) {
-    if (!m_reader || !m_reader->ReadLine(m_line, facts))
+    if (!m_reader || !m_reader->ReadLine(m_lineStorage, facts))
       return CLineStatus::kEnd;
     ++m_lineNumber;
     // A NUL would silently end the line early, so it is refused before
@@ -26,13 +26,13 @@ CLineStatus CConverter::ReadSignificantLine() {
       return CLineStatus::kFailed;
     }
     if (facts.m_blankOrComment) continue;
-    std::size_t length = facts.m_stored;
+    const std::size_t stored = facts.m_text.size();
+    std::size_t length = stored;
     // Only a significant line is converted, so a comment may hold any
     // character. Everything after this counts Palm Latin bytes.
     if (SourceIsUtf8()) {
-      const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(
-          std::span<char>(m_line.data(), facts.m_stored),
-          facts.m_stored < facts.m_length);
+      const CUtf8Conversion conversion =
+          ConvertUtf8ToPalmLatin(facts.m_text, stored < facts.m_length);
       if (conversion.m_fault != CConversionFault::kNone) {
         Fail(DescribeConversionFault(conversion));
         return CLineStatus::kFailed;
@@ -41,10 +41,11 @@ CLineStatus CConverter::ReadSignificantLine() {
     }
     // A line the storage cannot hold is too long in either encoding: the
     // part stored holds more than 511 characters even in UTF-8.
-    if (facts.m_stored < facts.m_length || length > kMaxLineLength) {
+    if (stored < facts.m_length || length > kMaxLineLength) {
       Fail(kLineTooLong);
       return CLineStatus::kFailed;
     }
+    m_lineText = facts.m_text.data();
     m_lineLength = length;
     m_tokenPosition = 0;
     return CLineStatus::kLine;

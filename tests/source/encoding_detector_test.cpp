@@ -62,7 +62,7 @@ CReadBack ReadAll(CByteStream& stream) {
   std::vector<char> storage(64);
   CLineFacts facts;
   while (reader.ReadLine(storage, facts)) {
-    result.m_lines.emplace_back(storage.data(), facts.m_stored);
+    result.m_lines.emplace_back(facts.m_text.data(), facts.m_text.size());
     // The verdict must stand before a line whose reading depends on it is
     // used; an ASCII line reads the same in both encodings.
     if (!result.m_firstNeeded && HoldsHighByte(result.m_lines.back()))

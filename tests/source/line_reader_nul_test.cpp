@@ -34,7 +34,7 @@ TEST(LineReaderNul, EndlessNulsGiveOneLineThatHoldsANul) {
   CLineFacts facts;
   ASSERT_TRUE(reader.ReadLine(storage, facts));
   EXPECT_TRUE(facts.m_hasNul);
-  EXPECT_EQ(8u, facts.m_stored);
+  EXPECT_EQ(8u, facts.m_text.size());
   EXPECT_LE(stream.m_given, std::size_t{1} << 20);
 }
 
@@ -47,9 +47,9 @@ TEST(LineReaderNul, LinesAfterALongNulLineFollowInOrder) {
     CLineFacts facts;
     ASSERT_TRUE(reader.ReadLine(storage, facts)) << chunk;
     EXPECT_TRUE(facts.m_hasNul) << chunk;
-    EXPECT_EQ(std::string("ab\0xxxxx", 8), std::string(storage.data(), facts.m_stored)) << chunk;
+    EXPECT_EQ(std::string("ab\0xxxxx", 8), std::string(facts.m_text.data(), facts.m_text.size())) << chunk;
     ASSERT_TRUE(reader.ReadLine(storage, facts)) << chunk;
-    EXPECT_EQ("cd", std::string(storage.data(), facts.m_stored)) << chunk;
+    EXPECT_EQ("cd", std::string(facts.m_text.data(), facts.m_text.size())) << chunk;
     EXPECT_FALSE(facts.m_hasNul) << chunk;
     ASSERT_TRUE(reader.ReadLine(storage, facts)) << chunk;
     EXPECT_TRUE(facts.m_blankOrComment) << chunk;

@@ -28,7 +28,7 @@ std::vector<CLine> ReadAll(const std::string& bytes, std::size_t chunk) {
   CLineFacts facts;
   std::vector<CLine> lines;
   while (reader.ReadLine(storage, facts)) {
-    lines.push_back({std::string(storage.data(), facts.m_stored), facts.m_length,
+    lines.push_back({std::string(facts.m_text.data(), facts.m_text.size()), facts.m_length,
                      facts.m_hasNul, facts.m_blankOrComment});
   }
   EXPECT_FALSE(reader.ReadLine(storage, facts)) << "read past the end";
@@ -86,4 +86,36 @@ TEST(LineReader, LinesLongerThanTheBufferOfTheReader) {
   ASSERT_EQ(2u, lines.size());
   EXPECT_EQ(200000u, lines[0].m_length);
   EXPECT_EQ(200000u, lines[1].m_length);
+}
+
+// Lines of every length around the reader's buffer size, one after the
+// other, so that they start and end at every place in the buffer: each
+// must come back whole, whether handed out in place, moved to the front of
+// the buffer first, or read piece by piece for being longer than it.
+TEST(LineReader, LinesAroundTheSizeOfTheBuffer) {
+  std::string source;
+  std::vector<std::size_t> lengths;
+  for (std::size_t length : {0u, 1u, 100u, 65534u, 65535u, 65536u, 65537u,
+                             30000u, 70000u, 65535u, 2u}) {
+    lengths.push_back(length);
+    std::string line(length, 'a');
+    for (std::size_t i = 0; i < length; i += 997) line[i] = static_cast<char>('b' + lengths.size());
+    source += line + (lengths.size() % 2 ? "\r\n" : "\n");
+  }
+  for (const std::size_t chunk : {1u, 4093u, 65536u, 100000u}) {
+    CMemoryStream stream(source, chunk);
+    CLineReader reader(stream);
+    std::vector<char> storage(70000);
+    CLineFacts facts;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      ASSERT_TRUE(reader.ReadLine(storage, facts)) << i << ", chunk " << chunk;
+      const std::string expected = source.substr(at, lengths[i]);
+      at += lengths[i] + (i % 2 ? 1 : 2);
+      EXPECT_EQ(lengths[i], facts.m_length) << i << ", chunk " << chunk;
+      EXPECT_TRUE(expected == std::string(facts.m_text.data(), facts.m_text.size()))
+          << i << ", chunk " << chunk;
+    }
+    EXPECT_FALSE(reader.ReadLine(storage, facts)) << chunk;
+  }
 }
