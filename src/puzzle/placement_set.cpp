@@ -1,5 +1,7 @@
 #include "puzzle/placement_set.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
@@ -34,6 +36,14 @@ bool CPlacementSet::Insert(const CPlacement& placement) {
       return true;
     }
   }
+}
+
+void CPlacementSet::Clear() {
+  // Emptying a large table costs as much as its size; a set that served a
+  // large puzzle starts small again instead.
+  if (m_slots.size() > 4 * kFirstCapacity) m_slots = {};
+  std::fill(m_slots.begin(), m_slots.end(), kEmpty);
+  m_count = 0;
 }
 
 void CPlacementSet::Grow() {

@@ -14,6 +14,8 @@ class CPlacementSet {
   // Adds `placement`. Returns false, changing nothing, when it is there
   // already.
   bool Insert(const CPlacement& placement);
+  // Empties the set, keeping its storage unless it grew large.
+  void Clear();
 
  private:
   void Grow();

@@ -96,8 +96,12 @@ class CPuzzle {
   // index is held to.
   std::optional<CWordLocation> ScanForWord(std::string_view word) const;
 
-  // Frees the search index, for a puzzle that will be searched no more.
-  void ReleaseIndex();
+  // Hands over the search index, for a puzzle that will be searched no
+  // more; its storage can serve another puzzle through LendIndex.
+  CLocatorCache TakeIndex();
+  // Gives this puzzle the storage of another one's index, which its first
+  // search then fills anew.
+  void LendIndex(CLocatorCache&& index);
 
   // Appends this puzzle's block at the end of `out`.
   void AppendBlock(CByteArray& out) const;

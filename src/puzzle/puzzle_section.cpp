@@ -36,6 +36,7 @@ constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
 
 bool CConverter::ParsePuzzle() {
   auto puzzle = std::make_unique<CPuzzle>();
+  puzzle->LendIndex(std::move(m_locatorScratch));
   std::string name;  // checked for its form only; the file does not keep it
   const auto rest = RestOfLine();
   if (!rest || !ParseQuotedArgument(*rest, name, kPuzzleNameCapacity))
@@ -66,7 +67,8 @@ bool CConverter::ParsePuzzle() {
 
   if (line == kWordsMarker) {
     if (rows == 0) return Fail(kWordsWithoutGrid);
-    CPlacementSet placed;
+    CPlacementSet& placed = m_placedScratch;
+    placed.Clear();
     for (;;) {
       const CLineStatus status = ReadSignificantLine();
       if (status == CLineStatus::kFailed) return false;
@@ -94,7 +96,7 @@ bool CConverter::ParsePuzzle() {
   }
 
   if (m_puzzles.size() == kMaxCount) return Fail(kTooManyPuzzles);
-  puzzle->ReleaseIndex();
+  m_locatorScratch = puzzle->TakeIndex();
   m_puzzles.push_back(std::move(puzzle));
   return true;
 }

@@ -67,15 +67,22 @@ int BitsBelow(std::int32_t count) {
 
 }  // namespace
 
-CWordLocator::CWordLocator(const CPuzzle& puzzle)
-    : m_source(puzzle.m_grid.data()),
-      m_gridSize(puzzle.m_grid.size()),
-      m_width(puzzle.m_width),
-      m_height(puzzle.m_height),
-      m_pitch(static_cast<std::ptrdiff_t>(puzzle.m_width) + 2),
-      m_rowBits(BitsBelow(puzzle.m_height)),
-      m_ranksFit(BitsBelow(puzzle.m_width) + BitsBelow(puzzle.m_height) + 3 <=
-                 32) {
+CWordLocator::CWordLocator(const CPuzzle& puzzle) { Index(puzzle); }
+
+void CWordLocator::Index(const CPuzzle& puzzle) {
+  m_source = puzzle.m_grid.data();
+  m_gridSize = puzzle.m_grid.size();
+  m_width = puzzle.m_width;
+  m_height = puzzle.m_height;
+  m_pitch = static_cast<std::ptrdiff_t>(puzzle.m_width) + 2;
+  m_rowBits = BitsBelow(puzzle.m_height);
+  m_ranksFit =
+      BitsBelow(puzzle.m_width) + BitsBelow(puzzle.m_height) + 3 <= 32;
+  for (CSequenceIndex& index : m_sequences) {
+    index.m_built = false;
+    index.m_tried = 0;
+  }
+
   const auto width = static_cast<std::size_t>(m_width);
   const auto pitch = static_cast<std::size_t>(m_pitch);
   m_letters.assign((static_cast<std::size_t>(m_height) + 2) * pitch, 0);
@@ -91,8 +98,8 @@ CWordLocator::CWordLocator(const CPuzzle& puzzle)
   // Linked from the last cell in search order backwards, so that each
   // letter's chain comes out in search order.
   m_firstCell.fill(kNoCell);
-  m_cells = std::make_unique_for_overwrite<CCellLink[]>(m_gridSize);
-  CCellLink* const cells = m_cells.get();
+  m_cells.resize(m_gridSize);
+  CCellLink* const cells = m_cells.data();
   const std::uint8_t* const letters = m_letters.data();
   auto cell = static_cast<std::uint32_t>(m_gridSize);
   for (std::int32_t column = m_width - 1; column >= 0; --column) {

@@ -31,6 +31,14 @@ class CWordLocator {
   // 2^32.
   explicit CWordLocator(const CPuzzle& puzzle);
 
+  // Indexes the letters of `puzzle` instead, as the constructor does, in the
+  // storage the last grid's index took: a source of many small puzzles then
+  // allocates nothing for the second and later ones.
+  void Index(const CPuzzle& puzzle);
+
+  // Makes IsFor false for every puzzle, until Index is called.
+  void Forget() { m_source = nullptr; }
+
   // True when this index was built for the grid `puzzle` holds now, judged
   // by its shape and its storage: letters changed in place go unnoticed.
   bool IsFor(const CPuzzle& puzzle) const;
@@ -86,24 +94,24 @@ class CWordLocator {
                                       std::string_view word) const;
 
   // The puzzle's own grid storage, by which IsFor knows it.
-  const std::uint8_t* m_source;
-  std::size_t m_gridSize;
-  std::int32_t m_width;
-  std::int32_t m_height;
+  const std::uint8_t* m_source = nullptr;
+  std::size_t m_gridSize = 0;
+  std::int32_t m_width = 0;
+  std::int32_t m_height = 0;
   // The letters with a border of zero bytes all round, so that the eight
   // neighbours of a cell are read without a bounds check; one in the
   // border can only pass for a letter where the word is then found not to
   // fit. m_strides[d] is the distance to the next letter in direction d.
-  std::ptrdiff_t m_pitch;
+  std::ptrdiff_t m_pitch = 0;
   std::vector<std::uint8_t> m_letters;
   std::array<std::ptrdiff_t, 8> m_strides;
   // The first cell of each letter, then m_cells[cell].m_next; kNoCell ends.
   std::array<std::uint32_t, 256> m_firstCell;
-  std::unique_ptr<CCellLink[]> m_cells;
+  std::vector<CCellLink> m_cells;
   // By key length - 2.
   std::array<CSequenceIndex, kLongestKey - 1> m_sequences;
   // Bits of the rank taken by the row, and whether a rank fits 32 bits; a
   // grid too large for that keeps to the letter cells.
-  int m_rowBits;
-  bool m_ranksFit;
+  int m_rowBits = 0;
+  bool m_ranksFit = false;
 };

@@ -187,7 +187,16 @@ TEST(WordLocatorIndex, FollowsTheGridThePuzzleHoldsNow) {
   EXPECT_EQ("column 0, row 0, direction 2", Describe(copy.LocateWord("CAT")));
   EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT")));
 
-  // A released index is built again when needed.
-  puzzle.ReleaseIndex();
+  // An index handed to another puzzle serves that one, and the puzzle it
+  // came from builds a new one when needed.
+  CPuzzle other = Grid({"XXXXX", "XXXXX", "XCATX"});
+  other.LendIndex(puzzle.TakeIndex());
+  EXPECT_EQ("column 1, row 2, direction 2", Describe(other.LocateWord("CAT")));
+  EXPECT_EQ("nowhere", Describe(other.LocateWord("COW")));
   EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT")));
+  // Lent back, even to a grid of the same storage and shape as the one it
+  // was last built for, it is built anew rather than trusted.
+  puzzle.LendIndex(other.TakeIndex());
+  puzzle.m_grid[2] = 'X';
+  EXPECT_EQ("nowhere", Describe(puzzle.LocateWord("CAT")));
 }
