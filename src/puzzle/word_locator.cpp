@@ -156,7 +156,9 @@ CWordLocation CWordLocator::LocationOf(std::uint32_t offset,
 // Whether `word`, whose first letter is at `offset`, goes on in direction
 // kDirection. The direction is known when compiling, so the neighbour is
 // read at a fixed distance from the row above, this one or the one below.
-template <std::size_t kDirection>
+// A word without a zero byte needs no check that it fits: a path leaving
+// the grid meets the zero border first, which no letter of it matches.
+template <std::size_t kDirection, bool kHasZero>
 bool CWordLocator::MatchesToward(std::uint32_t offset,
                                  std::string_view word) const {
   constexpr CDirectionStep kStep = kDirectionSteps[kDirection];
@@ -165,11 +167,15 @@ bool CWordLocator::MatchesToward(std::uint32_t offset,
   // The neighbour first: it rarely matches, which makes the branch easy to
   // predict, and the border makes it safe to read.
   if (at[stride] != static_cast<std::uint8_t>(word[1])) return false;
-  const CWordLocation start = LocationOf(offset, kDirection);
-  return Fits(word.size(), start.m_column, start.m_row, kDirection) &&
-         TailMatches(at, stride, word);
+  if constexpr (kHasZero) {
+    const CWordLocation start = LocationOf(offset, kDirection);
+    if (!Fits(word.size(), start.m_column, start.m_row, kDirection))
+      return false;
+  }
+  return TailMatches(at, stride, word);
 }
 
+template <bool kHasZero>
 std::optional<CWordLocation> CWordLocator::ScanLetterCells(
     std::string_view word, std::size_t& tried) const {
   std::size_t cells = 0;
@@ -180,7 +186,7 @@ std::optional<CWordLocation> CWordLocator::ScanLetterCells(
     std::size_t direction = 0;
     const bool found = [&]<std::size_t... kDirections>(
                            std::index_sequence<kDirections...>) {
-      return ((MatchesToward<kDirections>(offset, word) &&
+      return ((MatchesToward<kDirections, kHasZero>(offset, word) &&
                ((direction = kDirections), true)) ||
               ...);
     }(std::make_index_sequence<kDirectionSteps.size()>{});
@@ -318,7 +324,10 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
     return letters == 2 ? LookUp<2>(index, word) : LookUp<3>(index, word);
 
   std::size_t tried = 0;
-  const auto found = ScanLetterCells(word, tried);
+  const auto found =
+      std::memchr(word.data(), '\0', word.size()) != nullptr
+          ? ScanLetterCells<true>(word, tried)
+          : ScanLetterCells<false>(word, tried);
   index.m_tried += tried;
   // Building visits each start twice; once scans have tried that many
   // starts, building can at most double what was spent, and from then on

@@ -83,8 +83,9 @@ class CWordLocator {
   static bool TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
                           std::string_view word);
   CWordLocation LocationOf(std::uint32_t offset, std::size_t direction) const;
-  template <std::size_t kDirection>
+  template <std::size_t kDirection, bool kHasZero>
   bool MatchesToward(std::uint32_t offset, std::string_view word) const;
+  template <bool kHasZero>
   std::optional<CWordLocation> ScanLetterCells(std::string_view word,
                                                std::size_t& tried) const;
   template <std::size_t kKeyLength>
@@ -99,9 +100,9 @@ class CWordLocator {
   std::int32_t m_width = 0;
   std::int32_t m_height = 0;
   // The letters with a border of zero bytes all round, so that the eight
-  // neighbours of a cell are read without a bounds check; one in the
-  // border can only pass for a letter where the word is then found not to
-  // fit. m_strides[d] is the distance to the next letter in direction d.
+  // neighbours of a cell are read without a bounds check. A word walking
+  // off the grid meets the border first, which ends it unless the word
+  // holds a zero byte; only such a word is checked for fitting. m_strides[d] is the distance to the next letter in direction d.
   std::ptrdiff_t m_pitch = 0;
   std::vector<std::uint8_t> m_letters;
   std::array<std::ptrdiff_t, 8> m_strides;
