@@ -178,10 +178,6 @@ bool CConverter::DispatchDirective() {
   return Fail(kUnknownDirective);
 }
 
-bool CConverter::SourceIsUtf8() const {
-  return m_reader && m_reader->Encoding() == CSourceEncoding::kUtf8;
-}
-
 std::string CConverter::AsWritten(std::string_view text) const {
   return SourceIsUtf8() ? PalmLatinToUtf8(text) : std::string(text);
 }

@@ -89,7 +89,9 @@ class CConverter {
 
   // True when the source, judged as a whole once its first line has been
   // read, is UTF-8: its lines then reach the handlers in Palm Latin.
-  bool SourceIsUtf8() const;
+  bool SourceIsUtf8() const {
+    return m_reader && m_reader->Encoding() == CSourceEncoding::kUtf8;
+  }
   // A text of the source, in Palm Latin, as the user wrote it: converted
   // back to UTF-8 for a UTF-8 source, so that messages show it readably.
   std::string AsWritten(std::string_view text) const;

@@ -27,10 +27,6 @@ void CPalmDatabase::SetRecord(std::size_t index,
   m_records[index] = std::move(record);
 }
 
-CRecord* CPalmDatabase::Record(std::size_t index) const {
-  return index < m_records.size() ? m_records[index].get() : nullptr;
-}
-
 CByteArray CPalmDatabase::BuildHeader() const {
   const std::size_t count = m_records.size();
   CByteArray header;

@@ -53,7 +53,9 @@ class CPalmDatabase {
   std::size_t RecordCount() const { return m_records.size(); }
   // The record in slot `index`, or null for an empty slot or one beyond
   // the end.
-  CRecord* Record(std::size_t index) const;
+  CRecord* Record(std::size_t index) const {
+    return index < m_records.size() ? m_records[index].get() : nullptr;
+  }
 
   // The header and record list for the records as they stand. Requires
   // every slot to hold a record.

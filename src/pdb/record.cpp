@@ -1,7 +1,6 @@
 #include "pdb/record.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace {
@@ -22,30 +21,16 @@ CRecord::CRecord(CByteArray bytes) : m_size(bytes.size()) {
   m_blocks.push_back(std::move(block));
 }
 
-std::uint8_t* CRecord::Extend(std::size_t count) {
-  if (m_blocks.empty() ||
-      m_blocks.back().m_capacity - m_blocks.back().m_used < count) {
-    const std::size_t next =
-        m_blocks.empty() ? kFirstBlock
-                         : std::min(2 * m_blocks.back().m_capacity, kLargestBlock);
-    CBlock block;
-    block.m_capacity = std::max(next, count);
-    // Left unset: every byte handed out is written by the caller.
-    block.m_fresh = std::make_unique_for_overwrite<std::uint8_t[]>(block.m_capacity);
-    block.m_data = block.m_fresh.get();
-    m_blocks.push_back(std::move(block));
-  }
-  CBlock& last = m_blocks.back();
-  std::uint8_t* out = last.m_data + last.m_used;
-  last.m_used += count;
-  m_size += count;
-  return out;
-}
-
-void CRecord::Shrink(std::size_t count) {
-  assert(!m_blocks.empty() && m_blocks.back().m_used >= count);
-  m_blocks.back().m_used -= count;
-  m_size -= count;
+void CRecord::AddBlock(std::size_t count) {
+  const std::size_t next =
+      m_blocks.empty() ? kFirstBlock
+                       : std::min(2 * m_blocks.back().m_capacity, kLargestBlock);
+  CBlock block;
+  block.m_capacity = std::max(next, count);
+  // Left unset: every byte handed out is written by the caller.
+  block.m_fresh = std::make_unique_for_overwrite<std::uint8_t[]>(block.m_capacity);
+  block.m_data = block.m_fresh.get();
+  m_blocks.push_back(std::move(block));
 }
 
 std::vector<std::span<const std::uint8_t>> CRecord::Pieces() const {

@@ -6,6 +6,7 @@
 // written, block after block.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,9 +24,22 @@ class CRecord {
   std::size_t size() const { return m_size; }
 
   // `count` bytes behind the last, in one piece, for the caller to fill.
-  std::uint8_t* Extend(std::size_t count);
+  std::uint8_t* Extend(std::size_t count) {
+    if (m_blocks.empty() ||
+        m_blocks.back().m_capacity - m_blocks.back().m_used < count)
+      AddBlock(count);
+    CBlock& last = m_blocks.back();
+    std::uint8_t* out = last.m_data + last.m_used;
+    last.m_used += count;
+    m_size += count;
+    return out;
+  }
   // Removes the last `count` bytes (at most those of the last block).
-  void Shrink(std::size_t count);
+  void Shrink(std::size_t count) {
+    assert(!m_blocks.empty() && m_blocks.back().m_used >= count);
+    m_blocks.back().m_used -= count;
+    m_size -= count;
+  }
   // The byte at `index` of the first block.
   std::uint8_t& Front(std::size_t index) { return m_blocks.front().m_data[index]; }
 
@@ -41,6 +55,9 @@ class CRecord {
     std::size_t m_used = 0;
     std::size_t m_capacity = 0;
   };
+
+  // Starts a block with room for at least `count` bytes.
+  void AddBlock(std::size_t count);
 
   std::vector<CBlock> m_blocks;
   std::size_t m_size = 0;

@@ -13,6 +13,19 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 constexpr std::uint8_t kEndOfFile = 0x1A;
 constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
+// The facts of a line that lies whole in `line`, LF excluded.
+inline void TakeWholeLine(std::span<char> line, std::size_t capacity,
+                          CLineFacts& facts) {
+  facts.m_hasNul = std::memchr(line.data(), '\0', line.size()) != nullptr;
+  std::size_t first = 0;
+  while (first < line.size() && !IsVisible(line[first])) ++first;
+  facts.m_blankOrComment = first == line.size() || line[first] == ';';
+  std::size_t end = line.size();
+  while (end > 0 && IsControlByte(line[end - 1])) --end;
+  facts.m_length = end;
+  facts.m_text = line.first(std::min(end, capacity));
+}
+
 }  // namespace
 
 CLineReader::CLineReader(CByteStream& stream)
@@ -145,19 +158,6 @@ void CLineReader::SkipRestOfLine() {
     }
     m_begin = m_end;
   }
-}
-
-// The facts of a line that lies whole in `line`, LF excluded.
-void CLineReader::TakeWholeLine(std::span<char> line, std::size_t capacity,
-                                CLineFacts& facts) {
-  facts.m_hasNul = std::memchr(line.data(), '\0', line.size()) != nullptr;
-  std::size_t first = 0;
-  while (first < line.size() && !IsVisible(line[first])) ++first;
-  facts.m_blankOrComment = first == line.size() || line[first] == ';';
-  std::size_t end = line.size();
-  while (end > 0 && IsControlByte(line[end - 1])) --end;
-  facts.m_length = end;
-  facts.m_text = line.first(std::min(end, capacity));
 }
 
 bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {

@@ -72,8 +72,6 @@ class CLineReader {
   bool Fill();
   void SkipByteOrderMark();
   void SkipRestOfLine();
-  static void TakeWholeLine(std::span<char> line, std::size_t capacity,
-                            CLineFacts& facts);
   void ReadLongLine(std::span<char> storage, CLineFacts& facts);
 
   CByteStream& m_stream;

@@ -7,16 +7,6 @@ bool IsBlankOrComment(std::string_view text) {
   return first == text.end() || *first == ';';
 }
 
-std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string_view TrimLeft(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  return text;
-}
-
 std::string_view CutTrailingControl(std::string_view text) {
   while (!text.empty() && IsControlByte(text.back())) text.remove_suffix(1);
   return text;

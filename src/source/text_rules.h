@@ -32,10 +32,16 @@ inline bool IsVisible(char c) {
 bool IsBlankOrComment(std::string_view text);
 
 // `text` without its trailing blanks.
-std::string_view TrimRight(std::string_view text);
+inline std::string_view TrimRight(std::string_view text) {
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 // `text` without its leading blanks.
-std::string_view TrimLeft(std::string_view text);
+inline std::string_view TrimLeft(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
 
 // `text` without its trailing control bytes (trailing spaces stay).
 std::string_view CutTrailingControl(std::string_view text);
