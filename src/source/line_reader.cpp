@@ -13,19 +13,6 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 constexpr std::uint8_t kEndOfFile = 0x1A;
 constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
-// The facts of a line that lies whole in `line`, LF excluded.
-inline void TakeWholeLine(std::span<char> line, std::size_t capacity,
-                          CLineFacts& facts) {
-  facts.m_hasNul = std::memchr(line.data(), '\0', line.size()) != nullptr;
-  std::size_t first = 0;
-  while (first < line.size() && !IsVisible(line[first])) ++first;
-  facts.m_blankOrComment = first == line.size() || line[first] == ';';
-  std::size_t end = line.size();
-  while (end > 0 && IsControlByte(line[end - 1])) --end;
-  facts.m_length = end;
-  facts.m_text = line.first(std::min(end, capacity));
-}
-
 }  // namespace
 
 CLineReader::CLineReader(CByteStream& stream)
@@ -61,11 +48,16 @@ std::size_t CLineReader::Pull(std::uint8_t* into, std::size_t capacity) {
 // Appends further bytes of the source behind those already buffered, up to
 // the end of the buffer. Returns false when nothing more can come.
 bool CLineReader::Fill() {
-  if (m_begin == m_end) m_begin = m_end = 0;
+  if (m_begin == m_end) {
+    m_begin = m_end = 0;
+    m_mayHoldNul = false;
+  }
   if (m_end == m_buffer.size()) return true;
   const std::size_t got = Pull(m_buffer.data() + m_end, m_buffer.size() - m_end);
   const std::span<const std::uint8_t> fresh(m_buffer.data() + m_end, got);
   m_end += got;
+  if (!m_mayHoldNul && std::memchr(fresh.data(), '\0', got) != nullptr)
+    m_mayHoldNul = true;
   if (m_verdictPending && CountLeadingAscii(fresh.data(), got) < got)
     JudgeFrom(fresh);
   return got > 0;
@@ -160,7 +152,7 @@ void CLineReader::SkipRestOfLine() {
   }
 }
 
-bool CLineReader::ReadLine(std::span<char> storage, CLineFacts& facts) {
+bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
   Start();
   if (m_skipRestOfLine) SkipRestOfLine();
   if (m_begin == m_end && !Fill()) return false;

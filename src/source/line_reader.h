@@ -25,13 +25,16 @@
 // skipped before the next line is read.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
 #include "platform/byte_stream.h"
 #include "source/encoding_detector.h"
+#include "source/text_rules.h"
 
 struct CLineFacts {
   // The first bytes of the line, at most as many as the storage given to
@@ -52,7 +55,21 @@ class CLineReader {
   // Reads the next line; `storage` takes its first bytes where they cannot
   // be handed out in place. Returns false at the end of the source, and
   // again on every later call.
-  bool ReadLine(std::span<char> storage, CLineFacts& facts);
+  bool ReadLine(std::span<char> storage, CLineFacts& facts) {
+    // Most lines lie whole in the buffer, and are handed out from there
+    // without leaving the caller.
+    if (m_started && !m_skipRestOfLine && m_begin < m_end) {
+      char* start = reinterpret_cast<char*>(m_buffer.data()) + m_begin;
+      if (const void* lineFeed = std::memchr(start, '\n', m_end - m_begin)) {
+        const auto length =
+            static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+        TakeWholeLine({start, length}, storage.size(), facts);
+        m_begin += length + 1;
+        return true;
+      }
+    }
+    return ReadLineSlowly(storage, facts);
+  }
 
   // Known once the first line has been asked for.
   bool StartedWithByteOrderMark() const { return m_byteOrderMark; }
@@ -73,6 +90,22 @@ class CLineReader {
   void SkipByteOrderMark();
   void SkipRestOfLine();
   void ReadLongLine(std::span<char> storage, CLineFacts& facts);
+  bool ReadLineSlowly(std::span<char> storage, CLineFacts& facts);
+
+  // The facts of a line that lies whole in the buffer at `line`, LF
+  // excluded.
+  void TakeWholeLine(std::span<char> line, std::size_t capacity,
+                     CLineFacts& facts) const {
+    facts.m_hasNul =
+        m_mayHoldNul && std::memchr(line.data(), '\0', line.size()) != nullptr;
+    std::size_t first = 0;
+    while (first < line.size() && !IsVisible(line[first])) ++first;
+    facts.m_blankOrComment = first == line.size() || line[first] == ';';
+    std::size_t end = line.size();
+    while (end > 0 && IsControlByte(line[end - 1])) --end;
+    facts.m_length = end;
+    facts.m_text = line.first(std::min(end, capacity));
+  }
 
   CByteStream& m_stream;
   std::vector<std::uint8_t> m_buffer;
@@ -90,4 +123,7 @@ class CLineReader {
   bool m_verdictPending = true;
   CSourceEncoding m_encoding = CSourceEncoding::kPalmLatin;
   bool m_skipRestOfLine = false;  // the last line was cut short at a NUL
+  // False while no byte read into the buffer since it was last empty is a
+  // NUL, so that a line needs no search for one.
+  bool m_mayHoldNul = false;
 };

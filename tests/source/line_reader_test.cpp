@@ -119,3 +119,30 @@ TEST(LineReader, LinesAroundTheSizeOfTheBuffer) {
     EXPECT_FALSE(reader.ReadLine(storage, facts)) << chunk;
   }
 }
+
+// A NUL is found wherever it comes: in the first read, or far behind lines
+// without one, or in a line moved to the front of the buffer.
+TEST(LineReader, FindsANulInAnyReadOfTheSource) {
+  const std::string plain = "a line with no NUL in it\n";
+  std::string source;
+  std::vector<bool> expected;
+  const auto add = [&](const std::string& line, bool nul) {
+    source += line;
+    expected.push_back(nul);
+  };
+  add(std::string("\0first\n", 7), true);
+  while (source.size() < 70000) add(plain, false);
+  add(std::string("late\0\n", 6), true);
+  while (source.size() < 65536 * 2 - 3) add(plain, false);
+  add(std::string("across\0 the end of a read\n", 26), true);
+  add(plain, false);
+  for (const std::size_t chunk : {1u, 4096u, 65536u}) {
+    CMemoryStream stream(source, chunk);
+    CLineReader reader(stream);
+    std::array<char, 64> storage{};
+    CLineFacts facts;
+    std::vector<bool> found;
+    while (reader.ReadLine(storage, facts)) found.push_back(facts.m_hasNul);
+    EXPECT_EQ(expected, found) << "chunk " << chunk;
+  }
+}
