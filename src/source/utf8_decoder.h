@@ -79,15 +79,17 @@ class CUtf8Decoder {
 };
 
 // How many bytes at the front of `bytes` are ASCII, which is the same in
-// UTF-8 and in Palm Latin; read 32 at a time, since sources are mostly
+// UTF-8 and in Palm Latin; read 64 at a time, since sources are mostly
 // ASCII and whole buffers of them pass through here.
 inline std::size_t CountLeadingAscii(const std::uint8_t* bytes, std::size_t size) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   std::size_t count = 0;
-  while (size - count >= 4 * sizeof(std::uint64_t)) {
-    std::uint64_t words[4];
+  while (size - count >= 8 * sizeof(std::uint64_t)) {
+    std::uint64_t words[8];
     std::memcpy(words, bytes + count, sizeof words);
-    if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : words) any |= word;
+    if ((any & kHighBits) != 0) break;
     count += sizeof words;
   }
   while (size - count >= sizeof(std::uint64_t)) {

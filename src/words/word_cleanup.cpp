@@ -16,10 +16,8 @@ char ConvertCase(char c, CCaseMode mode) {
 
 }  // namespace
 
-std::string_view CleanWord(std::string_view wordPart, CCaseMode caseMode,
-                           std::string_view stripSet, std::string& scratch) {
-  const std::string_view trimmed = TrimRight(TrimLeft(wordPart));
-  if (caseMode == CCaseMode::kKeep && stripSet.empty()) return trimmed;
+std::string_view ConvertAndStrip(std::string_view trimmed, CCaseMode caseMode,
+                                 std::string_view stripSet, std::string& scratch) {
   scratch.assign(trimmed);
   for (char& c : scratch) c = ConvertCase(c, caseMode);
   std::erase_if(scratch, [stripSet](char c) {

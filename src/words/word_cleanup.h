@@ -5,7 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "source/text_rules.h"
 #include "words/case_mode.h"
+
+// The case conversion and removal of CleanWord, into `scratch`, for a word
+// already trimmed.
+std::string_view ConvertAndStrip(std::string_view trimmed, CCaseMode caseMode,
+                                 std::string_view stripSet, std::string& scratch);
 
 // The word part of a line, cleaned up in this order: leading and trailing
 // blanks dropped, case converted (ASCII letters only, whatever the locale),
@@ -15,8 +21,14 @@
 // The result lies in `wordPart` itself when nothing is to be converted or
 // removed, and otherwise in `scratch`, whose storage is reused from word to
 // word; either way it is valid until both change.
-std::string_view CleanWord(std::string_view wordPart, CCaseMode caseMode,
-                           std::string_view stripSet, std::string& scratch);
+// Inline, as it runs for every word line: most convert nothing.
+inline std::string_view CleanWord(std::string_view wordPart, CCaseMode caseMode,
+                                  std::string_view stripSet,
+                                  std::string& scratch) {
+  const std::string_view trimmed = TrimRight(TrimLeft(wordPart));
+  if (caseMode == CCaseMode::kKeep && stripSet.empty()) return trimmed;
+  return ConvertAndStrip(trimmed, caseMode, stripSet, scratch);
+}
 
 // The same, as a string of its own.
 std::string CleanWord(std::string_view wordPart, CCaseMode caseMode,
