@@ -15,13 +15,13 @@
 #include <string_view>
 
 inline bool IsControlByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x01 && byte <= 0x1F;
+  const auto octet = static_cast<unsigned char>(c);
+  return octet >= 0x01 && octet <= 0x1F;
 }
 
 inline bool IsBlank(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x01 && byte <= 0x20;
+  const auto octet = static_cast<unsigned char>(c);
+  return octet >= 0x01 && octet <= 0x20;
 }
 
 inline bool IsVisible(char c) {
