@@ -160,6 +160,7 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
   // Nearly every line lies whole in the buffer, once a line that a read
   // broke off has been moved to the front and the rest read behind it:
   // such a line is handed out where it lies.
+  //
   // The bytes of the line known to hold no line feed, so that a stream
   // that gives a byte at a time does not have the line searched again at
   // every byte.
