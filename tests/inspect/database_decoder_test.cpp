@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <random>
 
-#include "inspect/reader_support.h"
+#include "inspect/inspect_support.h"
 #include "support/conversion.h"
 
 namespace {

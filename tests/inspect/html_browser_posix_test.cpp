@@ -13,7 +13,7 @@
 
 #include "inspect/database_decoder.h"
 #include "inspect/html_dom.h"
-#include "inspect/reader_support.h"
+#include "inspect/inspect_support.h"
 #include "inspect/palm_text.h"
 
 namespace {

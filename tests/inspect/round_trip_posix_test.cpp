@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "inspect/database_decoder.h"
-#include "inspect/reader_support.h"
+#include "inspect/inspect_support.h"
 
 namespace {
 

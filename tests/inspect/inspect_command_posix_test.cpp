@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "inspect/reader_support.h"
+#include "inspect/inspect_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "inspect/reader_files.h"
+#include "inspect/inspect_files.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -15,5 +15,5 @@ struct CInspectOutcome {
 // Runs `plexary-inspect ARGUMENTS` (the arguments without the program's
 // name). `colour` allows terminal highlighting in the report. Faults of the
 // command line or the database are in the outcome; a file that cannot be
-// read or written throws CInspectFileError (reader_files.h).
+// read or written throws CInspectFileError (inspect_files.h).
 CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour);

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "inspect/reader_support.h"
+#include "inspect/inspect_support.h"
 
 CProgramResult RunInspectTool(const std::vector<std::string>& arguments) {
   return RunProgram(PLEXARY_INSPECT_BINARY, arguments);

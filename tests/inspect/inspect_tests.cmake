@@ -2,10 +2,10 @@
 # its library, which is independent of the writer, and run the built tool.
 target_link_libraries(plexary_tests PRIVATE plexary_inspect_lib)
 target_sources(plexary_tests PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/reader_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/inspect_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/html_dom.cpp)
 if(NOT WIN32)
-  target_sources(plexary_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/reader_run_posix.cpp)
+  target_sources(plexary_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/inspect_run_posix.cpp)
 endif()
 target_compile_definitions(plexary_tests PRIVATE
   PLEXARY_INSPECT_BINARY="$<TARGET_FILE:plexary-inspect>"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <span>
 
-#include "inspect/reader_command.h"
+#include "inspect/inspect_command.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {

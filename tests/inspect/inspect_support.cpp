@@ -1,4 +1,4 @@
-#include "inspect/reader_support.h"
+#include "inspect/inspect_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "inspect/reader_command.h"
+#include "inspect/inspect_command.h"
 
 #include <optional>
 #include <string_view>
@@ -6,7 +6,7 @@
 
 #include "inspect/database_decoder.h"
 #include "inspect/html_page.h"
-#include "inspect/reader_files.h"
+#include "inspect/inspect_files.h"
 #include "inspect/text_report.h"
 
 namespace {

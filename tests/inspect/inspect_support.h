@@ -13,7 +13,7 @@
 #include "support/scratch_dir.h"
 
 // Runs the built plexary-inspect, output to pipes. POSIX only, as are
-// RunInspectOnTerminal and ConvertSource (reader_run_posix.cpp).
+// RunInspectOnTerminal and ConvertSource (inspect_run_posix.cpp).
 CProgramResult RunInspectTool(const std::vector<std::string>& arguments);
 
 // Runs the built plexary-inspect with its output on a pseudo-terminal,
