@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   try {
     CSystemConsole console;
     CConverter converter(console);
-    return converter.Run(JoinArguments(arguments).c_str());
+    return converter.Run(ParseArguments(arguments));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "Error: %s\n", failure.what());
     return 1;

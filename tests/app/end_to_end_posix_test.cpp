@@ -102,6 +102,14 @@ TEST(EndToEnd, TheFirstArgumentIsAlwaysThePath) {
   dir.Write("my words.txt", "#words\ndog\n");
   EXPECT_EQ(0, RunPlexary({"my words.txt", "-s"}).m_status);
   EXPECT_NE("<missing>", dir.Read("my words.pdb"));
+  // A double quote in the name is part of it, never the end of a quoted
+  // path: `a` beside it must not be converted instead.
+  dir.Write("a\"b.txt", "#words\ndog\n");
+  dir.Write("a", "#words\ncat\n");
+  const CProgramResult quoted = RunPlexary({"a\"b.txt"});
+  EXPECT_EQ(0, quoted.m_status) << quoted.m_stderr;
+  EXPECT_EQ("<missing>", dir.Read("a.pdb"));
+  EXPECT_NE(std::string::npos, dir.Read("a\"b.pdb").find("dog"));
 }
 
 TEST(EndToEnd, HelpAndVersion) {
