@@ -60,3 +60,32 @@ if compgen -G '.plexary-*' >/dev/null || [[ -e limited.pdb ]]; then
 fi
 
 echo "== valgrind stage took $((SECONDS - started)) s"
+
+# Signals at random moments of a run that writes a database of about 30 MB:
+# each run ends either complete (status 0) or by the signal (128 + its
+# number), and none leaves its temporary file behind.
+echo "== signals during the write of a large database"
+awk 'BEGIN { print "#words"; for (i = 0; i < 60000; i++) printf "w%05d\t%0480d\n", i, i }' >big.txt
+start_ns=$(date +%s%N)
+"$program" big.txt -s
+run_us=$((($(date +%s%N) - start_ns) / 1000))
+ended=0
+for attempt in $(seq 60); do
+  signal=$(((attempt % 3 == 0) ? 15 : (attempt % 3 == 1) ? 2 : 1))
+  "$program" big.txt -s &
+  pid=$!
+  sleep "$(awk -v us="$run_us" -v r="$RANDOM" 'BEGIN { printf "%.6f", us * (r / 32767) / 1e6 }')"
+  kill -s "$signal" "$pid" 2>/dev/null || true
+  status=0
+  wait "$pid" || status=$?
+  if ((status != 0 && status != 128 + signal)); then
+    echo "signal $signal: exit status $status" >&2
+    exit 1
+  fi
+  ((status == 0)) || ended=$((ended + 1))
+  if compgen -G '.plexary-*' >/dev/null; then
+    echo "signal $signal left a temporary file: $(ls -a)" >&2
+    exit 1
+  fi
+done
+echo "== 60 signals, $ended of them during the run (a run takes ${run_us} us): nothing left behind"

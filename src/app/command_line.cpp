@@ -1,6 +1,17 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+
+#include "source/palm_latin.h"
+
 namespace {
+
+constexpr std::string_view kDefaultSource = "plexary.txt";
+constexpr std::size_t kTitleLength = 79;
+constexpr std::string_view kOptionSeparators = "/- ";
+
+constexpr std::string_view kBadCaseOption =
+    "Invalid character case modifier, use -wu[pper] or -wl[ower]!";
 
 constexpr std::string_view kUsage =
     R"(Usage: plexary [SOURCE [OPTION...]]
@@ -28,15 +39,125 @@ The source format is described in README.md.
 
 constexpr std::string_view kVersion = "plexary " PLEXARY_VERSION "\n";
 
+// The command line's blanks: every byte from 1 to 32.
+bool IsCommandLineBlank(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 1 && byte <= 32;
+}
+
+std::string ExpandStripSet(std::string_view spelled) {
+  std::string set(spelled);
+  // The option separators cut tokens, so a space and a minus are spelled
+  // as S and M.
+  std::replace(set.begin(), set.end(), 'S', ' ');
+  std::replace(set.begin(), set.end(), 'M', '-');
+  return set;
+}
+
+// Takes the options behind the path into `parsed`; the first fault ends
+// the parse with m_error set.
+void ParseOptions(std::string_view options, CCommandLine& parsed) {
+  COptions& into = parsed.m_options;
+  std::size_t position = 0;
+  for (;;) {
+    position = options.find_first_not_of(kOptionSeparators, position);
+    if (position == std::string_view::npos) return;
+    const std::size_t end = std::min(
+        options.find_first_of(kOptionSeparators, position), options.size());
+    const std::string_view token = options.substr(position, end - position);
+    position = end;
+    switch (token[0]) {
+      case 'r':
+        into.m_stripSet = ExpandStripSet(token.substr(1));
+        break;
+      case 's':
+        into.m_silent = true;
+        break;
+      case 'w':
+        if (token.size() > 1 && token[1] == 'u') {
+          into.m_caseMode = CCaseMode::kUpper;
+        } else if (token.size() > 1 && token[1] == 'l') {
+          into.m_caseMode = CCaseMode::kLower;
+        } else {
+          parsed.m_error = kBadCaseOption;
+          return;
+        }
+        break;
+      default:
+        break;  // unknown options are ignored, as they always were
+    }
+  }
+}
+
+// The title a path gives: its first 79 bytes, but never part of a
+// character of a path typed in UTF-8, then cut before ".txt" or ".TXT".
+std::string TitleOf(std::string_view path) {
+  std::size_t length = std::min(path.size(), kTitleLength);
+  if (length < path.size() && IsMultiByteUtf8(path)) {
+    while (length > 0 &&
+           (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80)
+      --length;
+  }
+  std::string title(path.substr(0, length));
+  std::size_t cut = title.find(".txt");
+  if (cut == std::string::npos) cut = title.find(".TXT");
+  if (cut != std::string::npos) title.resize(cut);
+  return title;
+}
+
+// A command line typed in UTF-8 spells the characters to strip in UTF-8,
+// but the words they are stripped from are Palm Latin.
+void ConvertStripSet(std::string_view wholeLine, CCommandLine& parsed) {
+  if (!IsMultiByteUtf8(wholeLine)) return;
+  const CUtf8Conversion conversion =
+      ConvertUtf8ToPalmLatin(parsed.m_options.m_stripSet);
+  if (conversion.m_fault != CConversionFault::kNone)
+    parsed.m_error = DescribeConversionFault(conversion);
+}
+
+// The rest of the parse, once the path is known.
+CCommandLine Complete(std::string_view path, std::string_view options,
+                      std::string_view wholeLine) {
+  CCommandLine parsed;
+  parsed.m_options.m_sourcePath = path;
+  ParseOptions(options, parsed);
+  if (!parsed.m_error.empty()) return parsed;
+  parsed.m_options.m_title = TitleOf(path);
+  ConvertStripSet(wholeLine, parsed);
+  return parsed;
+}
+
 }  // namespace
 
-std::string JoinArguments(std::span<const char* const> arguments) {
-  std::string line;
-  if (arguments.empty()) return line;
-  line.append("\"").append(arguments[0]).append("\"");
+CCommandLine ParseCommandLine(std::string_view commandLine) {
+  if (commandLine.empty()) return Complete(kDefaultSource, "", "");
+  std::size_t start = 0;
+  while (start < commandLine.size() && IsCommandLineBlank(commandLine[start]))
+    ++start;
+  std::size_t end;
+  std::size_t options;
+  if (start < commandLine.size() && commandLine[start] == '"') {
+    ++start;
+    end = std::min(commandLine.find('"', start), commandLine.size());
+    options = std::min(end + 1, commandLine.size());
+  } else {
+    // Only the space ends an unquoted path; a tab belongs to it.
+    end = std::min(commandLine.find(' ', start), commandLine.size());
+    options = end;
+  }
+  return Complete(commandLine.substr(start, end - start),
+                  commandLine.substr(options), commandLine);
+}
+
+CCommandLine ParseArguments(std::span<const char* const> arguments) {
+  if (arguments.empty()) return Complete(kDefaultSource, "", "");
+  // A space is a separator of the options, so it joins them safely.
+  std::string options;
   for (const char* argument : arguments.subspan(1))
-    line.append(" ").append(argument);
-  return line;
+    options.append(" ").append(argument);
+  const std::string_view path = arguments[0];
+  const std::string wholeLine = std::string(path) + options;
+  return Complete(path, options, wholeLine);
 }
 
 std::optional<std::string> InformationRequest(

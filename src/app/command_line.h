@@ -1,5 +1,7 @@
-// How a program started with separate arguments hands them to the
-// converter, which takes one command line as the Windows program does.
+// What a run is asked to do, and the two ways a command line reaches it: as
+// one string, the way Windows hands it over (the path quoted when it holds
+// spaces), or as the separate arguments a POSIX program gets, whose first
+// one is the path exactly as typed.
 #pragma once
 
 #include <optional>
@@ -7,10 +9,36 @@
 #include <string>
 #include <string_view>
 
-// No arguments give an empty command line (the defaults). Otherwise the
-// first argument is the source path, quoted so that it may hold spaces,
-// and every further argument follows behind a space.
-std::string JoinArguments(std::span<const char* const> arguments);
+#include "words/case_mode.h"
+
+struct COptions {
+  std::string m_sourcePath;
+  // The path up to its first ".txt" (or ".TXT"), at most 79 bytes, never
+  // ending inside a UTF-8 character; "#title" may replace it.
+  std::string m_title;
+  CCaseMode m_caseMode = CCaseMode::kKeep;
+  // In Palm Latin, like the words it is taken out of.
+  std::string m_stripSet;
+  bool m_silent = false;
+};
+
+struct CCommandLine {
+  COptions m_options;
+  // Empty when the command line is valid; otherwise the one message of the
+  // run, reported at line 0. m_options.m_silent holds even then.
+  std::string m_error;
+};
+
+// The one-string grammar: an empty string gives the defaults (plexary.txt);
+// otherwise the path comes first, quoted or up to the first space, and the
+// options follow it.
+CCommandLine ParseCommandLine(std::string_view commandLine);
+
+// The arguments behind the program's name: none gives the defaults; else
+// the first is the path, byte for byte, and the others, joined by spaces,
+// are the options in the same grammar. So a path may hold any character a
+// file name can, a double quote included.
+CCommandLine ParseArguments(std::span<const char* const> arguments);
 
 // The text a sole "--help" or "--version" asks for; none for any other
 // arguments, which are a conversion.

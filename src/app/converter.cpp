@@ -8,47 +8,27 @@
 
 namespace {
 
-constexpr std::string_view kDefaultSource = "plexary.txt";
-constexpr std::size_t kTitleLength = kTitleCapacity - 1;
-constexpr std::string_view kOptionSeparators = "/- ";
-
-constexpr std::string_view kBadCaseOption =
-    "Invalid character case modifier, use -wu[pper] or -wl[ower]!";
 constexpr std::string_view kNoSource = "Couldn't find the source file!";
 constexpr std::string_view kUnknownDirective = "Unknown directive.";
 constexpr std::string_view kSuccess = "Completed successfully!";
 constexpr std::string_view kOutOfMemory = "Out of memory.";
 
-// The command line's blanks: every byte from 1 to 32.
-bool IsCommandLineBlank(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 1 && byte <= 32;
-}
-
-std::string ExpandStripSet(std::string_view spelled) {
-  std::string set(spelled);
-  // The option separators cut tokens, so a space and a minus are spelled
-  // as S and M.
-  std::replace(set.begin(), set.end(), 'S', ' ');
-  std::replace(set.begin(), set.end(), 'M', '-');
-  return set;
-}
-
 }  // namespace
 
 CConverter::CConverter(CConsole& console) : m_console(console) {}
 
-int CConverter::Run(const char* commandLine) {
+int CConverter::Run(const CCommandLine& commandLine) {
   bool succeeded = false;
   std::string platformFailure;
+  m_options = commandLine.m_options;
+  m_title = m_options.m_title;
   try {
-    if (ParseCommandLine(commandLine ? commandLine : "")) {
-      CutTitleExtension();
-      if (!m_source.Open(m_sourcePath)) {
-        Fail(kNoSource);
-      } else {
-        succeeded = ConvertSource(m_source);
-      }
+    if (!commandLine.m_error.empty()) {
+      Fail(commandLine.m_error);
+    } else if (!m_source.Open(m_options.m_sourcePath)) {
+      Fail(kNoSource);
+    } else {
+      succeeded = ConvertSource(m_source);
     }
   } catch (const CPlatformError& failure) {
     succeeded = false;
@@ -64,7 +44,7 @@ int CConverter::Run(const char* commandLine) {
 }
 
 void CConverter::Report(bool succeeded, const std::string& platformFailure) {
-  if (m_silent) return;
+  if (m_options.m_silent) return;
   if (succeeded) {
     m_console.Show(kCaptionSuccess, kSuccess);
   } else if (!platformFailure.empty()) {
@@ -79,79 +59,6 @@ void CConverter::Report(bool succeeded, const std::string& platformFailure) {
 bool CConverter::Fail(std::string_view message) {
   m_error = message;
   return false;
-}
-
-bool CConverter::ParseCommandLine(std::string_view commandLine) {
-  m_sourcePath = kDefaultSource;
-  m_title = kDefaultSource;
-  if (commandLine.empty()) return true;
-
-  std::size_t start = 0;
-  while (start < commandLine.size() && IsCommandLineBlank(commandLine[start]))
-    ++start;
-  std::size_t end;
-  std::size_t options;
-  if (start < commandLine.size() && commandLine[start] == '"') {
-    ++start;
-    end = std::min(commandLine.find('"', start), commandLine.size());
-    options = std::min(end + 1, commandLine.size());
-  } else {
-    // Only the space ends an unquoted path; a tab belongs to it.
-    end = std::min(commandLine.find(' ', start), commandLine.size());
-    options = end;
-  }
-  m_sourcePath = commandLine.substr(start, end - start);
-  m_title = m_sourcePath.substr(0, kTitleLength);
-  return ParseOptions(commandLine.substr(options)) &&
-         ConvertStripSet(commandLine);
-}
-
-// A command line typed in UTF-8 spells the characters to strip in UTF-8,
-// but the words they are stripped from are Palm Latin.
-bool CConverter::ConvertStripSet(std::string_view commandLine) {
-  if (!IsMultiByteUtf8(commandLine)) return true;
-  const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(m_stripSet);
-  if (conversion.m_fault != CConversionFault::kNone)
-    return Fail(DescribeConversionFault(conversion));
-  return true;
-}
-
-bool CConverter::ParseOptions(std::string_view options) {
-  std::size_t position = 0;
-  for (;;) {
-    position = options.find_first_not_of(kOptionSeparators, position);
-    if (position == std::string_view::npos) return true;
-    const std::size_t end =
-        std::min(options.find_first_of(kOptionSeparators, position),
-                 options.size());
-    const std::string_view token = options.substr(position, end - position);
-    position = end;
-    switch (token[0]) {
-      case 'r':
-        m_stripSet = ExpandStripSet(token.substr(1));
-        break;
-      case 's':
-        m_silent = true;
-        break;
-      case 'w':
-        if (token.size() > 1 && token[1] == 'u') {
-          m_caseMode = CCaseMode::kUpper;
-        } else if (token.size() > 1 && token[1] == 'l') {
-          m_caseMode = CCaseMode::kLower;
-        } else {
-          return Fail(kBadCaseOption);
-        }
-        break;
-      default:
-        break;  // unknown options are ignored, as they always were
-    }
-  }
-}
-
-void CConverter::CutTitleExtension() {
-  std::size_t cut = m_title.find(".txt");
-  if (cut == std::string::npos) cut = m_title.find(".TXT");
-  if (cut != std::string::npos) m_title.resize(cut);
 }
 
 bool CConverter::ConvertSource(CByteStream& source) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "pdb/palm_database.h"
 #include "platform/byte_stream.h"
 #include "platform/console.h"
@@ -46,17 +47,16 @@ class CConverter {
   CConverter(const CConverter&) = delete;
   CConverter& operator=(const CConverter&) = delete;
 
-  // Converts as `commandLine` says (null counts as empty) and shows the
-  // outcome. Returns 0 when the database was written, 1 otherwise.
-  int Run(const char* commandLine);
+  // Converts as `commandLine` asks and shows the outcome. Returns 0 when
+  // the database was written, 1 otherwise.
+  int Run(const CCommandLine& commandLine);
+  // The same for a command line in one string (null counts as empty).
+  int Run(const char* commandLine) {
+    return Run(ParseCommandLine(commandLine ? commandLine : ""));
+  }
 
   // The steps of Run, public so that tests can take them one at a time.
 
-  // Takes the source path, the title and the options. Returns false, with
-  // m_error set, on an invalid case option.
-  bool ParseCommandLine(std::string_view commandLine);
-  // Ends the title before its first ".txt", or else its first ".TXT".
-  void CutTitleExtension();
   // Reads the directives of `source` to its end and writes the database.
   // Returns true only when the database was written.
   bool ConvertSource(CByteStream& source);
@@ -96,12 +96,9 @@ class CConverter {
   // back to UTF-8 for a UTF-8 source, so that messages show it readably.
   std::string AsWritten(std::string_view text) const;
 
-  CCaseMode m_caseMode = CCaseMode::kKeep;
-  std::string m_stripSet;
-  std::string m_sourcePath;
+  COptions m_options;
   std::vector<std::unique_ptr<CPuzzle>> m_puzzles;
   std::int32_t m_wordCount = 0;
-  bool m_silent = false;
   CPalmDatabase m_database;
   CSourceFile m_source;
   std::unique_ptr<CLineReader> m_reader;
@@ -128,8 +125,6 @@ class CConverter {
   bool Fail(std::string_view message);
   bool DispatchDirective();
   void Report(bool succeeded, const std::string& platformFailure);
-  bool ParseOptions(std::string_view options);
-  bool ConvertStripSet(std::string_view commandLine);
   bool SetDatabaseName();
   std::string OutputBaseName() const;
   bool WouldOverwriteSource(const std::string& fileName) const;

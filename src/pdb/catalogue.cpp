@@ -84,16 +84,10 @@ bool CConverter::Finish() {
 // point at which a character the handheld lacks can be reported.
 bool CConverter::SetDatabaseName() {
   std::string name = m_title;
-  if (!m_titleFromSource) {
-    // The 79-byte cut may have split the path's last character.
-    const bool cutShort =
-        m_sourcePath.size() > name.size() &&
-        (static_cast<unsigned char>(m_sourcePath[name.size()]) & 0xC0) == 0x80;
-    if (IsMultiByteUtf8(name, cutShort)) {
-      const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(name, cutShort);
-      if (conversion.m_fault != CConversionFault::kNone)
-        return Fail(DescribeConversionFault(conversion));
-    }
+  if (!m_titleFromSource && IsMultiByteUtf8(name)) {
+    const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(name);
+    if (conversion.m_fault != CConversionFault::kNone)
+      return Fail(DescribeConversionFault(conversion));
   }
   m_database.SetName(name);
   return true;
@@ -124,7 +118,7 @@ bool CConverter::WouldOverwriteSource(const std::string& fileName) const {
 }
 
 void CConverter::WarnAboutLargeRecords() {
-  if (m_silent) return;
+  if (m_options.m_silent) return;
   for (std::size_t i = 0; i < m_database.RecordCount(); ++i) {
     const std::size_t size = m_database.Record(i)->size();
     if (size > kLargestPortableRecord) {

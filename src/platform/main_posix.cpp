@@ -1,5 +1,5 @@
-// The program's entry point: the arguments become the one command line
-// the converter takes, and its result becomes the exit status.
+// The program's entry point: the arguments become the options of the run,
+// and its result becomes the exit status.
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
   // Ignored, the signal becomes a failing write, which is reported and
   // cleaned up like any other.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The exit status says whether the database was written; a reader of the
+  // console that went away (`plexary ... | head -0`) must not change it.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::span<const char* const> arguments(
       argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   if (const auto information = InformationRequest(arguments)) {
@@ -24,7 +27,7 @@ int main(int argc, char** argv) {
   try {
     CSystemConsole console;
     CConverter converter(console);
-    return converter.Run(JoinArguments(arguments).c_str());
+    return converter.Run(ParseArguments(arguments));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "Error: %s\n", failure.what());
     return 1;

@@ -3,6 +3,12 @@
 // the target only once every byte is written and the file is closed. Until
 // Commit() succeeds the target is untouched, and the destructor removes the
 // temporary file of an uncommitted write.
+//
+// A file that replaces another keeps the other's permission bits, and its
+// owner and group where the process may set them; a new one gets 0666
+// narrowed by the umask. On POSIX, SIGINT, SIGTERM and SIGHUP during the
+// write remove the temporary file before they end the process (one output
+// file at a time has this care).
 #pragma once
 
 #include <cstdint>

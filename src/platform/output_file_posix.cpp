@@ -1,13 +1,17 @@
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -15,36 +19,143 @@
 #include "platform/platform_error.h"
 #include "platform/temporary_name.h"
 
-struct COutputFile::CHandle {
-  int m_fd = -1;
-  std::string m_temporaryPath;
-
-  void RemoveTemporary() {
-    ::unlink(m_temporaryPath.c_str());
-    m_temporaryPath.clear();
-  }
-};
-
 namespace {
 
 constexpr std::string_view kSeparators = "/";
 
+// The signals that end a run from outside (Ctrl-C, kill, a closed
+// terminal). While a temporary file exists each of them removes it first
+// and then ends the process as it would have.
+constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// The one piece of global state of the program: a signal handler is given
+// nothing but the signal, so the name of the file it must remove has to be
+// where it can find it. It is written only while these signals are blocked,
+// and the handler only reads it and calls unlink, which is safe there.
+char g_pendingTemporary[PATH_MAX];
+volatile sig_atomic_t g_hasPendingTemporary = 0;
+
+extern "C" void RemovePendingTemporaryAndEnd(int signal) {
+  if (g_hasPendingTemporary) ::unlink(g_pendingTemporary);
+  // The handler was installed to run once (SA_RESETHAND): raised again, the
+  // signal takes its default course as soon as the handler returns, and the
+  // parent sees the process end by it.
+  ::raise(signal);
+}
+
+// Holds the ending signals back while the name above changes.
+class CSignalsHeld {
+ public:
+  CSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : kEndingSignals) sigaddset(&held, signal);
+    ::sigprocmask(SIG_BLOCK, &held, &m_previous);
+  }
+  ~CSignalsHeld() { ::sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
+  CSignalsHeld(const CSignalsHeld&) = delete;
+  CSignalsHeld& operator=(const CSignalsHeld&) = delete;
+
+ private:
+  sigset_t m_previous;
+};
+
+// The old target's permission bits, owner and group, when there is a
+// regular file to replace.
+std::optional<struct stat> ExistingTarget(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return std::nullopt;
+  return info;
+}
+
+// Gives the file at `fd` the owner, group and permission bits of the file
+// it replaces: the owner and group where the process may set them (only
+// root may give a file away, a user may pick one of their own groups), the
+// permission bits always, past the umask. Returns 0 or the failure's errno.
+int KeepOwnership(int fd, const struct stat& replaced) {
+  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
+    (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+  return ::fchmod(fd, replaced.st_mode & 0777) == 0 ? 0 : errno;
+}
+
 }  // namespace
+
+struct COutputFile::CHandle {
+  int m_fd = -1;
+  std::string m_temporaryPath;
+  // How the ending signals were handled before this write.
+  std::array<struct sigaction, kEndingSignals.size()> m_previousActions{};
+  bool m_watching = false;
+
+  // Makes the ending signals remove the temporary file. A signal the
+  // process was started to ignore (nohup, a background job) stays ignored.
+  void Watch() {
+    CSignalsHeld held;
+    if (m_temporaryPath.size() >= sizeof g_pendingTemporary) return;
+    std::memcpy(g_pendingTemporary, m_temporaryPath.c_str(),
+                m_temporaryPath.size() + 1);
+    g_hasPendingTemporary = 1;
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+      struct sigaction action {};
+      action.sa_handler = RemovePendingTemporaryAndEnd;
+      action.sa_flags = static_cast<int>(SA_RESETHAND);
+      sigemptyset(&action.sa_mask);
+      ::sigaction(kEndingSignals[i], nullptr, &m_previousActions[i]);
+      if (m_previousActions[i].sa_handler == SIG_IGN) continue;
+      ::sigaction(kEndingSignals[i], &action, nullptr);
+    }
+    m_watching = true;
+  }
+
+  void StopWatching() {
+    if (!m_watching) return;
+    CSignalsHeld held;
+    g_hasPendingTemporary = 0;
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
+      ::sigaction(kEndingSignals[i], &m_previousActions[i], nullptr);
+    m_watching = false;
+  }
+
+  void RemoveTemporary() {
+    {
+      CSignalsHeld held;
+      ::unlink(m_temporaryPath.c_str());
+      m_temporaryPath.clear();
+    }
+    StopWatching();
+  }
+};
 
 COutputFile::COutputFile(std::string path)
     : m_handle(std::make_unique<CHandle>()), m_path(std::move(path)) {
   std::random_device seed;
   std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
                          static_cast<std::uint64_t>(::getpid()));
+  const auto replaced = ExistingTarget(m_path);
+  // A new file gets 0666, which the umask narrows, as any newly created
+  // file; a file that replaces another keeps the other's permissions from
+  // its first byte on, so a private file is never readable in between.
+  const mode_t mode = replaced ? (replaced->st_mode & 0777) : 0666;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = TemporaryNameBeside(m_path, kSeparators, random());
-    // 0666 lets the umask decide, as for any newly created file.
-    const int fd = ::open(candidate.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = -1;
+    {
+      CSignalsHeld held;
+      fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  mode);
+      if (fd >= 0) m_handle->m_temporaryPath = std::move(candidate);
+    }
     if (fd >= 0) {
       m_handle->m_fd = fd;
-      m_handle->m_temporaryPath = std::move(candidate);
-      return;
+      m_handle->Watch();
+      const int error = replaced ? KeepOwnership(fd, *replaced) : 0;
+      if (error == 0) return;
+      ::close(fd);
+      m_handle->m_fd = -1;
+      m_handle->RemoveTemporary();
+      throw CPlatformError(
+          DescribeFileFailure(kCreateFailure, m_path, std::strerror(error)));
     }
     if (errno != EEXIST) break;
   }
@@ -54,8 +165,8 @@ COutputFile::COutputFile(std::string path)
 
 COutputFile::~COutputFile() {
   if (m_handle->m_fd >= 0) ::close(m_handle->m_fd);
-  if (!m_handle->m_temporaryPath.empty())
-    ::unlink(m_handle->m_temporaryPath.c_str());
+  if (!m_handle->m_temporaryPath.empty()) m_handle->RemoveTemporary();
+  m_handle->StopWatching();
 }
 
 void COutputFile::Write(std::span<const std::uint8_t> bytes) {
@@ -117,11 +228,22 @@ void COutputFile::Commit() {
     throw CPlatformError(
         DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
   }
-  if (::rename(m_handle->m_temporaryPath.c_str(), m_path.c_str()) != 0) {
-    const int error = errno;
+  int error = 0;
+  {
+    // Renamed and forgotten in one step as far as the signals can tell: a
+    // signal in between would remove a name that is the target's by then.
+    CSignalsHeld held;
+    if (::rename(m_handle->m_temporaryPath.c_str(), m_path.c_str()) != 0) {
+      error = errno;
+    } else {
+      m_handle->m_temporaryPath.clear();
+      g_hasPendingTemporary = 0;
+    }
+  }
+  if (error != 0) {
     m_handle->RemoveTemporary();
     throw CPlatformError(
         DescribeFileFailure(kReplaceFailure, m_path, std::strerror(error)));
   }
-  m_handle->m_temporaryPath.clear();
+  m_handle->StopWatching();
 }

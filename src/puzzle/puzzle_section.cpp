@@ -84,7 +84,7 @@ bool CConverter::ParsePuzzle() {
                                  static_cast<std::uint8_t>(word.size()),
                                  static_cast<std::uint8_t>(location->m_direction)};
       if (!placed.Insert(placement)) {
-        if (!m_silent) m_console.Show(kCaptionRepeat, AsWritten(word));
+        if (!m_options.m_silent) m_console.Show(kCaptionRepeat, AsWritten(word));
         continue;
       }
       if (m_placementScratch.size() == kMaxCount)

@@ -64,7 +64,8 @@ bool CConverter::AddWordLine(std::string_view line) {
       tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
 
   const std::string_view word =
-      CleanWord(wordPart, m_caseMode, m_stripSet, m_wordScratch);
+      CleanWord(wordPart, m_options.m_caseMode, m_options.m_stripSet,
+                m_wordScratch);
   // Bucket 0 is the catalogue record, so an empty word has no place; it is
   // refused rather than silently dropped.
   if (word.empty()) return Fail(kEmptyWord);

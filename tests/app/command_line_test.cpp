@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/converter.h"
-#include "support/scratch_dir.h"
+#include <vector>
 
 namespace {
 
@@ -17,12 +16,10 @@ struct CParsed {
 };
 
 CParsed Parse(const std::string& commandLine) {
-  CRecordingConsole console;
-  CConverter converter(console);
-  const bool valid = converter.ParseCommandLine(commandLine);
-  if (valid) converter.CutTitleExtension();
-  return {valid, converter.m_sourcePath, converter.m_title, converter.m_silent,
-          converter.m_caseMode, converter.m_stripSet};
+  const CCommandLine parsed = ParseCommandLine(commandLine);
+  const COptions& options = parsed.m_options;
+  return {parsed.m_error.empty(), options.m_sourcePath, options.m_title,
+          options.m_silent, options.m_caseMode, options.m_stripSet};
 }
 
 constexpr auto kKeep = CCaseMode::kKeep;
@@ -93,25 +90,63 @@ TEST(CommandLine, InvalidCaseModifierStopsTheParse) {
       {"-s words.txt", false},
   };
   for (const auto& c : cases) {
-    CRecordingConsole console;
-    CConverter converter(console);
-    EXPECT_FALSE(converter.ParseCommandLine(c.line)) << c.line;
+    const CCommandLine parsed = ParseCommandLine(c.line);
     EXPECT_EQ("Invalid character case modifier, use -wu[pper] or -wl[ower]!",
-              converter.m_error) << c.line;
-    EXPECT_EQ(c.silent, converter.m_silent) << c.line;
+              parsed.m_error) << c.line;
+    EXPECT_EQ(c.silent, parsed.m_options.m_silent) << c.line;
   }
 }
 
-TEST(CommandLine, ArgumentsJoinIntoOneLine) {
-  struct Case { std::vector<const char*> arguments; std::string line; };
-  const Case cases[] = {
-      {{}, ""},
-      {{"animals.txt"}, "\"animals.txt\""},
-      {{"My Words.txt", "-s", "-wu"}, "\"My Words.txt\" -s -wu"},
-      {{"-s", "animals.txt"}, "\"-s\" animals.txt"},
+// Separate arguments never go through the quoted grammar: the first is the
+// path as it stands, whatever it holds, and the rest are the options.
+TEST(CommandLine, FirstArgumentIsThePathExactly) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string path;
+    std::string title;
+    bool silent;
+    CCaseMode caseMode;
+    std::string strip;
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.line, JoinArguments(c.arguments)) << c.line;
+  const Case cases[] = {
+      {{}, "plexary.txt", "plexary", false, kKeep, ""},
+      {{"animals.txt"}, "animals.txt", "animals", false, kKeep, ""},
+      {{"a\"b.txt"}, "a\"b.txt", "a\"b", false, kKeep, ""},
+      {{"\"a b.txt\""}, "\"a b.txt\"", "\"a b", false, kKeep, ""},
+      {{"My Words.txt", "-s", "-wu", "-rSM."}, "My Words.txt", "My Words", true, kUpper, " -."},
+      {{"-s", "animals.txt"}, "-s", "-s", false, kKeep, ""},
+      {{" lead.txt"}, " lead.txt", " lead", false, kKeep, ""},
+      {{"w.txt", "-s -wl"}, "w.txt", "w", true, kLower, ""},
+      {{"w.txt", "", "s"}, "w.txt", "w", true, kKeep, ""},
+      {{""}, "", "", false, kKeep, ""},
+  };
+  for (const auto& c : cases) {
+    const CCommandLine parsed = ParseArguments(c.arguments);
+    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+    EXPECT_EQ("", parsed.m_error) << shown;
+    EXPECT_EQ(c.path, parsed.m_options.m_sourcePath) << shown;
+    EXPECT_EQ(c.title, parsed.m_options.m_title) << shown;
+    EXPECT_EQ(c.silent, parsed.m_options.m_silent) << shown;
+    EXPECT_EQ(c.caseMode, parsed.m_options.m_caseMode) << shown;
+    EXPECT_EQ(c.strip, parsed.m_options.m_stripSet) << shown;
+  }
+  const std::vector<const char*> badCase = {"w.txt", "-s", "-wx"};
+  EXPECT_EQ("Invalid character case modifier, use -wu[pper] or -wl[ower]!",
+            ParseArguments(badCase).m_error);
+}
+
+// A title from a path typed in UTF-8 keeps whole characters: 40 two-byte
+// letters are 80 bytes, so the 79-byte cut takes 39 of them.
+TEST(CommandLine, TitleCutKeepsWholeUtf8Characters) {
+  std::string letters;
+  for (int i = 0; i < 40; ++i) letters += "\xC3\xA9";
+  EXPECT_EQ(letters.substr(0, 78), Parse(letters + ".txt").m_title);
+  // Three-byte characters: 26 fit in 78 bytes, the 27th would need 81.
+  std::string suits;
+  for (int i = 0; i < 30; ++i) suits += "\xE2\x99\xA5";
+  EXPECT_EQ(suits.substr(0, 78), Parse(suits + ".txt").m_title);
+  // A path that is not UTF-8 is cut by bytes, as it always was.
+  EXPECT_EQ(std::string(79, '\xE9'), Parse(std::string(90, '\xE9')).m_title);
 }
 
 TEST(CommandLine, OnlyASoleHelpOrVersionIsAnInformationRequest) {

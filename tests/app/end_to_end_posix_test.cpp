@@ -1,6 +1,12 @@
 // The built program, run as a user runs it: its output file byte for byte,
 // what it prints, and its exit status.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "support/bytes.h"
 #include "support/scratch_dir.h"
@@ -102,6 +108,14 @@ TEST(EndToEnd, TheFirstArgumentIsAlwaysThePath) {
   dir.Write("my words.txt", "#words\ndog\n");
   EXPECT_EQ(0, RunPlexary({"my words.txt", "-s"}).m_status);
   EXPECT_NE("<missing>", dir.Read("my words.pdb"));
+  // A double quote in the name is part of it, never the end of a quoted
+  // path: `a` beside it must not be converted instead.
+  dir.Write("a\"b.txt", "#words\ndog\n");
+  dir.Write("a", "#words\ncat\n");
+  const CProgramResult quoted = RunPlexary({"a\"b.txt"});
+  EXPECT_EQ(0, quoted.m_status) << quoted.m_stderr;
+  EXPECT_EQ("<missing>", dir.Read("a.pdb"));
+  EXPECT_NE(std::string::npos, dir.Read("a\"b.pdb").find("dog"));
 }
 
 TEST(EndToEnd, HelpAndVersion) {
@@ -146,4 +160,43 @@ TEST(EndToEnd, EveryExampleConverts) {
     EXPECT_EQ(1u, dir.List().size()) << entry.path();
   }
   EXPECT_GE(examples, 3);
+}
+
+// The console is only a report: a reader that went away or a full device
+// changes neither the exit status nor the file.
+TEST(EndToEnd, AClosedOrFullStdoutChangesNothing) {
+  for (const auto where : {CRunLimits::CStdout::kBrokenPipe, CRunLimits::CStdout::kFull}) {
+    CScratchDir dir;
+    dir.Write("in.txt", "#words\ndog\n");
+    CRunLimits limits;
+    limits.m_seconds = 30;
+    limits.m_stdout = where;
+    const CProgramResult run = RunPlexary({"in.txt"}, limits);
+    EXPECT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_NE("<missing>", dir.Read("in.pdb"));
+  }
+}
+
+// Ctrl-C, kill and a closed terminal end a run by their own signal, as for
+// any program, and leave nothing of it behind, whenever they come.
+TEST(EndToEnd, EndingSignalsEndTheRunByThemselves) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    CScratchDir dir;
+    const std::filesystem::path fifo = dir.Path() / "words.txt";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    CRunLimits limits;
+    limits.m_seconds = 30;
+    // The run waits for the rest of its source when the signal comes.
+    limits.m_whileRunning = [&](int process) {
+      FeedFifo(fifo, "#words\ndog\n", 30, [&] {
+        ::usleep(50'000);
+        ::kill(process, signal);
+        ::usleep(50'000);
+      });
+    };
+    const CProgramResult run = RunPlexary({"words.txt"}, limits);
+    EXPECT_FALSE(run.m_timedOut);
+    EXPECT_EQ(128 + signal, run.m_status) << ::strsignal(signal);
+    EXPECT_EQ(std::vector<std::string>{"words.txt"}, dir.List()) << ::strsignal(signal);
+  }
 }

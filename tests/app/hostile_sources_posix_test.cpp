@@ -261,7 +261,7 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
        [](const CScratchDir& dir, CRunLimits& limits) {
          const fs::path fifo = dir.Path() / "words.txt";
          if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
-         limits.m_whileRunning = [fifo] { FeedFifo(fifo, kOneWord, kSeconds); };
+         limits.m_whileRunning = [fifo](int) { FeedFifo(fifo, kOneWord, kSeconds); };
          return std::string("words.txt");
        },
        "", isOneWordDatabase},

@@ -261,10 +261,10 @@ TEST(Utf8Source, TitleFromAPathTypedInUtf8) {
       {"UTF-8 path, Windows-1252 source", "Café.txt", "#words\ncaf\xE9\n", "Café.pdb",
        "Caf\xE9"},
       {"a #title replaces it", "😀.txt", "#title \"Zoo\"\n#words\ndog\n", "Zoo.pdb", "Zoo"},
-      // The 79-byte cut splits the 27th suit: the file name keeps the
-      // path's bytes, the name field the 26 whole letters.
+      // The 79-byte cut would split the 27th suit: the title keeps the 26
+      // whole ones, in the file name and in the name field alike.
       {"cut inside a character", Repeat("♥", 27) + ".txt", "#words\ndog\n",
-       Repeat("♥", 26) + "\xE2.pdb", std::string(26, '\x8F')},
+       Repeat("♥", 26) + ".pdb", std::string(26, '\x8F')},
   };
   for (const auto& c : cases) {
     CScratchDir dir;

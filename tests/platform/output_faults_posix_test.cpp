@@ -154,7 +154,7 @@ TEST(OutputFaults, DirectoryRemovedWhileTheSourceIsRead) {
   ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
   CRunLimits limits;
   limits.m_seconds = kSeconds;
-  limits.m_whileRunning = [&] {
+  limits.m_whileRunning = [&](int) {
     FeedFifo(fifo, "#words\ndog\ta loyal pet\n", kSeconds, [&] {
       fs::remove(fifo);
       fs::remove(dir.Path() / "sub");

@@ -52,6 +52,19 @@ void CloseInheritedFilesOnExec() {
   for (int fd = 3; fd < 1024; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
+void RedirectStdoutInChild(CRunLimits::CStdout where) {
+  if (where == CRunLimits::CStdout::kBrokenPipe) {
+    int ends[2];
+    if (::pipe(ends) != 0 || ::dup2(ends[1], 1) < 0) FailInChild("break a pipe");
+    ::close(ends[0]);
+    ::close(ends[1]);
+  } else if (where == CRunLimits::CStdout::kFull) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    if (full < 0 || ::dup2(full, 1) < 0) FailInChild("open /dev/full");
+    ::close(full);
+  }
+}
+
 void SetUpChild(const CRunLimits& limits) {
   if (limits.m_seconds > 0) {
     const auto seconds = static_cast<rlim_t>(limits.m_seconds);
@@ -104,6 +117,7 @@ CProgramResult RunProgram(const std::string& program,
     const int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ::dup2(devnull, 0);
     ::dup2(out[1], 1);
+    RedirectStdoutInChild(limits.m_stdout);
     ::dup2(err[1], 2);
     CloseInheritedFilesOnExec();
     SetUpChild(limits);
@@ -117,7 +131,7 @@ CProgramResult RunProgram(const std::string& program,
   if (programFile >= 0) ::close(programFile);
   ::close(out[1]);
   ::close(err[1]);
-  if (limits.m_whileRunning) limits.m_whileRunning();
+  if (limits.m_whileRunning) limits.m_whileRunning(child);
 
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::seconds(limits.m_seconds);

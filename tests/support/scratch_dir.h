@@ -63,9 +63,14 @@ struct CRunLimits {
   // that permission bits bind as they do for a user. The working directory
   // must then be open to others.
   bool m_unprivileged = false;
-  // Called once the program runs, before its output is collected, e.g. to
-  // feed a FIFO it reads. It must not wait for the program's output.
-  std::function<void()> m_whileRunning;
+  // Where the program's standard output goes: collected as usual, into a
+  // pipe nobody reads any more, or into a device that is always full.
+  enum class CStdout { kCollected, kBrokenPipe, kFull };
+  CStdout m_stdout = CStdout::kCollected;
+  // Called once the program runs, with its process ID, before its output
+  // is collected, e.g. to feed a FIFO it reads or to signal it. It must not
+  // wait for the program's output.
+  std::function<void(int processId)> m_whileRunning;
 };
 
 // True in builds whose tests run under AddressSanitizer, which run several

@@ -1,0 +1,135 @@
+// What only the POSIX output file does: it keeps the mode, owner and group
+// of the file it replaces, and the signals that end a run from outside
+// remove its temporary file before they end the process.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/output_file.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+struct stat StatOf(const char* path) {
+  struct stat info {};
+  if (::stat(path, &info) != 0) ADD_FAILURE() << "no " << path;
+  return info;
+}
+
+void WriteAndCommit(const char* path, std::string_view bytes) {
+  COutputFile file(path);
+  file.Write(BytesOf(bytes));
+  file.Commit();
+}
+
+// A child that starts a write of `path`, says so on `ready` and waits on
+// `hold` for ever, so that a signal meets it with the temporary file there.
+[[noreturn]] void WriteAndWait(const char* path, int ready, int hold) {
+  COutputFile file(path);
+  file.Write(BytesOf("half of a database"));
+  const char byte = 'r';
+  if (::write(ready, &byte, 1) != 1) ::_exit(2);
+  char ignored;
+  while (::read(hold, &ignored, 1) != 0) {
+  }
+  ::_exit(3);
+}
+
+}  // namespace
+
+TEST(OutputFilePosix, ReplacedFileKeepsItsModeAndNewOneTakesTheUmask) {
+  CScratchDir dir;
+  const mode_t previousMask = ::umask(022);
+  dir.Write("private.pdb", "old");
+  ::chmod("private.pdb", 0600);
+  dir.Write("shared.pdb", "old");
+  ::chmod("shared.pdb", 0664);
+  WriteAndCommit("private.pdb", "new");
+  WriteAndCommit("shared.pdb", "new");
+  WriteAndCommit("fresh.pdb", "new");
+  ::umask(previousMask);
+  EXPECT_EQ(0600u, StatOf("private.pdb").st_mode & 07777);
+  EXPECT_EQ(0664u, StatOf("shared.pdb").st_mode & 07777);
+  EXPECT_EQ(0644u, StatOf("fresh.pdb").st_mode & 07777);
+  EXPECT_EQ("new", dir.Read("private.pdb"));
+}
+
+TEST(OutputFilePosix, ReplacedFileKeepsItsOwnerWhereThatIsAllowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+  CScratchDir dir;
+  dir.Write("theirs.pdb", "old");
+  ASSERT_EQ(0, ::chown("theirs.pdb", 65534, 65534));
+  WriteAndCommit("theirs.pdb", "new");
+  const struct stat info = StatOf("theirs.pdb");
+  EXPECT_EQ(65534u, info.st_uid);
+  EXPECT_EQ(65534u, info.st_gid);
+}
+
+TEST(OutputFilePosix, EndingSignalsRemoveTheTemporaryFileAndEndTheProcess) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal));
+    CScratchDir dir;
+    dir.Write("words.pdb", "older output");
+    int ready[2];
+    int hold[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    ASSERT_EQ(0, ::pipe(hold));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      ::close(hold[1]);
+      WriteAndWait("words.pdb", ready[1], hold[0]);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    char byte = 0;
+    ASSERT_EQ(1, ::read(ready[0], &byte, 1));
+    EXPECT_EQ(2u, dir.List().size()) << "the temporary file is there";
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ::close(ready[0]);
+    ::close(hold[1]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(signal, WTERMSIG(status));
+    EXPECT_EQ(std::vector<std::string>{"words.pdb"}, dir.List());
+    EXPECT_EQ("older output", dir.Read("words.pdb"));
+  }
+}
+
+// Outside a write the signals are left as the process found them.
+TEST(OutputFilePosix, SignalHandlingIsOnlyForTheWrite) {
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  CScratchDir dir;
+  {
+    COutputFile file("words.pdb");
+    struct sigaction during {};
+    ::sigaction(SIGINT, nullptr, &during);
+    EXPECT_NE(before.sa_handler, during.sa_handler);
+    file.Commit();
+  }
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(before.sa_handler, after.sa_handler);
+
+  // An ignored signal stays ignored, as under nohup.
+  ::signal(SIGHUP, SIG_IGN);
+  {
+    COutputFile file("words.pdb");
+    struct sigaction during {};
+    ::sigaction(SIGHUP, nullptr, &during);
+    EXPECT_EQ(SIG_IGN, during.sa_handler);
+  }
+  ::signal(SIGHUP, SIG_DFL);
+}
