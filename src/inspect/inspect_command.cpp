@@ -7,12 +7,13 @@
 #include "inspect/database_decoder.h"
 #include "inspect/html_page.h"
 #include "inspect/inspect_files.h"
+#include "inspect/source_writer.h"
 #include "inspect/text_report.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html]
+    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html | --source SOURCE.txt]
 
 Reads a Palm database written by plexary, checks it strictly and shows what
 the handheld will get: the container with its record list, the catalogue,
@@ -23,6 +24,11 @@ the file is reported with its offset.
 Options:
   --html PAGE.html  write the answer key as a self-contained web page
                     (printable, one puzzle a page) instead of the report
+  --source SOURCE.txt
+                    write a plexary source instead of the report, such
+                    that `plexary SOURCE.txt` writes this database again,
+                    byte for byte; refused, writing nothing, when no source
+                    can do that
   --help            print this text
   --version         print the version
 
@@ -38,6 +44,7 @@ constexpr std::string_view kSeeHelp = "; see plexary-inspect --help.";
 struct CInspectRequest {
   std::string m_database;
   std::optional<std::string> m_page;
+  std::optional<std::string> m_source;
 };
 
 CInspectOutcome Failed(const std::string& message) {
@@ -73,6 +80,10 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
       if (i + 1 == arguments.size())
         return Failed("--html needs the name of the page to write" + std::string(kSeeHelp));
       request.m_page = arguments[++i];
+    } else if (argument == "--source") {
+      if (i + 1 == arguments.size())
+        return Failed("--source needs the name of the source to write" + std::string(kSeeHelp));
+      request.m_source = arguments[++i];
     } else {
       return Failed("Unknown option \"" + std::string(argument) + "\"" + std::string(kSeeHelp));
     }
@@ -81,8 +92,22 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
   if (files.size() > 1)
     return Failed("One database file at a time, not " + std::to_string(files.size()) +
                   std::string(kSeeHelp));
+  if (request.m_page && request.m_source)
+    return Failed("--html and --source each write a file of their own; give one of them" +
+                  std::string(kSeeHelp));
   request.m_database = files.front();
   return std::nullopt;
+}
+
+// Nothing is written for a database no source gives back.
+CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequest& request) {
+  std::string source;
+  CDecodeError refusal;
+  if (!MakeSource(database, request.m_database, source, refusal))
+    return Failed(request.m_database + ": no source converts back to this database: " +
+                  DescribeDecodeError(refusal));
+  ReplaceFile(*request.m_source, source);
+  return Printed("");
 }
 
 }  // namespace
@@ -93,6 +118,9 @@ CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) 
   if (request.m_page && IsSameFile(*request.m_page, request.m_database))
     return Failed("The page \"" + *request.m_page +
                   "\" would overwrite the database it shows");
+  if (request.m_source && IsSameFile(*request.m_source, request.m_database))
+    return Failed("The source \"" + *request.m_source +
+                  "\" would overwrite the database it is made from");
 
   const std::string file = ReadWholeFile(request.m_database);
   CDecodedDatabase database;
@@ -100,6 +128,7 @@ CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) 
   if (!DecodeDatabase(file, database, error))
     return Failed(request.m_database + ": " + DescribeDecodeError(error));
 
+  if (request.m_source) return WriteSource(database, request);
   if (!request.m_page) return Printed(FormatTextReport(database, request.m_database, colour));
   ReplaceFile(*request.m_page, FormatHtmlPage(database, request.m_database));
   return Printed("");

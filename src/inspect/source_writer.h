@@ -1,0 +1,35 @@
+// plexary-inspect --source: the plexary source of a database, written so
+// that converting it without options gives the same file byte for byte.
+// The database keeps no puzzle names, so the puzzles are "Puzzle 1", ...;
+// everything else in the file comes back from the source.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "inspect/database_decoder.h"
+#include "inspect/decoded_database.h"
+
+enum class CSourceCharset {
+  kUtf8,       // with a byte order mark, so the converter takes it as UTF-8
+  kPalmLatin,  // the database's own bytes
+};
+
+// UTF-8 when the character of every byte of the database's texts converts
+// back to that byte, else Palm Latin.
+CSourceCharset ChooseSourceCharset(const CDecodedDatabase& database);
+
+// The source: a comment naming `madeFrom`, "#title", "#Info" unless the
+// info text is empty, each puzzle with its rows and its words in stored
+// order, then "#words" with every bucket's entries, shortest words first.
+// Requires a database that CheckSourceCanBeWritten (source_check.h)
+// accepts. In Palm Latin, a file that would otherwise be valid UTF-8 gets
+// a comment with a byte that is not, since the converter would read it as
+// UTF-8.
+std::string FormatSource(const CDecodedDatabase& database, std::string_view madeFrom,
+                         CSourceCharset charset);
+
+// Checks the database and formats its source in the charset chosen for it.
+// False, with `refusal`, when no source converts back to it.
+bool MakeSource(const CDecodedDatabase& database, std::string_view madeFrom,
+                std::string& source, CDecodeError& refusal);
