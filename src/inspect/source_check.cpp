@@ -124,9 +124,13 @@ class CSourceChecker {
     return false;
   }
 
-  bool RefuseFor(std::size_t at, const std::string& what, const std::optional<CTextFault>& fault) {
+  // `at` is the offset of the text's first byte, so that the fault's own
+  // byte is named; a puzzle word has no bytes of its own and gives its
+  // placement with `exact`.
+  bool RefuseFor(std::size_t at, const std::string& what, const std::optional<CTextFault>& fault,
+                 bool exact = false) {
     if (!fault) return true;
-    return Refuse(at + fault->m_index, what + " " + fault->m_why);
+    return Refuse(exact ? at : at + fault->m_index, what + " " + fault->m_why);
   }
 
   bool CheckQuoted(std::string_view text, std::size_t at, std::string_view what) {
@@ -156,7 +160,7 @@ class CSourceChecker {
     const auto& records = m_database.m_records;
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (!CheckField(78 + kEntrySize * i + 4,
-                      "the attributes of record " + std::to_string(i),
+                      "the attribute byte of record " + std::to_string(i),
                       records[i].m_attributes, 0, 2))
         return false;
     }
@@ -193,7 +197,7 @@ class CSourceChecker {
       const std::string word = SpellPlacement(puzzle, placement);
       const std::size_t at = placementsAt + kPlacementSize * k;
       const std::string what = which + ", word " + std::to_string(k + 1) + " " + Quoted(word);
-      if (!RefuseFor(at, what, FindWholeLineFault(word))) return false;
+      if (!RefuseFor(at, what, FindWholeLineFault(word), true)) return false;
       if (word == kEndMarker)
         return Refuse(at, what + " is a marker line, which a source reads as the end of the puzzle");
       const CWordLocation stored{placement.m_column, placement.m_row, placement.m_direction};

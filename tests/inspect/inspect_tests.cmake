@@ -3,7 +3,8 @@
 target_link_libraries(plexary_tests PRIVATE plexary_inspect_lib)
 target_sources(plexary_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/inspect_support.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/html_dom.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/html_dom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/source_round_trip.cpp)
 if(NOT WIN32)
   target_sources(plexary_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/inspect_run_posix.cpp)
 endif()
