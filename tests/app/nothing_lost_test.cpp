@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "inspect/database_decoder.h"
+#include "inspect/source_round_trip.h"
 #include "support/conversion.h"
 
 namespace {
@@ -352,6 +353,11 @@ void ExpectBuckets(const CCase& c, const CDecodedDatabase& database) {
   }
 }
 
+bool EndsInBlank(const std::string& word) {
+  const auto blank = [](char c) { return c >= 0x01 && c <= 0x20; };
+  return blank(word.front()) || blank(word.back());
+}
+
 }  // namespace
 
 TEST(NothingLost, EveryWordLineAndPuzzleWordComesBack) {
@@ -380,4 +386,38 @@ TEST(NothingLost, EveryWordLineAndPuzzleWordComesBack) {
   // A guard on the generator itself, so that a change to it cannot quietly
   // leave a direction untried.
   EXPECT_EQ((std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}), directions);
+}
+
+// Each database, written back as a source by plexary-inspect --source and
+// converted without options, is the same file again, whatever options made
+// it. Only a bucket word that the strip option left with a blank at one
+// end cannot come back, since a source drops those blanks: that database
+// is refused.
+TEST(NothingLost, EveryDatabaseComesBackFromItsSource) {
+  std::set<std::string> madeBack;  // the kinds of options whose output did
+  for (int n = 0; n < kCases; ++n) {
+    const bool utf8 = n % 3 == 2;
+    CCaseGenerator generator(kSeed + static_cast<std::uint32_t>(n), utf8);
+    const CCase c = generator.Generate();
+    SCOPED_TRACE("case " + std::to_string(n) + (utf8 ? " (UTF-8)" : "") + ", options \"" +
+                 c.m_options + "\", source:\n" + c.m_source);
+
+    CScratchDir dir;
+    const CConversion run = Convert(dir, c.m_source, c.m_options);
+    ASSERT_EQ(0, run.m_status) << run.Last();
+    const CSourceRoundTrip trip = ExpectSourceRoundTrip(dir.Read(c.m_outputName));
+    const bool unwritable = std::any_of(c.m_entries.begin(), c.m_entries.end(),
+                                        [](const CExpectedEntry& e) { return EndsInBlank(e.m_word); });
+    EXPECT_EQ(unwritable, trip.m_refused) << trip.m_refusal;
+    if (trip.m_refused) {
+      EXPECT_NE(std::string::npos, trip.m_refusal.find(" a blank, which a source drops from a word"))
+          << trip.m_refusal;
+    } else {
+      madeBack.insert(c.m_options.empty() ? "none" : "");
+      if (c.m_options.find('w') != std::string::npos) madeBack.insert("w");
+      if (c.m_options.find('r') != std::string::npos) madeBack.insert("r");
+    }
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ((std::set<std::string>{"", "none", "r", "w"}), madeBack);
 }

@@ -252,19 +252,6 @@ TEST(InspectSource, PalmLatinSourcesMakeTheRoundTripToo) {
   EXPECT_NE(std::string::npos, plainTrip.m_source.find("#title \"Caf\xe9\"\n"));
 }
 
-TEST(InspectSource, EveryExampleMakesTheRoundTripInBothCharacterSets) {
-  for (const char* example : {"animals.txt", "kitchen.txt", "wildlife.txt"}) {
-    SCOPED_TRACE(example);
-    const std::string source = ReadFileBytes(ProjectFile(std::string("examples/") + example));
-    for (const char* options : {"", "-wu", "-wl", "-rSM."}) {
-      SCOPED_TRACE(options);
-      const std::string file = Converted(source, options);
-      for (const auto charset : {CSourceCharset::kUtf8, CSourceCharset::kPalmLatin})
-        EXPECT_FALSE(ExpectSourceRoundTrip(file, charset).m_refused);
-    }
-  }
-}
-
 TEST(InspectSource, ShowsTheDatabasePathOnlyAsPlainText) {
   const CDecodedDatabase database = Decoded(Converted("#words\nox\n"));
   const std::string utf8 = FormatSource(database, "a\nb\x1a\xc3\xa9.pdb", CSourceCharset::kUtf8);
