@@ -15,4 +15,4 @@ install_missing "${packages[@]}"
 echo "== plexary-inspect: its tests, the answer-key page in headless Chromium"
 cmake -B build && cmake --build build -j"$jobs"
 PLEXARY_REQUIRE_BROWSER=1 ctest --test-dir build --output-on-failure --no-tests=error \
-  --timeout 300 -j"$jobs" -R '^(InspectHtmlInBrowser|InspectCommand|InspectRoundTrip|InspectDamagedFile|DatabaseDecoder|PalmText|PalmDate)\.'
+  --timeout 300 -j"$jobs" -R '^(InspectHtmlInBrowser|InspectCommand|InspectRoundTrip|InspectSource|InspectSourceRoundTrip|InspectSourceCommand|InspectDamagedFile|DatabaseDecoder|PalmText|PalmDate)\.'

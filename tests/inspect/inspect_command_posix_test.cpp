@@ -142,7 +142,8 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
     std::string m_stderr;
   };
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: plexary-inspect FILE.pdb [--html PAGE.html]\n", ""},
+      {{"--help"}, 0, "Usage: plexary-inspect FILE.pdb [--html PAGE.html | --source SOURCE.txt]\n",
+       ""},
       {{"--version"}, 0, "plexary-inspect 1.0.0\n", ""},
       {{}, 1, "", "Error: No database file given; see plexary-inspect --help.\n"},
       {{"Animals.pdb", "other.pdb"}, 1, "",
@@ -162,6 +163,19 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
       {{"--", "-odd.pdb"}, 1, "",
        "Error: Couldn't open \"-odd.pdb\": No such file or directory\n"},
       {{"--html", "page.html", "Animals.pdb"}, 0, "", ""},
+      {{"Animals.pdb", "--source"}, 1, "",
+       "Error: --source needs the name of the source to write; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--source", "Animals.pdb"}, 1, "",
+       "Error: The source \"Animals.pdb\" would overwrite the database it is made from\n"},
+      {{"Animals.pdb", "--source", "./folder/../Animals.pdb"}, 1, "",
+       "Error: The source \"./folder/../Animals.pdb\" would overwrite the database it is made "
+       "from\n"},
+      {{"Animals.pdb", "--html", "p.html", "--source", "s.txt"}, 1, "",
+       "Error: --html and --source each write a file of their own; give one of them; see "
+       "plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--source", "folder/none/s.txt"}, 1, "",
+       "Error: Couldn't create \"folder/none/s.txt.plexary-inspect-partial\": No such "
+       "file or directory\n"},
   };
   for (const auto& c : cases) {
     std::string shown;
