@@ -21,6 +21,7 @@
 
 #include "app/converter.h"
 #include "database_invariants.h"
+#include "private_directory.h"
 #include "inspect/database_decoder.h"
 #include "platform/console.h"
 
@@ -35,57 +36,6 @@ constexpr std::string_view kSourceName = "source.txt";
   std::fflush(stderr);
   std::abort();
 }
-
-// The working directory of every run: made once per process, emptied after
-// each input, removed at exit. Runs must never see each other's files.
-// libFuzzer itself works with paths relative to the directory it was
-// started in (corpus, artifacts), so each run enters this one and leaves it
-// again (CInside).
-class CPrivateDirectory {
- public:
-  CPrivateDirectory() : m_home(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "plexary-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) Violated("cannot make a working directory");
-    m_path = pattern;
-  }
-  ~CPrivateDirectory() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-  }
-  CPrivateDirectory(const CPrivateDirectory&) = delete;
-  CPrivateDirectory& operator=(const CPrivateDirectory&) = delete;
-
-  const fs::path& Path() const { return m_path; }
-  const fs::path& Home() const { return m_home; }
-  std::vector<std::string> List() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_path))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  void Empty() const {
-    for (const auto& name : List()) fs::remove_all(m_path / name);
-  }
-
- private:
-  fs::path m_home;
-  fs::path m_path;
-};
-
-// The private directory as the working directory, for one input.
-class CInside {
- public:
-  explicit CInside(const CPrivateDirectory& directory) : m_directory(directory) {
-    fs::current_path(directory.Path());
-  }
-  ~CInside() { fs::current_path(m_directory.Home()); }
-  CInside(const CInside&) = delete;
-  CInside& operator=(const CInside&) = delete;
-
- private:
-  const CPrivateDirectory& m_directory;
-};
 
 struct CShown {
   std::string m_caption;

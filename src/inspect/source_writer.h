@@ -22,8 +22,8 @@ CSourceCharset ChooseSourceCharset(const CDecodedDatabase& database);
 // The source: a comment naming `madeFrom`, "#title", "#Info" unless the
 // info text is empty, each puzzle with its rows and its words in stored
 // order, then "#words" with every bucket's entries, shortest words first.
-// Requires a database that CheckSourceCanBeWritten (source_check.h)
-// accepts. In Palm Latin, a file that would otherwise be valid UTF-8 gets
+// Only for a database that CheckSourceCanBeWritten (source_check.h)
+// accepts does it convert back to the same bytes. In Palm Latin, a file that would otherwise be valid UTF-8 gets
 // a comment with a byte that is not, since the converter would read it as
 // UTF-8.
 std::string FormatSource(const CDecodedDatabase& database, std::string_view madeFrom,
