@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include "inspect/source_check.h"
 #include "support/conversion.h"
@@ -13,10 +15,13 @@ std::optional<std::string> ConvertInProcess(const std::string& source, const std
   CScratchDir dir;
   const CConversion run = Convert(dir, source, options, "source.txt");
   if (shown != nullptr) *shown = run.Last();
-  std::vector<std::string> written = dir.List();
-  std::erase(written, "source.txt");
+  // By path, not by name: a database named in UTF-8 has a file name that
+  // the name strings of Windows do not hold.
+  std::vector<std::filesystem::path> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    if (entry.path().filename() != "source.txt") written.push_back(entry.path());
   if (run.m_status != 0 || written.size() != 1) return std::nullopt;
-  return dir.Read(written.front());
+  return ReadFileBytes(written.front());
 }
 
 namespace {
