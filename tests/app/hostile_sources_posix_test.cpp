@@ -2,7 +2,11 @@
 // program under a bound on time and memory. Each must end either with a
 // correct database or with its one clear error, the directory otherwise as
 // it was.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +193,8 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
   ASSERT_FALSE(oneWordDatabase.empty());
   const CLongWordList longList;
   const std::vector<CBigPuzzle> bigPuzzles = BigPuzzles(2);
+  const std::string utf8Words = "#words\ncaf\xC3\xA9\tun caf\xC3\xA9\n";
+  const std::string utf8Database = ConvertedFromAFile(utf8Words);
 
   // Writes `source` as words.txt and names it as the source.
   const auto file = [](std::string source) {
@@ -240,6 +246,10 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
        isOneWordDatabase},
       {"only comments", file(CommentLines(100'000)),
        "Error: Error in line 100000: File should contain either puzzles or words!\n", nullptr},
+      // A comment is never converted, so its encoding must not change how
+      // the words are read.
+      {"UTF-8 words and a stray Windows-1252 comment", file("; caf\xE9\n" + utf8Words), "",
+       [&](const std::string& output) { EXPECT_EQ(Hex(utf8Database), Hex(output)); }},
       {"a directory",
        [](const CScratchDir& dir, CRunLimits&) {
          fs::create_directory(dir.Path() / "words.txt");
@@ -320,5 +330,70 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
     EXPECT_TRUE(expected == found) << c.name << ": the directory changed";
     std::printf("  %-50.*s %6.2f s\n", static_cast<int>(c.name.size()), c.name.data(),
                 seconds.count());
+  }
+}
+
+// Writes `head`, then the same comment line again and again, `total` bytes
+// in all, into the FIFO at `path` for a reader that must take every byte.
+// Returns false when the reader went away first: it stopped reading.
+bool FeedComments(const fs::path& path, std::string_view head, std::uint64_t total) {
+  int fd = -1;
+  for (int waited = 0; fd < 0 && waited < kSeconds * 100; ++waited) {
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) ::usleep(10'000);
+  }
+  if (fd < 0) return false;
+  ::fcntl(fd, F_SETFL, 0);
+  // A reader that ends makes the write fail; the test must not end with it.
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  const auto writeAll = [fd](std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t got = ::write(fd, bytes.data(), bytes.size());
+      if (got <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(got));
+    }
+    return true;
+  };
+  std::string piece;
+  while (piece.size() < 65536) piece += ";\xC3\xA9\n";
+  bool kept = writeAll(head);
+  for (std::uint64_t written = 0; kept && written < total; written += piece.size())
+    kept = writeAll(piece);
+  const timespec now{};
+  siginfo_t info;
+  ::sigtimedwait(&pipeSignal, &info, &now);
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  ::close(fd);
+  return kept;
+}
+
+// `yes ';é' | plexary /dev/stdin`: comments are never converted and never
+// decide the encoding, so they are not kept, however many come; and once a
+// word has called for the verdict, a stream that cannot go back keeps only
+// its significant lines. Either way the memory stays the same while the
+// stream goes on, here for twice the address space the run may have.
+TEST(HostileSources, AnEndlessPipeOfCommentsIsReadInConstantMemory) {
+  const std::uint64_t total = IsSanitizedBuild() ? std::uint64_t{32} << 20 : 2 * kAddressSpace;
+  for (const std::string_view head : {"", "#words\ncaf\xC3\xA9\tun caf\xC3\xA9\n"}) {
+    CScratchDir dir;
+    const fs::path fifo = dir.Path() / "words.txt";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    CRunLimits limits;
+    limits.m_seconds = kSeconds;
+    limits.m_addressSpace = kAddressSpace;
+    bool tookEveryByte = false;
+    limits.m_whileRunning = [&](int processId) {
+      tookEveryByte = FeedComments(fifo, head, total);
+      // Stopped as Ctrl-C would stop `yes`: it is still reading.
+      ::kill(processId, SIGINT);
+    };
+    const CProgramResult run = RunPlexary({"words.txt"}, limits);
+    EXPECT_TRUE(tookEveryByte) << head;
+    EXPECT_EQ(128 + SIGINT, run.m_status) << head;
+    EXPECT_EQ("", run.m_stderr) << head;
+    EXPECT_FALSE(run.m_timedOut) << head;
   }
 }
