@@ -22,7 +22,7 @@
 #include "platform/byte_stream.h"
 #include "platform/console.h"
 #include "platform/source_file.h"
-#include "puzzle/placement_set.h"
+#include "puzzle/word_set.h"
 #include "puzzle/puzzle.h"
 #include "source/line_reader.h"
 #include "words/case_mode.h"
@@ -137,6 +137,6 @@ class CConverter {
   std::string m_wordScratch;
   CByteArray m_gridScratch;
   std::vector<CPlacement> m_placementScratch;
-  CPlacementSet m_placedScratch;
+  CWordSet m_listedScratch;
   CLocatorCache m_locatorScratch;
 };

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/converter.h"
-#include "puzzle/placement_set.h"
+#include "puzzle/word_set.h"
 #include "source/text_rules.h"
 
 namespace {
@@ -67,14 +67,18 @@ bool CConverter::ParsePuzzle() {
 
   if (line == kWordsMarker) {
     if (rows == 0) return Fail(kWordsWithoutGrid);
-    CPlacementSet& placed = m_placedScratch;
-    placed.Clear();
+    CWordSet& listed = m_listedScratch;
+    listed.Clear();
     for (;;) {
       const CLineStatus status = ReadSignificantLine();
       if (status == CLineStatus::kFailed) return false;
       if (status == CLineStatus::kEnd) return Fail(kNoPuzzleEnd);
       const std::string_view word = Line();
       if (word == kEndMarker) break;
+      if (!listed.Insert(word)) {
+        if (!m_options.m_silent) m_console.Show(kCaptionRepeat, AsWritten(word));
+        continue;
+      }
       const auto location = puzzle->LocateWord(word);
       if (!location)
         return Fail("Word not found :" + AsWritten(word) + ".");
@@ -83,10 +87,6 @@ bool CConverter::ParsePuzzle() {
                                  static_cast<std::uint8_t>(location->m_row),
                                  static_cast<std::uint8_t>(word.size()),
                                  static_cast<std::uint8_t>(location->m_direction)};
-      if (!placed.Insert(placement)) {
-        if (!m_options.m_silent) m_console.Show(kCaptionRepeat, AsWritten(word));
-        continue;
-      }
       if (m_placementScratch.size() == kMaxCount)
         return Fail(kTooManyPuzzleWords);
       m_placementScratch.push_back(placement);

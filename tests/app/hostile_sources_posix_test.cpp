@@ -104,6 +104,8 @@ struct CLongWordList {
 struct CBigPuzzle {
   std::vector<std::string> m_rows;
   std::vector<std::string> m_words;
+  // How often the source lists each word, one copy after the other.
+  int m_listed = 1;
 };
 
 // Grids of 255 x 255 random letters, each with 300 distinct words read
@@ -142,10 +144,74 @@ std::string PuzzleSource(const std::vector<CBigPuzzle>& puzzles) {
     source += "#puzzle \"Big " + std::to_string(p) + "\"\n";
     for (const auto& row : puzzles[p].m_rows) source += row + "\n";
     source += "#puzzle_words\n";
-    for (const auto& word : puzzles[p].m_words) source += word + "\n";
+    for (const auto& word : puzzles[p].m_words) {
+      for (int i = 0; i < puzzles[p].m_listed; ++i) source += word + "\n";
+    }
     source += "#puzzle_end\n";
   }
   return source;
+}
+
+// Grids on which trying starts one by one takes minutes: 255 x 255 of one
+// letter with a single B, and of two letters at random, each with words
+// that agree with the grid for long stretches at thousands of starts.
+CBigPuzzle OneB(int column, int row) {
+  CBigPuzzle puzzle;
+  puzzle.m_rows.assign(255, std::string(255, 'A'));
+  puzzle.m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = 'B';
+  return puzzle;
+}
+
+CBigPuzzle OneLongWordListedOften() {
+  CBigPuzzle puzzle = OneB(200, 100);
+  puzzle.m_words = {std::string(127, 'A') + "B"};
+  puzzle.m_listed = 10'000;
+  return puzzle;
+}
+
+CBigPuzzle EveryWordAroundTheB() {
+  CBigPuzzle puzzle = OneB(127, 127);
+  for (std::size_t before = 0; before < 128; ++before) {
+    for (std::size_t after = 0; after < 128; ++after)
+      puzzle.m_words.push_back(std::string(before, 'A') + 'B' + std::string(after, 'A'));
+  }
+  return puzzle;
+}
+
+CBigPuzzle LongWordsOfTwoLetters() {
+  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1},
+                                       {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  std::mt19937 random(20261222);
+  CBigPuzzle puzzle;
+  puzzle.m_rows.assign(255, std::string(255, 'A'));
+  for (auto& row : puzzle.m_rows)
+    for (char& cell : row) cell = random() % 2 ? 'B' : 'A';
+  std::set<std::string> seen;
+  while (puzzle.m_words.size() < 65'535) {
+    int column = static_cast<int>(random() % 255);
+    int row = static_cast<int>(random() % 255);
+    const auto& step = kSteps[random() % 8];
+    const auto length = 40 + random() % 216;
+    std::string word;
+    for (; word.size() < length && column >= 0 && column < 255 && row >= 0 && row < 255;
+         column += step[0], row += step[1])
+      word.push_back(puzzle.m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+    if (word.size() >= 40 && seen.insert(word).second) puzzle.m_words.push_back(word);
+  }
+  return puzzle;
+}
+
+std::string RepeatedWords(const CBigPuzzle& puzzle) {
+  std::string shown;
+  for (const std::string& word : puzzle.m_words) {
+    for (int i = 1; i < puzzle.m_listed; ++i) shown += "Repeating word ignored: " + word + "\n";
+  }
+  return shown;
+}
+
+std::string RecordWarning(std::size_t bytes) {
+  return "Warning: Record 0 is " + std::to_string(bytes) +
+         " bytes long; most handhelds take records of at most 65505 bytes.\n";
 }
 
 // Checks record 0 against the puzzles: counts, sizes, the letters, and
@@ -193,6 +259,16 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
   ASSERT_FALSE(oneWordDatabase.empty());
   const CLongWordList longList;
   const std::vector<CBigPuzzle> bigPuzzles = BigPuzzles(2);
+  const std::vector<CBigPuzzle> repeated = {OneLongWordListedOften()};
+  const std::vector<CBigPuzzle> aroundTheB = {EveryWordAroundTheB()};
+  const std::vector<CBigPuzzle> twoLetters = {LongWordsOfTwoLetters()};
+  const auto isPuzzles = [](const std::vector<CBigPuzzle>& puzzles) {
+    return [&puzzles](const std::string& output) {
+      const auto records = Records(output);
+      ASSERT_EQ(1u, records.size());
+      ExpectPuzzleBlocks(records[0], puzzles);
+    };
+  };
   const std::string utf8Words = "#words\ncaf\xC3\xA9\tun caf\xC3\xA9\n";
   const std::string utf8Database = ConvertedFromAFile(utf8Words);
 
@@ -303,6 +379,16 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
          ASSERT_EQ(1u, records.size());
          ExpectPuzzleBlocks(records[0], bigPuzzles);
        }},
+      // Each of these took from half a minute to minutes before a repeated
+      // word was known before its search and the starts could be sorted.
+      {"a grid of A with one B, one long word listed 10,000 times",
+       file(PuzzleSource(repeated)), RepeatedWords(repeated[0]), isPuzzles(repeated)},
+      {"a grid of A with one B, 16,384 words A...ABA...A",
+       file(PuzzleSource(aroundTheB)), RecordWarning(158 + 30 + 255 * 255 + 4 * 16'384),
+       isPuzzles(aroundTheB)},
+      {"a grid of two letters, 65,535 long words read off it",
+       file(PuzzleSource(twoLetters)), RecordWarning(158 + 30 + 255 * 255 + 4 * 65'535),
+       isPuzzles(twoLetters)},
   };
 
   for (const auto& c : cases) {
