@@ -19,6 +19,7 @@
 
 #include "app/command_line.h"
 #include "pdb/palm_database.h"
+#include "pdb/size_ledger.h"
 #include "platform/byte_stream.h"
 #include "platform/console.h"
 #include "platform/source_file.h"
@@ -100,6 +101,8 @@ class CConverter {
   std::vector<std::unique_ptr<CPuzzle>> m_puzzles;
   std::int32_t m_wordCount = 0;
   CPalmDatabase m_database;
+  // The records' sizes as they grow, record 0 being the catalogue.
+  CSizeLedger m_sizes{kEmptyBucketSize};
   CSourceFile m_source;
   std::unique_ptr<CLineReader> m_reader;
   // Where the reader puts a line it cannot hand out in place.

@@ -96,6 +96,8 @@ bool CConverter::ParsePuzzle() {
   }
 
   if (m_puzzles.size() == kMaxCount) return Fail(kTooManyPuzzles);
+  m_sizes.Grow(0, puzzle->BlockSize());
+  if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
   m_locatorScratch = puzzle->TakeIndex();
   m_puzzles.push_back(std::move(puzzle));
   return true;
