@@ -26,6 +26,7 @@
 #include "puzzle/word_set.h"
 #include "puzzle/puzzle.h"
 #include "source/line_reader.h"
+#include "source/text_rules.h"
 #include "words/case_mode.h"
 
 inline constexpr std::size_t kMaxLineLength = 511;
@@ -96,6 +97,10 @@ class CConverter {
   // A text of the source, in Palm Latin, as the user wrote it: converted
   // back to UTF-8 for a UTF-8 source, so that messages show it readably.
   std::string AsWritten(std::string_view text) const;
+  // The same, for a message: control bytes shown, never sent raw.
+  std::string Quoted(std::string_view text) const {
+    return ShowControlBytes(AsWritten(text));
+  }
 
   COptions m_options;
   std::vector<std::unique_ptr<CPuzzle>> m_puzzles;

@@ -76,12 +76,12 @@ bool CConverter::ParsePuzzle() {
       const std::string_view word = Line();
       if (word == kEndMarker) break;
       if (!listed.Insert(word)) {
-        if (!m_options.m_silent) m_console.Show(kCaptionRepeat, AsWritten(word));
+        if (!m_options.m_silent) m_console.Show(kCaptionRepeat, Quoted(word));
         continue;
       }
       const auto location = puzzle->LocateWord(word);
       if (!location)
-        return Fail("Word not found :" + AsWritten(word) + ".");
+        return Fail("Word not found :" + Quoted(word) + ".");
       // A word that fits in the grid has at most 255 letters.
       const CPlacement placement{static_cast<std::uint8_t>(location->m_column),
                                  static_cast<std::uint8_t>(location->m_row),
