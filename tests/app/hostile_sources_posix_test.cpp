@@ -326,6 +326,15 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
       // the words are read.
       {"UTF-8 words and a stray Windows-1252 comment", file("; caf\xE9\n" + utf8Words), "",
        [&](const std::string& output) { EXPECT_EQ(Hex(utf8Database), Hex(output)); }},
+      // The path is the first argument as it stands: no quoting round trip
+      // may turn it into the path of another file.
+      {"a path with a double quote beside a file named as its start",
+       [](const CScratchDir& dir, CRunLimits&) {
+         dir.Write("a\"b.txt", std::string("#title \"words\"\n") + kOneWord);
+         dir.Write("a", "#title \"decoy\"\n#words\ncat\ta decoy\n");
+         return std::string("a\"b.txt");
+       },
+       "", isOneWordDatabase},
       {"a directory",
        [](const CScratchDir& dir, CRunLimits&) {
          fs::create_directory(dir.Path() / "words.txt");
