@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-for kind in words big-puzzle many-puzzles; do
+for kind in words big-puzzle many-puzzles one-b-repeated one-b-around two-letters; do
   for divisor in 1 2; do
     name="$kind-$divisor"
     "$top/build/bench/plexary_generate_source" "$kind" "$divisor" "$name.txt"

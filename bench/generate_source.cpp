@@ -149,9 +149,65 @@ std::string ManyPuzzlesSource(int divisor) {
   return out;
 }
 
+// Grids on which a search that tries start after start takes minutes: one
+// letter with a single B, and two letters at random, with words that agree
+// with the grid for long stretches at thousands of starts.
+std::string OneLetterGrid(int bColumn, int bRow) {
+  std::string out = "#puzzle \"A\"\n";
+  for (int row = 0; row < kBigSide; ++row) {
+    std::string line(static_cast<std::size_t>(kBigSide), 'A');
+    if (row == bRow) line[static_cast<std::size_t>(bColumn)] = 'B';
+    out += line + '\n';
+  }
+  return out + "#puzzle_words\n";
+}
+
+std::string OneLongWordRepeated(int divisor) {
+  std::string out = OneLetterGrid(200, 100);
+  const std::string word = std::string(127, 'A') + "B\n";
+  for (int i = 0; i < Halved(10'000, divisor); ++i) out += word;
+  return out + "#puzzle_end\n";
+}
+
+std::string WordsAroundTheB(int divisor) {
+  std::string out = OneLetterGrid(127, 127);
+  const int side = Halved(128, divisor);
+  for (int before = 0; before < side; ++before) {
+    for (int after = 0; after < 128; ++after)
+      out += std::string(static_cast<std::size_t>(before), 'A') + 'B' +
+             std::string(static_cast<std::size_t>(after), 'A') + '\n';
+  }
+  return out + "#puzzle_end\n";
+}
+
+std::string LongWordsOfTwoLetters(int divisor) {
+  CRandom random(0x74776FULL);
+  CGrid grid = RandomGrid(random, kBigSide, kBigSide);
+  for (char& letter : grid.m_letters) letter = (letter & 1) != 0 ? 'B' : 'A';
+  std::string out = "#puzzle \"AB\"\n";
+  for (int row = 0; row < kBigSide; ++row) {
+    out.append(&grid.m_letters[static_cast<std::size_t>(row * kBigSide)],
+               static_cast<std::size_t>(kBigSide));
+    out += '\n';
+  }
+  out += "#puzzle_words\n";
+  // Long words read off the grid; a repeat is passed over by the converter.
+  for (int i = 0; i < Halved(kMaxWords, divisor); ++i) {
+    const int column = random.Between(0, kBigSide - 1);
+    const int direction = random.Between(0, 7);
+    std::string word;
+    for (int c = column, r = random.Between(0, kBigSide - 1);
+         word.size() < 200 && c >= 0 && c < kBigSide && r >= 0 && r < kBigSide;
+         c += kColumnSteps[direction], r += kRowSteps[direction])
+      word += grid.At(c, r);
+    out += word + '\n';
+  }
+  return out + "#puzzle_end\n";
+}
+
 int Usage() {
-  std::cerr << "Usage: plexary_generate_source words|big-puzzle|many-puzzles "
-               "DIVISOR PATH\n";
+  std::cerr << "Usage: plexary_generate_source words|big-puzzle|many-puzzles|"
+               "one-b-repeated|one-b-around|two-letters DIVISOR PATH\n";
   return 2;
 }
 
@@ -169,6 +225,12 @@ int main(int argc, char** argv) {
     source = BigPuzzleSource(divisor);
   } else if (kind == "many-puzzles") {
     source = ManyPuzzlesSource(divisor);
+  } else if (kind == "one-b-repeated") {
+    source = OneLongWordRepeated(divisor);
+  } else if (kind == "one-b-around") {
+    source = WordsAroundTheB(divisor);
+  } else if (kind == "two-letters") {
+    source = LongWordsOfTwoLetters(divisor);
   } else {
     return Usage();
   }

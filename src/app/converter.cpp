@@ -15,7 +15,9 @@ constexpr std::string_view kOutOfMemory = "Out of memory.";
 
 }  // namespace
 
-CConverter::CConverter(CConsole& console) : m_console(console) {}
+CConverter::CConverter(CConsole& console) : m_console(console) {
+  m_sizes.SetRecordSize(0, kCatalogueHeaderSize);
+}
 
 int CConverter::Run(const CCommandLine& commandLine) {
   bool succeeded = false;

@@ -19,12 +19,14 @@
 
 #include "app/command_line.h"
 #include "pdb/palm_database.h"
+#include "pdb/size_ledger.h"
 #include "platform/byte_stream.h"
 #include "platform/console.h"
 #include "platform/source_file.h"
-#include "puzzle/placement_set.h"
+#include "puzzle/word_set.h"
 #include "puzzle/puzzle.h"
 #include "source/line_reader.h"
+#include "source/text_rules.h"
 #include "words/case_mode.h"
 
 inline constexpr std::size_t kMaxLineLength = 511;
@@ -95,11 +97,17 @@ class CConverter {
   // A text of the source, in Palm Latin, as the user wrote it: converted
   // back to UTF-8 for a UTF-8 source, so that messages show it readably.
   std::string AsWritten(std::string_view text) const;
+  // The same, for a message: control bytes shown, never sent raw.
+  std::string Quoted(std::string_view text) const {
+    return ShowControlBytes(AsWritten(text));
+  }
 
   COptions m_options;
   std::vector<std::unique_ptr<CPuzzle>> m_puzzles;
   std::int32_t m_wordCount = 0;
   CPalmDatabase m_database;
+  // The records' sizes as they grow, record 0 being the catalogue.
+  CSizeLedger m_sizes{kEmptyBucketSize};
   CSourceFile m_source;
   std::unique_ptr<CLineReader> m_reader;
   // Where the reader puts a line it cannot hand out in place.
@@ -137,6 +145,6 @@ class CConverter {
   std::string m_wordScratch;
   CByteArray m_gridScratch;
   std::vector<CPlacement> m_placementScratch;
-  CPlacementSet m_placedScratch;
+  CWordSet m_listedScratch;
   CLocatorCache m_locatorScratch;
 };

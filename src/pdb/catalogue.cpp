@@ -12,6 +12,7 @@
 //       30   128  info text, zero-padded
 // The puzzle blocks follow the header back to back, in source order.
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "app/converter.h"
@@ -25,9 +26,7 @@ constexpr std::string_view kNothingToWrite =
 constexpr std::string_view kOverwritesSource =
     "The output file would overwrite the source file!";
 
-constexpr std::uint16_t kCatalogueHeaderSize = 158;
 constexpr std::size_t kInfoFieldSize = 128;
-constexpr std::size_t kEmptyBucketSize = 5;
 // HotSync refuses larger records on most handhelds.
 constexpr std::size_t kLargestPortableRecord = 65505;
 
@@ -39,7 +38,7 @@ void AppendCatalogueHeader(CByteArray& out, std::size_t puzzles,
   AppendU8(out, 0x01);
   AppendU8(out, 0x00);
   AppendU16(out, 0);
-  AppendU16(out, kCatalogueHeaderSize);
+  AppendU16(out, static_cast<std::uint16_t>(kCatalogueHeaderSize));
   AppendU16(out, static_cast<std::uint16_t>(puzzles));
   AppendU16(out, static_cast<std::uint16_t>(words));
   AppendZeros(out, 20);
@@ -74,6 +73,11 @@ bool CConverter::Finish() {
     }
   }
 
+  // The ledger refused every line that made the database too large; it
+  // must have counted the records as they came out.
+  for (std::size_t i = 0; i < m_database.RecordCount(); ++i)
+    assert(m_sizes.SizeOf(i) == m_database.Record(i)->size());
+  if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
   WarnAboutLargeRecords();
   m_database.Write(base);
   return true;

@@ -3,7 +3,9 @@
 #include <cassert>
 #include <span>
 
+#include "pdb/size_ledger.h"
 #include "platform/output_file.h"
+#include "platform/platform_error.h"
 
 namespace {
 
@@ -42,13 +44,17 @@ CByteArray CPalmDatabase::BuildHeader() const {
   AppendZeros(header, 8);
   AppendU16(header, static_cast<std::uint16_t>(count));
 
-  std::size_t offset = kHeaderSize + kRecordEntrySize * count + kGapSize;
+  std::vector<std::uint64_t> sizes;
+  for (const auto& record : m_records) {
+    assert(record != nullptr);
+    sizes.push_back(record->size());
+  }
+  const auto offsets = RecordOffsets(sizes);
+  if (!offsets) throw CPlatformError(std::string(kDatabaseTooLarge));
   for (std::size_t i = 0; i < count; ++i) {
-    assert(m_records[i] != nullptr);
-    AppendU32(header, static_cast<std::uint32_t>(offset));
+    AppendU32(header, (*offsets)[i]);
     AppendU8(header, 0);
     AppendU24(header, static_cast<std::uint32_t>(i));
-    offset += m_records[i]->size();
   }
   AppendZeros(header, kGapSize);
   return header;

@@ -37,6 +37,12 @@ inline constexpr std::size_t kHeaderSize = 78;
 inline constexpr std::size_t kRecordEntrySize = 8;
 inline constexpr std::size_t kGapSize = 2;
 inline constexpr std::uint32_t kFixedDate = 0xB08823AD;
+// The game's records: the catalogue's fixed header, and a word bucket
+// without entries.
+inline constexpr std::size_t kCatalogueHeaderSize = 158;
+inline constexpr std::size_t kEmptyBucketSize = 5;
+inline constexpr std::string_view kDatabaseTooLarge =
+    "The database would be larger than the 4 GiB the file format can address!";
 
 using CFourCC = std::array<char, 4>;
 
@@ -58,7 +64,10 @@ class CPalmDatabase {
   }
 
   // The header and record list for the records as they stand. Requires
-  // every slot to hold a record.
+  // every slot to hold a record. The converter refuses a database whose
+  // offsets do not fit before it gets here (pdb/size_ledger.h); should one
+  // come all the same, this throws CPlatformError rather than write a
+  // record list that points elsewhere.
   CByteArray BuildHeader() const;
 
   // Writes the database to `FileNameFor(title)`, replacing any file of that

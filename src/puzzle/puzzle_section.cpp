@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/converter.h"
-#include "puzzle/placement_set.h"
+#include "puzzle/word_set.h"
 #include "source/text_rules.h"
 
 namespace {
@@ -67,26 +67,26 @@ bool CConverter::ParsePuzzle() {
 
   if (line == kWordsMarker) {
     if (rows == 0) return Fail(kWordsWithoutGrid);
-    CPlacementSet& placed = m_placedScratch;
-    placed.Clear();
+    CWordSet& listed = m_listedScratch;
+    listed.Clear();
     for (;;) {
       const CLineStatus status = ReadSignificantLine();
       if (status == CLineStatus::kFailed) return false;
       if (status == CLineStatus::kEnd) return Fail(kNoPuzzleEnd);
       const std::string_view word = Line();
       if (word == kEndMarker) break;
+      if (!listed.Insert(word)) {
+        if (!m_options.m_silent) m_console.Show(kCaptionRepeat, Quoted(word));
+        continue;
+      }
       const auto location = puzzle->LocateWord(word);
       if (!location)
-        return Fail("Word not found :" + AsWritten(word) + ".");
+        return Fail("Word not found :" + Quoted(word) + ".");
       // A word that fits in the grid has at most 255 letters.
       const CPlacement placement{static_cast<std::uint8_t>(location->m_column),
                                  static_cast<std::uint8_t>(location->m_row),
                                  static_cast<std::uint8_t>(word.size()),
                                  static_cast<std::uint8_t>(location->m_direction)};
-      if (!placed.Insert(placement)) {
-        if (!m_options.m_silent) m_console.Show(kCaptionRepeat, AsWritten(word));
-        continue;
-      }
       if (m_placementScratch.size() == kMaxCount)
         return Fail(kTooManyPuzzleWords);
       m_placementScratch.push_back(placement);
@@ -96,6 +96,8 @@ bool CConverter::ParsePuzzle() {
   }
 
   if (m_puzzles.size() == kMaxCount) return Fail(kTooManyPuzzles);
+  m_sizes.Grow(0, puzzle->BlockSize());
+  if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
   m_locatorScratch = puzzle->TakeIndex();
   m_puzzles.push_back(std::move(puzzle));
   return true;

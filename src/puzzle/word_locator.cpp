@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
 
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ULL;
+// Sorting the starts costs about this many steps per start; trying them
+// may cost as much before they are sorted.
+constexpr std::size_t kWorkPerStart = 32;
+constexpr std::size_t kNoBudget = std::numeric_limits<std::size_t>::max();
 
 // The distance in the bordered grid from a letter to the next, by direction.
 using CStrides = std::array<std::ptrdiff_t, 8>;
@@ -82,6 +87,9 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
     index.m_built = false;
     index.m_tried = 0;
   }
+  m_suffixes.Forget();
+  m_work = 0;
+  m_workBudget = m_ranksFit ? kWorkPerStart * m_gridSize * kDirectionSteps.size() : kNoBudget;
 
   const auto width = static_cast<std::size_t>(m_width);
   const auto pitch = static_cast<std::size_t>(m_pitch);
@@ -137,12 +145,16 @@ bool CWordLocator::Fits(std::size_t letters, std::int32_t column,
 }
 
 bool CWordLocator::TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
-                               std::string_view word) {
+                               std::string_view word, std::size_t& work) {
   // The caller has checked that the word fits, so no step leaves the grid.
   for (std::size_t i = 1; i < word.size(); ++i) {
     cell += stride;
-    if (*cell != static_cast<std::uint8_t>(word[i])) return false;
+    if (*cell != static_cast<std::uint8_t>(word[i])) {
+      work += i;
+      return false;
+    }
   }
+  work += word.size();
   return true;
 }
 
@@ -159,8 +171,8 @@ CWordLocation CWordLocator::LocationOf(std::uint32_t offset,
 // A word without a zero byte needs no check that it fits: a path leaving
 // the grid meets the zero border first, which no letter of it matches.
 template <std::size_t kDirection, bool kHasZero>
-bool CWordLocator::MatchesToward(std::uint32_t offset,
-                                 std::string_view word) const {
+bool CWordLocator::MatchesToward(std::uint32_t offset, std::string_view word,
+                                 std::size_t& work) const {
   constexpr CDirectionStep kStep = kDirectionSteps[kDirection];
   const std::ptrdiff_t stride = kStep.m_row * m_pitch + kStep.m_column;
   const std::uint8_t* at = m_letters.data() + offset;
@@ -172,12 +184,13 @@ bool CWordLocator::MatchesToward(std::uint32_t offset,
     if (!Fits(word.size(), start.m_column, start.m_row, kDirection))
       return false;
   }
-  return TailMatches(at, stride, word);
+  return TailMatches(at, stride, word, work);
 }
 
 template <bool kHasZero>
 std::optional<CWordLocation> CWordLocator::ScanLetterCells(
-    std::string_view word, std::size_t& tried) const {
+    std::string_view word, std::size_t& tried, std::size_t& work,
+    std::size_t budget, bool& gaveUp) const {
   std::size_t cells = 0;
   for (std::uint32_t i = m_firstCell[static_cast<std::uint8_t>(word[0])];
        i != kNoCell; i = m_cells[i].m_next) {
@@ -186,13 +199,18 @@ std::optional<CWordLocation> CWordLocator::ScanLetterCells(
     std::size_t direction = 0;
     const bool found = [&]<std::size_t... kDirections>(
                            std::index_sequence<kDirections...>) {
-      return ((MatchesToward<kDirections, kHasZero>(offset, word) &&
+      return ((MatchesToward<kDirections, kHasZero>(offset, word, work) &&
                ((direction = kDirections), true)) ||
               ...);
     }(std::make_index_sequence<kDirectionSteps.size()>{});
     if (found) {
       tried += cells * kDirectionSteps.size();
       return LocationOf(offset, direction);
+    }
+    work += kDirectionSteps.size();
+    if (work > budget) {
+      gaveUp = true;
+      break;
     }
   }
   tried += cells * kDirectionSteps.size();
@@ -275,7 +293,10 @@ void CWordLocator::Build(CSequenceIndex& index) {
 
 template <std::size_t kKeyLength>
 std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
-                                                  std::string_view word) const {
+                                                  std::string_view word,
+                                                  std::size_t& work,
+                                                  std::size_t budget,
+                                                  bool& gaveUp) const {
   const std::uint32_t group =
       GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
   const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
@@ -285,9 +306,10 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
     const auto row = static_cast<std::int32_t>((rank >> 3) & rowMask);
     const auto column = static_cast<std::int32_t>(rank >> 3 >> m_rowBits);
     const std::uint8_t* at = CellPointer(column, row);
+    ++work;
     if (*at == static_cast<std::uint8_t>(word[0]) &&
         Fits(word.size(), column, row, direction) &&
-        TailMatches(at, m_strides[direction], word))
+        TailMatches(at, m_strides[direction], word, work))
       return CWordLocation{column, row, static_cast<int>(direction)};
     return std::nullopt;
   };
@@ -297,6 +319,10 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
     // A word no longer than the key matches whatever follows it.
     for (std::size_t slot = begin; slot < end; ++slot) {
       if (const auto found = tryStart(slot)) return found;
+      if (work > budget) {
+        gaveUp = true;
+        break;
+      }
     }
     return std::nullopt;
   }
@@ -307,8 +333,21 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
     if (next == nullptr) break;
     slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
     if (const auto found = tryStart(slot)) return found;
+    if (work > budget) {
+      gaveUp = true;
+      break;
+    }
   }
   return std::nullopt;
+}
+
+std::optional<CWordLocation> CWordLocator::FromSortedStarts(std::string_view word) const {
+  const auto rank = m_suffixes.FirstRank(word);
+  if (!rank) return std::nullopt;
+  const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
+  return CWordLocation{static_cast<int>(*rank >> 3 >> m_rowBits),
+                       static_cast<int>((*rank >> 3) & rowMask),
+                       static_cast<int>(*rank & 7)};
 }
 
 std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
@@ -318,26 +357,37 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
     if (first == kNoCell) return std::nullopt;
     return LocationOf(m_cells[first].m_offset, 0);
   }
+  // The sorted starts end each line in a zero byte, so a word that holds
+  // one is never looked up there; no source gives such a word.
+  const bool hasZero = std::memchr(word.data(), '\0', word.size()) != nullptr;
+  if (m_suffixes.Built() && !hasZero) return FromSortedStarts(word);
+  const std::size_t budget = hasZero ? kNoBudget : m_workBudget;
+  bool gaveUp = false;
   const std::size_t letters = std::min(word.size(), kLongestKey);
   CSequenceIndex& index = m_sequences[letters - 2];
-  if (index.m_built)
-    return letters == 2 ? LookUp<2>(index, word) : LookUp<3>(index, word);
-
-  std::size_t tried = 0;
-  const auto found =
-      std::memchr(word.data(), '\0', word.size()) != nullptr
-          ? ScanLetterCells<true>(word, tried)
-          : ScanLetterCells<false>(word, tried);
-  index.m_tried += tried;
-  // Building visits each start twice; once scans have tried that many
-  // starts, building can at most double what was spent, and from then on
-  // a word costs about its length.
-  if (m_ranksFit && index.m_tried >= 2 * m_gridSize * m_strides.size()) {
-    if (letters == 2) {
-      Build<2>(index);
-    } else {
-      Build<3>(index);
+  std::optional<CWordLocation> found;
+  if (index.m_built) {
+    found = letters == 2 ? LookUp<2>(index, word, m_work, budget, gaveUp)
+                         : LookUp<3>(index, word, m_work, budget, gaveUp);
+  } else {
+    std::size_t tried = 0;
+    found = hasZero ? ScanLetterCells<true>(word, tried, m_work, budget, gaveUp)
+                    : ScanLetterCells<false>(word, tried, m_work, budget, gaveUp);
+    index.m_tried += tried;
+    // Building visits each start twice; once scans have tried that many
+    // starts, building can at most double what was spent, and from then on
+    // a word costs about its length.
+    if (m_ranksFit && index.m_tried >= 2 * m_gridSize * m_strides.size()) {
+      if (letters == 2) {
+        Build<2>(index);
+      } else {
+        Build<3>(index);
+      }
     }
+  }
+  if (gaveUp) {
+    m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
+    return FromSortedStarts(word);
   }
   return found;
 }

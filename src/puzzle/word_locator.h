@@ -12,6 +12,13 @@
 //     letters, each tagged with the letter that follows. On a large grid
 //     nearly every start it offers whose tag matches is a match, so a word
 //     then costs about its own length.
+//   - Once trying starts has cost a few times what sorting them would
+//     (counted in starts tried and letters compared, over all the words of
+//     the grid, and checked as a word is tried, not only after it): every
+//     start sorted by what it reads (puzzle/start_suffixes.h). On a grid
+//     that defeats the two ways above, a word then costs about its length
+//     times a logarithm, and the time spent trying before is bounded by the
+//     sorting's.
 #pragma once
 
 #include <array>
@@ -23,6 +30,7 @@
 #include <vector>
 
 #include "puzzle/puzzle.h"
+#include "puzzle/start_suffixes.h"
 
 class CWordLocator {
  public:
@@ -51,6 +59,7 @@ class CWordLocator {
   bool HasSequenceIndex(std::size_t keyLength) const {
     return m_sequences[keyLength - 2].m_built;
   }
+  bool HasSortedStarts() const { return m_suffixes.Built(); }
 
  private:
   // A cell in the chain of the cells of its letter, which runs in search
@@ -81,18 +90,26 @@ class CWordLocator {
   bool Fits(std::size_t letters, std::int32_t column, std::int32_t row,
             std::size_t direction) const;
   static bool TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
-                          std::string_view word);
+                          std::string_view word, std::size_t& work);
   CWordLocation LocationOf(std::uint32_t offset, std::size_t direction) const;
   template <std::size_t kDirection, bool kHasZero>
-  bool MatchesToward(std::uint32_t offset, std::string_view word) const;
+  bool MatchesToward(std::uint32_t offset, std::string_view word,
+                     std::size_t& work) const;
+  // The two ways of trying starts add what they cost to `work` and give
+  // up, setting `gaveUp`, once it passes `budget`.
   template <bool kHasZero>
   std::optional<CWordLocation> ScanLetterCells(std::string_view word,
-                                               std::size_t& tried) const;
+                                               std::size_t& tried,
+                                               std::size_t& work,
+                                               std::size_t budget,
+                                               bool& gaveUp) const;
   template <std::size_t kKeyLength>
   void Build(CSequenceIndex& index);
   template <std::size_t kKeyLength>
   std::optional<CWordLocation> LookUp(const CSequenceIndex& index,
-                                      std::string_view word) const;
+                                      std::string_view word, std::size_t& work,
+                                      std::size_t budget, bool& gaveUp) const;
+  std::optional<CWordLocation> FromSortedStarts(std::string_view word) const;
 
   // The puzzle's own grid storage, by which IsFor knows it.
   const std::uint8_t* m_source = nullptr;
@@ -115,4 +132,9 @@ class CWordLocator {
   // grid too large for that keeps to the letter cells.
   int m_rowBits = 0;
   bool m_ranksFit = false;
+  // What trying starts has cost on this grid so far, and what it may cost
+  // before the starts are sorted.
+  std::size_t m_work = 0;
+  std::size_t m_workBudget = 0;
+  CStartSuffixes m_suffixes;
 };

@@ -32,34 +32,27 @@ std::size_t CLineReader::ReadStream(std::uint8_t* into, std::size_t capacity) {
   return got;
 }
 
-// Up to `capacity` further bytes of the source, the kept ones first.
-std::size_t CLineReader::Pull(std::uint8_t* into, std::size_t capacity) {
-  if (m_keptPosition == m_kept.size()) return ReadStream(into, capacity);
-  const std::size_t count = std::min(capacity, m_kept.size() - m_keptPosition);
-  std::memcpy(into, m_kept.data() + m_keptPosition, count);
-  m_keptPosition += count;
-  if (m_keptPosition == m_kept.size()) {
-    m_kept = {};
-    m_keptPosition = 0;
-  }
-  return count;
-}
-
 // Appends further bytes of the source behind those already buffered, up to
 // the end of the buffer. Returns false when nothing more can come.
 bool CLineReader::Fill() {
   if (m_begin == m_end) {
     m_begin = m_end = 0;
     m_mayHoldNul = false;
+    if (m_mayHoldHigh) {
+      m_mayHoldHigh = false;
+      UpdateHoldBack();
+    }
   }
   if (m_end == m_buffer.size()) return true;
-  const std::size_t got = Pull(m_buffer.data() + m_end, m_buffer.size() - m_end);
+  const std::size_t got = ReadStream(m_buffer.data() + m_end, m_buffer.size() - m_end);
   const std::span<const std::uint8_t> fresh(m_buffer.data() + m_end, got);
   m_end += got;
   if (!m_mayHoldNul && std::memchr(fresh.data(), '\0', got) != nullptr)
     m_mayHoldNul = true;
-  if (m_verdictPending && CountLeadingAscii(fresh.data(), got) < got)
-    JudgeFrom(fresh);
+  if (m_verdictPending && !m_mayHoldHigh && CountLeadingAscii(fresh.data(), got) < got) {
+    m_mayHoldHigh = true;
+    UpdateHoldBack();
+  }
   return got > 0;
 }
 
@@ -67,31 +60,41 @@ void CLineReader::Start() {
   if (m_started) return;
   m_started = true;
   SkipByteOrderMark();
+  if (m_byteOrderMark) {
+    // The mark settles the verdict whatever follows.
+    m_verdictPending = false;
+    m_encoding = CSourceEncoding::kUtf8;
+    m_mayHoldHigh = false;
+    UpdateHoldBack();
+  }
 }
 
-// The first byte of 0x80 or above is among `fresh`, the bytes just read;
-// all before them were ASCII, so the verdict is the one on the bytes from
-// here to the end.
-void CLineReader::JudgeFrom(std::span<const std::uint8_t> fresh) {
+// The line just handed out is the first significant one to hold a byte of
+// 0x80 or above; `detector` has had its bytes, and every significant line
+// before it was ASCII. So the verdict is the one on the significant lines
+// from here to the end.
+void CLineReader::JudgeFrom(CEncodingDetector& detector) {
   m_verdictPending = false;
-  CEncodingDetector detector;
-  detector.PassAscii(m_streamPosition - fresh.size());
-  detector.Feed(fresh);
-  if (!detector.Decided() && !m_sourceEnded) {
+  m_mayHoldHigh = false;
+  if (!detector.Decided()) {
     // Seeking to where the stream stands tells a file from a pipe without
     // losing a byte of either.
-    if (m_stream.SeekTo(m_streamPosition)) {
-      ReadAheadAndReturn(detector);
+    const bool rewinds = !m_sourceEnded && m_stream.SeekTo(m_streamPosition);
+    if (rewinds || m_sourceEnded) {
+      CLineSorter sorter(detector, nullptr);
+      sorter.Take({m_buffer.data() + m_begin, m_end - m_begin});
+      if (!sorter.Done() && rewinds) ReadAheadAndReturn(sorter);
     } else {
       KeepUntilDecided(detector);
     }
   }
   m_encoding = detector.Verdict();
+  UpdateHoldBack();
 }
 
 // Reads the rest of the file for the verdict, into a buffer of its own, and
 // goes back to where the lines stand.
-void CLineReader::ReadAheadAndReturn(CEncodingDetector& detector) {
+void CLineReader::ReadAheadAndReturn(CLineSorter& sorter) {
   std::vector<std::uint8_t> ahead(kChunkSize);
   for (;;) {
     std::size_t got = m_stream.Read(ahead.data(), ahead.size());
@@ -99,8 +102,8 @@ void CLineReader::ReadAheadAndReturn(CEncodingDetector& detector) {
     if (stop != nullptr)
       got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) -
                                      ahead.data());
-    detector.Feed({ahead.data(), got});
-    if (got == 0 || stop != nullptr || detector.Decided()) break;
+    sorter.Take({ahead.data(), got});
+    if (got == 0 || stop != nullptr || sorter.Done()) break;
   }
   // A stream that went back once goes back again; a failure of the file
   // system in between is raised by the stream itself.
@@ -108,23 +111,56 @@ void CLineReader::ReadAheadAndReturn(CEncodingDetector& detector) {
     throw CPlatformError("Couldn't read the source file a second time");
 }
 
-// A stream that cannot go back is kept in memory until the verdict is
-// certain. A NUL byte ends the keeping: the line that holds it is refused
-// before anything is converted, so the lines that matter all lie before
-// it, and an endless stream of NULs (a device, say) must not be kept whole.
+// A stream that cannot go back has its lines kept until the verdict is
+// certain, and then read on through the buffer from the line where it
+// became certain. The buffer is free for that: every line in it is kept.
 void CLineReader::KeepUntilDecided(CEncodingDetector& detector) {
-  bool nul = std::memchr(m_buffer.data() + m_begin, '\0', m_end - m_begin) !=
-             nullptr;
-  while (!detector.Decided() && !nul) {
-    const std::size_t kept = m_kept.size();
-    m_kept.resize(kept + kChunkSize);
-    const std::size_t got = ReadStream(m_kept.data() + kept, kChunkSize);
-    m_kept.resize(kept + got);
-    if (got == 0) break;
-    const std::span<const std::uint8_t> fresh(m_kept.data() + kept, got);
-    detector.Feed(fresh);
-    nul = std::memchr(fresh.data(), '\0', fresh.size()) != nullptr;
+  CLineSorter sorter(detector, &m_kept);
+  m_begin += sorter.Take({m_buffer.data() + m_begin, m_end - m_begin});
+  while (!sorter.Done()) {
+    m_begin = 0;
+    m_end = ReadStream(m_buffer.data(), m_buffer.size());
+    if (m_end == 0) {
+      sorter.EndOfSource();
+      break;
+    }
+    m_begin = sorter.Take({m_buffer.data(), m_end});
   }
+  m_mayHoldNul = true;
+}
+
+// Hands out the next kept line, or gives false once none is left.
+bool CLineReader::ServeKept(std::span<char> storage, CLineFacts& facts) {
+  while (m_kept.m_next < m_kept.m_lines.size()) {
+    CKeptLine& line = m_kept.m_lines[m_kept.m_next];
+    if (line.m_blankBefore > 0) {
+      --line.m_blankBefore;
+      facts = CLineFacts{};
+      facts.m_text = storage.first(0);
+      return true;
+    }
+    ++m_kept.m_next;
+    if (!line.m_isLine) continue;
+    // Copied out, so that the store can go once its last line is out.
+    const std::size_t size =
+        std::min({line.m_stored, line.m_length, storage.size()});
+    std::memcpy(storage.data(), m_kept.m_bytes.data() + line.m_offset, size);
+    facts.m_text = storage.first(size);
+    facts.m_length = line.m_length;
+    facts.m_hasNul = line.m_hasNul;
+    facts.m_blankOrComment = line.m_blankOrComment;
+    if (line.m_cut) m_skipRestOfLine = true;
+    if (m_kept.m_next == m_kept.m_lines.size()) {
+      m_kept = CKeptLines{};
+      UpdateHoldBack();
+    }
+    return true;
+  }
+  if (!m_kept.m_lines.empty()) {
+    m_kept = CKeptLines{};
+    UpdateHoldBack();
+  }
+  return false;
 }
 
 void CLineReader::SkipByteOrderMark() {
@@ -154,6 +190,7 @@ void CLineReader::SkipRestOfLine() {
 
 bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
   Start();
+  if (ServeKept(storage, facts)) return true;
   if (m_skipRestOfLine) SkipRestOfLine();
   if (m_begin == m_end && !Fill()) return false;
 
@@ -174,6 +211,7 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
           static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
       TakeWholeLine({start, length}, storage.size(), facts);
       m_begin += length + 1;
+      LookAtWholeLine({start, length}, true, storage, facts);
       return true;
     }
     searched = available;
@@ -185,19 +223,52 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
     }
     if (!Fill()) {
       // The last line, without a line feed.
-      TakeWholeLine({reinterpret_cast<char*>(m_buffer.data()), m_end},
-                    storage.size(), facts);
+      char* line = reinterpret_cast<char*>(m_buffer.data());
+      const std::size_t length = m_end;
+      TakeWholeLine({line, length}, storage.size(), facts);
       m_begin = m_end;
+      LookAtWholeLine({line, length}, false, storage, facts);
       return true;
     }
   }
-  ReadLongLine(storage, facts);
+  if (m_verdictPending) {
+    CEncodingDetector detector;
+    detector.PassAscii(1);
+    if (ReadLongLine(storage, facts, &detector) && NeedsVerdict(facts))
+      JudgeFrom(detector);
+  } else {
+    ReadLongLine(storage, facts, nullptr);
+  }
   return true;
 }
 
+// Judges the source if `line`, just handed out whole from the buffer, is
+// the first significant one that needs the verdict.
+void CLineReader::LookAtWholeLine(std::span<const char> line, bool lineFeed,
+                                  std::span<char> storage, CLineFacts& facts) {
+  if (!m_verdictPending || !m_mayHoldHigh || !NeedsVerdict(facts)) return;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
+  if (CountLeadingAscii(bytes, line.size()) == line.size()) return;
+  CEncodingDetector detector;
+  detector.PassAscii(1);  // the reader has looked for the byte order mark
+  detector.Feed({bytes, line.size()});
+  if (lineFeed) {
+    constexpr std::uint8_t kLineFeed[] = {'\n'};
+    detector.Feed(kLineFeed);
+  }
+  // Keeping a pipe's lines reuses the buffer the line lies in.
+  std::memcpy(storage.data(), facts.m_text.data(), facts.m_text.size());
+  facts.m_text = storage.first(facts.m_text.size());
+  JudgeFrom(detector);
+}
+
 // A line longer than the buffer, read piece by piece into `storage`.
-void CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts) {
+// While the verdict is pending, `detector` is given the line's bytes, and
+// the result tells whether one of them is 0x80 or above.
+bool CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts,
+                               CEncodingDetector* detector) {
   facts = CLineFacts{};
+  bool high = false;
   std::size_t total = 0;       // bytes of the line seen so far, LF excluded
   std::size_t stored = 0;
   std::size_t contentEnd = 0;  // just behind the last byte that is no control
@@ -231,6 +302,11 @@ void CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts) {
         break;
       }
     }
+    if (detector != nullptr) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(start);
+      if (CountLeadingAscii(bytes, segment) < segment) high = true;
+      detector->Feed({bytes, lineFeed != nullptr ? segment + 1 : segment});
+    }
     total += segment;
     m_begin += segment;
     if (lineFeed != nullptr) {
@@ -244,4 +320,5 @@ void CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts) {
   }
   facts.m_length = contentEnd;
   facts.m_text = storage.first(std::min(contentEnd, stored));
+  return high;
 }

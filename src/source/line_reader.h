@@ -5,16 +5,16 @@
 //     others; a CR inside a line stays;
 //   - a UTF-8 byte order mark at the very start is skipped, since editors
 //     write one and it would spoil the first directive.
-// The source's encoding (source/encoding_detector.h) is judged on the whole
-// source, since one byte near the end can decide how a line near the start
-// is to be read. But an ASCII line reads the same either way, so the
-// verdict is only needed once a byte of 0x80 or above comes in: until then
-// the reader reads on, and an ASCII source is read once. At that byte the
-// rest of the source is judged: a file is read ahead and the reader goes
-// back to where it was; a stream that cannot go back (a pipe) keeps the
-// bytes read for the verdict and hands them out next. Only such a stream
-// costs memory: from that byte up to the one that settles the verdict,
-// which for a valid UTF-8 source is its end.
+// The source's encoding (source/encoding_detector.h) is judged on all its
+// significant lines (source/line_sorter.h), since one byte near the end can
+// decide how a line near the start is to be read. But an ASCII line reads
+// the same either way, so the verdict is only needed once a significant
+// line holds a byte of 0x80 or above: until then the reader reads on, and
+// an ASCII source is read once. At that line the rest of the source is
+// judged: a file is read ahead and the reader goes back to where it was; a
+// stream that cannot go back (a pipe) keeps its significant lines until
+// the verdict and hands them out next, and a blank or comment line it kept
+// is handed out without its text, which nothing converts.
 // A line is read whole however long it is, but only its first bytes are
 // stored: the rest is scanned to the line's end so that its facts (its
 // length without trailing control bytes, a NUL in it, whether it is blank
@@ -34,6 +34,7 @@
 
 #include "platform/byte_stream.h"
 #include "source/encoding_detector.h"
+#include "source/line_sorter.h"
 #include "source/text_rules.h"
 
 struct CLineFacts {
@@ -58,7 +59,7 @@ class CLineReader {
   bool ReadLine(std::span<char> storage, CLineFacts& facts) {
     // Most lines lie whole in the buffer, and are handed out from there
     // without leaving the caller.
-    if (m_started && !m_skipRestOfLine && m_begin < m_end) {
+    if (m_started && !m_skipRestOfLine && !m_holdBack && m_begin < m_end) {
       char* start = reinterpret_cast<char*>(m_buffer.data()) + m_begin;
       if (const void* lineFeed = std::memchr(start, '\n', m_end - m_begin)) {
         const auto length =
@@ -74,23 +75,32 @@ class CLineReader {
   // Known once the first line has been asked for.
   bool StartedWithByteOrderMark() const { return m_byteOrderMark; }
   // The source's encoding, as far as the lines handed out so far need it:
-  // the verdict on the whole source once a line has held a byte of 0x80 or
-  // above, and at the end of the source. Before that it is kPalmLatin,
+  // the verdict on the whole source once a significant line has held a
+  // byte of 0x80 or above, and at the end of the source. Before that it is kPalmLatin,
   // which reads the ASCII lines handed out so far as the verdict would.
   CSourceEncoding Encoding() const { return m_encoding; }
 
  private:
   void Start();
-  void JudgeFrom(std::span<const std::uint8_t> fresh);
-  void ReadAheadAndReturn(CEncodingDetector& detector);
+  void JudgeFrom(CEncodingDetector& detector);
+  void ReadAheadAndReturn(CLineSorter& sorter);
   void KeepUntilDecided(CEncodingDetector& detector);
+  bool ServeKept(std::span<char> storage, CLineFacts& facts);
   std::size_t ReadStream(std::uint8_t* into, std::size_t capacity);
-  std::size_t Pull(std::uint8_t* into, std::size_t capacity);
   bool Fill();
   void SkipByteOrderMark();
   void SkipRestOfLine();
-  void ReadLongLine(std::span<char> storage, CLineFacts& facts);
+  bool ReadLongLine(std::span<char> storage, CLineFacts& facts,
+                    CEncodingDetector* detector);
+  void LookAtWholeLine(std::span<const char> line, bool lineFeed,
+                       std::span<char> storage, CLineFacts& facts);
   bool ReadLineSlowly(std::span<char> storage, CLineFacts& facts);
+  static bool NeedsVerdict(const CLineFacts& facts) {
+    return !facts.m_blankOrComment && !facts.m_hasNul;
+  }
+  void UpdateHoldBack() {
+    m_holdBack = m_kept.m_next < m_kept.m_lines.size() || m_mayHoldHigh;
+  }
 
   // The facts of a line that lies whole in the buffer at `line`, LF
   // excluded.
@@ -113,14 +123,20 @@ class CLineReader {
   std::size_t m_end = 0;
   // Bytes of the source read from the stream so far.
   std::uint64_t m_streamPosition = 0;
-  // Bytes read from a stream that cannot go back, to be handed out again.
-  std::vector<std::uint8_t> m_kept;
-  std::size_t m_keptPosition = 0;
+  // Lines of a stream that cannot go back, kept for the verdict and to be
+  // handed out before the buffer.
+  CKeptLines m_kept;
   bool m_sourceEnded = false;  // the stream is exhausted or hit 0x1A
   bool m_started = false;
   bool m_byteOrderMark = false;
-  // True while every byte read so far is ASCII, so no verdict was needed.
+  // True while every significant line read so far is ASCII, so no verdict
+  // was needed.
   bool m_verdictPending = true;
+  // True while the verdict is pending and the buffer may hold a byte of
+  // 0x80 or above, so that each line must be looked at.
+  bool m_mayHoldHigh = false;
+  // Lines go the slow way: kept lines are handed out, or lines looked at.
+  bool m_holdBack = false;
   CSourceEncoding m_encoding = CSourceEncoding::kPalmLatin;
   bool m_skipRestOfLine = false;  // the last line was cut short at a NUL
   // False while no byte read into the buffer since it was last empty is a

@@ -7,6 +7,23 @@ bool IsBlankOrComment(std::string_view text) {
   return first == text.end() || *first == ';';
 }
 
+std::string ShowControlBytes(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto octet = static_cast<unsigned char>(c);
+    if (octet < 0x20 || octet == 0x7F) {
+      shown += "\\x";
+      shown += kHex[octet >> 4];
+      shown += kHex[octet & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 std::string_view CutTrailingControl(std::string_view text) {
   while (!text.empty() && IsControlByte(text.back())) text.remove_suffix(1);
   return text;

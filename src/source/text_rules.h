@@ -43,6 +43,11 @@ inline std::string_view TrimLeft(std::string_view text) {
   return text;
 }
 
+// `text` with each control byte (0x01-0x1F, 0x7F) written as "\x1B" and so
+// on, for a message that quotes the source: a terminal must not take an
+// escape sequence of the source for its own.
+std::string ShowControlBytes(std::string_view text);
+
 // `text` without its trailing control bytes (trailing spaces stay).
 std::string_view CutTrailingControl(std::string_view text);
 

@@ -21,7 +21,6 @@ constexpr std::string_view kEmptyWord = "Word is empty after clean-up!";
 constexpr std::string_view kTooManyWords = "Too many words!";
 // The catalogue header stores the word count in 16 bits.
 constexpr std::int32_t kMaxWords = std::numeric_limits<std::uint16_t>::max();
-constexpr std::size_t kEmptyBucketSize = 5;
 
 void AppendEntry(CRecord& bucket, std::string_view word,
                  std::string_view text) {
@@ -80,5 +79,7 @@ bool CConverter::AddWordLine(std::string_view line) {
   }
   AppendEntry(*bucket, word, text);
   ++m_wordCount;
+  m_sizes.SetRecordSize(word.size(), bucket->size());
+  if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
   return true;
 }

@@ -2,7 +2,11 @@
 // program under a bound on time and memory. Each must end either with a
 // correct database or with its one clear error, the directory otherwise as
 // it was.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,8 @@ struct CLongWordList {
 struct CBigPuzzle {
   std::vector<std::string> m_rows;
   std::vector<std::string> m_words;
+  // How often the source lists each word, one copy after the other.
+  int m_listed = 1;
 };
 
 // Grids of 255 x 255 random letters, each with 300 distinct words read
@@ -138,10 +144,74 @@ std::string PuzzleSource(const std::vector<CBigPuzzle>& puzzles) {
     source += "#puzzle \"Big " + std::to_string(p) + "\"\n";
     for (const auto& row : puzzles[p].m_rows) source += row + "\n";
     source += "#puzzle_words\n";
-    for (const auto& word : puzzles[p].m_words) source += word + "\n";
+    for (const auto& word : puzzles[p].m_words) {
+      for (int i = 0; i < puzzles[p].m_listed; ++i) source += word + "\n";
+    }
     source += "#puzzle_end\n";
   }
   return source;
+}
+
+// Grids on which trying starts one by one takes minutes: 255 x 255 of one
+// letter with a single B, and of two letters at random, each with words
+// that agree with the grid for long stretches at thousands of starts.
+CBigPuzzle OneB(int column, int row) {
+  CBigPuzzle puzzle;
+  puzzle.m_rows.assign(255, std::string(255, 'A'));
+  puzzle.m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = 'B';
+  return puzzle;
+}
+
+CBigPuzzle OneLongWordListedOften() {
+  CBigPuzzle puzzle = OneB(200, 100);
+  puzzle.m_words = {std::string(127, 'A') + "B"};
+  puzzle.m_listed = 10'000;
+  return puzzle;
+}
+
+CBigPuzzle EveryWordAroundTheB() {
+  CBigPuzzle puzzle = OneB(127, 127);
+  for (std::size_t before = 0; before < 128; ++before) {
+    for (std::size_t after = 0; after < 128; ++after)
+      puzzle.m_words.push_back(std::string(before, 'A') + 'B' + std::string(after, 'A'));
+  }
+  return puzzle;
+}
+
+CBigPuzzle LongWordsOfTwoLetters() {
+  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1},
+                                       {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  std::mt19937 random(20261222);
+  CBigPuzzle puzzle;
+  puzzle.m_rows.assign(255, std::string(255, 'A'));
+  for (auto& row : puzzle.m_rows)
+    for (char& cell : row) cell = random() % 2 ? 'B' : 'A';
+  std::set<std::string> seen;
+  while (puzzle.m_words.size() < 65'535) {
+    int column = static_cast<int>(random() % 255);
+    int row = static_cast<int>(random() % 255);
+    const auto& step = kSteps[random() % 8];
+    const auto length = 40 + random() % 216;
+    std::string word;
+    for (; word.size() < length && column >= 0 && column < 255 && row >= 0 && row < 255;
+         column += step[0], row += step[1])
+      word.push_back(puzzle.m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+    if (word.size() >= 40 && seen.insert(word).second) puzzle.m_words.push_back(word);
+  }
+  return puzzle;
+}
+
+std::string RepeatedWords(const CBigPuzzle& puzzle) {
+  std::string shown;
+  for (const std::string& word : puzzle.m_words) {
+    for (int i = 1; i < puzzle.m_listed; ++i) shown += "Repeating word ignored: " + word + "\n";
+  }
+  return shown;
+}
+
+std::string RecordWarning(std::size_t bytes) {
+  return "Warning: Record 0 is " + std::to_string(bytes) +
+         " bytes long; most handhelds take records of at most 65505 bytes.\n";
 }
 
 // Checks record 0 against the puzzles: counts, sizes, the letters, and
@@ -189,6 +259,18 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
   ASSERT_FALSE(oneWordDatabase.empty());
   const CLongWordList longList;
   const std::vector<CBigPuzzle> bigPuzzles = BigPuzzles(2);
+  const std::vector<CBigPuzzle> repeated = {OneLongWordListedOften()};
+  const std::vector<CBigPuzzle> aroundTheB = {EveryWordAroundTheB()};
+  const std::vector<CBigPuzzle> twoLetters = {LongWordsOfTwoLetters()};
+  const auto isPuzzles = [](const std::vector<CBigPuzzle>& puzzles) {
+    return [&puzzles](const std::string& output) {
+      const auto records = Records(output);
+      ASSERT_EQ(1u, records.size());
+      ExpectPuzzleBlocks(records[0], puzzles);
+    };
+  };
+  const std::string utf8Words = "#words\ncaf\xC3\xA9\tun caf\xC3\xA9\n";
+  const std::string utf8Database = ConvertedFromAFile(utf8Words);
 
   // Writes `source` as words.txt and names it as the source.
   const auto file = [](std::string source) {
@@ -240,6 +322,19 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
        isOneWordDatabase},
       {"only comments", file(CommentLines(100'000)),
        "Error: Error in line 100000: File should contain either puzzles or words!\n", nullptr},
+      // A comment is never converted, so its encoding must not change how
+      // the words are read.
+      {"UTF-8 words and a stray Windows-1252 comment", file("; caf\xE9\n" + utf8Words), "",
+       [&](const std::string& output) { EXPECT_EQ(Hex(utf8Database), Hex(output)); }},
+      // The path is the first argument as it stands: no quoting round trip
+      // may turn it into the path of another file.
+      {"a path with a double quote beside a file named as its start",
+       [](const CScratchDir& dir, CRunLimits&) {
+         dir.Write("a\"b.txt", std::string("#title \"words\"\n") + kOneWord);
+         dir.Write("a", "#title \"decoy\"\n#words\ncat\ta decoy\n");
+         return std::string("a\"b.txt");
+       },
+       "", isOneWordDatabase},
       {"a directory",
        [](const CScratchDir& dir, CRunLimits&) {
          fs::create_directory(dir.Path() / "words.txt");
@@ -293,6 +388,16 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
          ASSERT_EQ(1u, records.size());
          ExpectPuzzleBlocks(records[0], bigPuzzles);
        }},
+      // Each of these took from half a minute to minutes before a repeated
+      // word was known before its search and the starts could be sorted.
+      {"a grid of A with one B, one long word listed 10,000 times",
+       file(PuzzleSource(repeated)), RepeatedWords(repeated[0]), isPuzzles(repeated)},
+      {"a grid of A with one B, 16,384 words A...ABA...A",
+       file(PuzzleSource(aroundTheB)), RecordWarning(158 + 30 + 255 * 255 + 4 * 16'384),
+       isPuzzles(aroundTheB)},
+      {"a grid of two letters, 65,535 long words read off it",
+       file(PuzzleSource(twoLetters)), RecordWarning(158 + 30 + 255 * 255 + 4 * 65'535),
+       isPuzzles(twoLetters)},
   };
 
   for (const auto& c : cases) {
@@ -320,5 +425,70 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
     EXPECT_TRUE(expected == found) << c.name << ": the directory changed";
     std::printf("  %-50.*s %6.2f s\n", static_cast<int>(c.name.size()), c.name.data(),
                 seconds.count());
+  }
+}
+
+// Writes `head`, then the same comment line again and again, `total` bytes
+// in all, into the FIFO at `path` for a reader that must take every byte.
+// Returns false when the reader went away first: it stopped reading.
+bool FeedComments(const fs::path& path, std::string_view head, std::uint64_t total) {
+  int fd = -1;
+  for (int waited = 0; fd < 0 && waited < kSeconds * 100; ++waited) {
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) ::usleep(10'000);
+  }
+  if (fd < 0) return false;
+  ::fcntl(fd, F_SETFL, 0);
+  // A reader that ends makes the write fail; the test must not end with it.
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  const auto writeAll = [fd](std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t got = ::write(fd, bytes.data(), bytes.size());
+      if (got <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(got));
+    }
+    return true;
+  };
+  std::string piece;
+  while (piece.size() < 65536) piece += ";\xC3\xA9\n";
+  bool kept = writeAll(head);
+  for (std::uint64_t written = 0; kept && written < total; written += piece.size())
+    kept = writeAll(piece);
+  const timespec now{};
+  siginfo_t info;
+  ::sigtimedwait(&pipeSignal, &info, &now);
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  ::close(fd);
+  return kept;
+}
+
+// `yes ';é' | plexary /dev/stdin`: comments are never converted and never
+// decide the encoding, so they are not kept, however many come; and once a
+// word has called for the verdict, a stream that cannot go back keeps only
+// its significant lines. Either way the memory stays the same while the
+// stream goes on, here for twice the address space the run may have.
+TEST(HostileSources, AnEndlessPipeOfCommentsIsReadInConstantMemory) {
+  const std::uint64_t total = IsSanitizedBuild() ? std::uint64_t{32} << 20 : 2 * kAddressSpace;
+  for (const std::string_view head : {"", "#words\ncaf\xC3\xA9\tun caf\xC3\xA9\n"}) {
+    CScratchDir dir;
+    const fs::path fifo = dir.Path() / "words.txt";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    CRunLimits limits;
+    limits.m_seconds = kSeconds;
+    limits.m_addressSpace = kAddressSpace;
+    bool tookEveryByte = false;
+    limits.m_whileRunning = [&](int processId) {
+      tookEveryByte = FeedComments(fifo, head, total);
+      // Stopped as Ctrl-C would stop `yes`: it is still reading.
+      ::kill(processId, SIGINT);
+    };
+    const CProgramResult run = RunPlexary({"words.txt"}, limits);
+    EXPECT_TRUE(tookEveryByte) << head;
+    EXPECT_EQ(128 + SIGINT, run.m_status) << head;
+    EXPECT_EQ("", run.m_stderr) << head;
+    EXPECT_FALSE(run.m_timedOut) << head;
   }
 }

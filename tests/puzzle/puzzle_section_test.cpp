@@ -65,6 +65,9 @@ TEST(PuzzleSection, Errors) {
        "Error: Error in line 3: Puzzle row is longer than 255 characters!"},
       {"lower-case word in an upper-case grid", words + "cat\n#puzzle_end\n",
        "Error: Error in line 6: Word not found :cat."},
+      // A terminal must not take the source's escape sequences for its own.
+      {"a word with an escape sequence", words + "C\x1B[2JA\x01T\x7F\n#puzzle_end\n",
+       "Error: Error in line 6: Word not found :C\\x1B[2JA\\x01T\\x7F."},
       {"a later error deletes earlier puzzles too", std::string(kGrid) + "#puzzle_end\nbad\n",
        "Error: Error in line 6: Unknown directive."},
   });

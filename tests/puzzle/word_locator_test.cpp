@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -199,4 +200,69 @@ TEST(WordLocatorIndex, FollowsTheGridThePuzzleHoldsNow) {
   puzzle.LendIndex(other.TakeIndex());
   puzzle.m_grid[2] = 'X';
   EXPECT_EQ("nowhere", Describe(puzzle.LocateWord("CAT")));
+}
+
+// Grids where trying starts cannot succeed quickly: one letter everywhere,
+// two letters in a lattice, and long runs that nearly match a word at
+// thousands of starts. The sorted starts take over on each of them, and
+// must still find exactly what the plain search finds.
+TEST(WordLocatorIndex, AgreesWithThePlainSearchOnGridsThatDefeatTheIndex) {
+  CRandomPuzzles random(20261222);
+  const auto repeat = [](char letter, int count) {
+    return std::string(static_cast<std::size_t>(count), letter);
+  };
+  struct Case {
+    const char* m_name;
+    int m_width;
+    int m_height;
+    std::function<char(int column, int row)> m_letter;
+  };
+  const Case cases[] = {
+      {"one letter", 37, 23, [](int, int) { return 'A'; }},
+      {"a checkerboard", 32, 32, [](int c, int r) { return (c + r) % 2 ? 'B' : 'A'; }},
+      {"stripes", 29, 31, [](int c, int) { return c % 3 == 0 ? 'B' : 'A'; }},
+      {"one B among As", 40, 40, [](int c, int r) { return c == 17 && r == 29 ? 'B' : 'A'; }},
+      {"a column", 1, 70, [](int, int r) { return r == 50 ? 'B' : 'A'; }},
+      {"a row", 70, 1, [](int c, int) { return c % 7 == 0 ? 'B' : 'A'; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> rows(static_cast<std::size_t>(c.m_height));
+    for (int r = 0; r < c.m_height; ++r) {
+      for (int column = 0; column < c.m_width; ++column)
+        rows[static_cast<std::size_t>(r)].push_back(c.m_letter(column, r));
+    }
+    const CPuzzle puzzle = Grid(rows);
+    CWordLocator locator(puzzle);
+    const int longest = std::max(c.m_width, c.m_height);
+    std::vector<std::string> words;
+    for (int length = 1; length <= longest + 1; ++length) {
+      words.push_back(repeat('A', length));
+      words.push_back(repeat('A', length - 1) + 'B');
+      words.push_back('B' + repeat('A', length - 1));
+      words.push_back(repeat('A', length / 2) + 'B' + repeat('A', length - length / 2));
+    }
+    for (int i = 0; i < 200; ++i) words.push_back(random.Word(rows, "AB"));
+    for (const std::string& word : words) {
+      ASSERT_EQ(Describe(puzzle.ScanForWord(word)), Describe(locator.Locate(word)))
+          << "word \"" << word << "\" in " << c.m_name;
+    }
+    EXPECT_TRUE(locator.HasSortedStarts()) << c.m_name;
+  }
+}
+
+// The sorted starts follow the grid the locator indexes next, like the
+// other indexes.
+TEST(WordLocatorIndex, SortedStartsAreForgottenWithTheirGrid) {
+  const std::string longWord = std::string(30, 'A') + "B";
+  const CPuzzle first = Grid(std::vector<std::string>(30, std::string(30, 'A')));
+  std::vector<std::string> rows(30, std::string(30, 'A'));
+  rows[3][4] = 'B';
+  const CPuzzle second = Grid(rows);
+  CWordLocator locator(first);
+  for (int i = 0; i < 2000 && !locator.HasSortedStarts(); ++i)
+    EXPECT_FALSE(locator.Locate(std::string(20, 'A') + "B" + std::to_string(i % 10)));
+  ASSERT_TRUE(locator.HasSortedStarts());
+  locator.Index(second);
+  EXPECT_FALSE(locator.HasSortedStarts());
+  EXPECT_EQ(Describe(second.ScanForWord("AAAAB")), Describe(locator.Locate("AAAAB")));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/byte_stream.h"
 #include "source/line_reader.h"
+#include "source/text_rules.h"
 #include "support/bytes.h"
 
 namespace {
@@ -48,6 +49,7 @@ struct CReadBack {
   std::optional<CSourceEncoding> m_firstNeeded;
   CSourceEncoding m_atEnd = CSourceEncoding::kPalmLatin;
   std::vector<std::string> m_lines;
+  std::vector<bool> m_skipped;  // blank or comment
 };
 
 bool HoldsHighByte(std::string_view line) {
@@ -63,6 +65,8 @@ CReadBack ReadAll(CByteStream& stream) {
   CLineFacts facts;
   while (reader.ReadLine(storage, facts)) {
     result.m_lines.emplace_back(facts.m_text.data(), facts.m_text.size());
+    result.m_skipped.push_back(facts.m_blankOrComment);
+    if (facts.m_blankOrComment) continue;
     // The verdict must stand before a line whose reading depends on it is
     // used; an ASCII line reads the same in both encodings.
     if (!result.m_firstNeeded && HoldsHighByte(result.m_lines.back()))
@@ -85,6 +89,23 @@ std::vector<std::string> ExpectedLines(std::string source) {
     start = end + 1;
   }
   return lines;
+}
+
+// The lines read back are those of the source; a blank or comment line
+// that a pipe kept for the verdict comes without its text, which nothing
+// converts.
+void ExpectSameLines(const std::string& source, const CReadBack& read,
+                     const std::string& label) {
+  const std::vector<std::string> expected = ExpectedLines(source);
+  ASSERT_EQ(expected.size(), read.m_lines.size()) << label;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (read.m_skipped[i] && read.m_lines[i].empty()) {
+      EXPECT_TRUE(IsBlankOrComment(expected[i])) << label << ", line " << i + 1;
+    } else {
+      // The reader stores the first 64 bytes of a line.
+      EXPECT_EQ(expected[i].substr(0, 64), read.m_lines[i]) << label << ", line " << i + 1;
+    }
+  }
 }
 
 const char* Name(CSourceEncoding encoding) {
@@ -141,7 +162,9 @@ std::string Repeat(std::string_view line) {
 // and with the deciding byte far beyond the reader's first buffer.
 TEST(EncodingDetection, ReaderGivesTheVerdictBeforeTheFirstLine) {
   const std::string ascii = Repeat("; a comment to push the rest far out\n");
-  const std::string utf8 = Repeat("; écrit en UTF-8, à la française\n");
+  const std::string utf8 = Repeat("écrit\ten UTF-8, à la française\n");
+  const std::string utf8Comments = Repeat("; écrit en UTF-8, à la française\n");
+  const std::string latinComments = Repeat("; \xE9" "crit en Windows-1252\n");
   std::vector<CDetectionCase> cases(std::begin(kDetectionCases),
                                     std::end(kDetectionCases));
   const CDetectionCase longCases[] = {
@@ -159,6 +182,32 @@ TEST(EncodingDetection, ReaderGivesTheVerdictBeforeTheFirstLine) {
       {"long UTF-8 that 0x1A ends", utf8 + "\x1A" "caf\xE9\n", kUtf8},
       {"Windows-1252, then long UTF-8", "caf\xE9\n" + utf8, kPalmLatin},
       {"BOM, then long ASCII", "\xEF\xBB\xBF" + ascii, kUtf8},
+      // Comments and blank lines are never converted, so they never decide.
+      {"UTF-8 in comments only", utf8Comments + "#words\ndog\n", kPalmLatin},
+      {"UTF-8 comments, then a Windows-1252 word",
+       utf8Comments + "caf\xE9\n" + utf8Comments, kPalmLatin},
+      {"UTF-8 words, a stray Windows-1252 comment",
+       "café\n; caf\xE9\n" + utf8 + latinComments, kUtf8},
+      {"Windows-1252 comments around a UTF-8 word",
+       latinComments + "café\n" + latinComments, kUtf8},
+      {"a comment mark after blanks", "café\n \t; caf\xE9\n", kUtf8},
+      {"no comment mark after blanks", "café\n \tcaf\xE9\n", kPalmLatin},
+      {"a sequence broken off at a line's end", "caf\xC3\ncaf\xA9\n", kPalmLatin},
+      // Nothing behind the first NUL is converted: the line is refused.
+      {"UTF-8, then a NUL, then Windows-1252",
+       "café\n" + std::string("x\0y\n", 4) + "caf\xE9\n", kUtf8},
+      {"UTF-8, then Windows-1252 in a comment with a NUL",
+       "café\n" + std::string(";\0 caf\xE9\n", 8), kUtf8},
+      // Lines longer than the reader's buffer, the first to need the
+      // verdict, or one that holds a NUL and is kept only in part.
+      {"a long UTF-8 line first", std::string(70000, 'a') + "é\ncafé\n", kUtf8},
+      {"a long line broken off in a sequence",
+       std::string(70000, 'a') + "\xC3\ncafé\n", kPalmLatin},
+      {"UTF-8, then a long line with a NUL, then Windows-1252",
+       "café\n" + std::string("x\0", 2) + std::string(70000, 'y') + "\ncaf\xE9\n",
+       kUtf8},
+      {"long UTF-8 comments, a NUL in a comment, then Windows-1252",
+       "café\n" + utf8Comments + std::string(";\0\n", 3) + "caf\xE9\n", kUtf8},
   };
   cases.insert(cases.end(), std::begin(longCases), std::end(longCases));
 
@@ -176,7 +225,7 @@ TEST(EncodingDetection, ReaderGivesTheVerdictBeforeTheFirstLine) {
           EXPECT_EQ(Name(c.m_expected), Name(*read.m_firstNeeded)) << label;
         }
         EXPECT_EQ(Name(c.m_expected), Name(read.m_atEnd)) << label;
-        EXPECT_EQ(ExpectedLines(c.m_source), read.m_lines) << label;
+        ExpectSameLines(c.m_source, read, label);
       }
     }
   }

@@ -61,3 +61,19 @@ TEST(TextRules, QuotedArgument) {
     }
   }
 }
+
+TEST(TextRules, ControlBytesAreShownNotSent) {
+  const struct {
+    std::string m_text;
+    std::string m_shown;
+  } cases[] = {
+      {"plain", "plain"},
+      {"\x1B[31mred", "\\x1B[31mred"},
+      {"a\x01" "b\x1F" "c\x7F", "a\\x01b\\x1Fc\\x7F"},
+      {"tab\tand CR\r", "tab\\x09and CR\\x0D"},
+      {std::string("nul\0", 4), "nul\\x00"},
+      // Spaces and letters of the handheld's 8-bit set stay as they are.
+      {" caf\xE9 \xA0", " caf\xE9 \xA0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.m_shown, ShowControlBytes(c.m_text)) << c.m_shown;
+}

@@ -1,0 +1,70 @@
+#include "puzzle/word_set.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kFirstCapacity = 64;
+
+std::uint64_t HashOf(std::string_view word) {
+  std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ word.size();
+  std::size_t i = 0;
+  for (; i + 8 <= word.size(); i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, word.data() + i, sizeof chunk);
+    hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 32;
+  }
+  for (; i < word.size(); ++i)
+    hash = (hash ^ static_cast<std::uint8_t>(word[i])) * 0x100000001B3ULL;
+  return hash ^ (hash >> 29);
+}
+
+std::size_t HomeOf(std::uint64_t hash, std::size_t capacity) {
+  return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 32) & (capacity - 1);
+}
+
+}  // namespace
+
+bool CWordSet::Insert(std::string_view word) {
+  // At most half full, so a probe ends soon at an empty slot.
+  if (2 * (m_count + 1) > m_slots.size()) Grow();
+  const std::uint64_t hash = HashOf(word);
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t slot = HomeOf(hash, m_slots.size());; slot = (slot + 1) & mask) {
+    CSlot& here = m_slots[slot];
+    if (here.m_length == kEmpty) {
+      here = {hash, static_cast<std::uint32_t>(m_text.size()),
+              static_cast<std::uint32_t>(word.size())};
+      m_text.insert(m_text.end(), word.begin(), word.end());
+      ++m_count;
+      return true;
+    }
+    if (here.m_hash == hash && TextOf(here) == word) return false;
+  }
+}
+
+void CWordSet::Clear() {
+  // Emptying a large table costs as much as its size; a set that served a
+  // large puzzle starts small again instead.
+  if (m_slots.size() > 4 * kFirstCapacity) {
+    m_slots = {};
+    m_text = {};
+  }
+  std::fill(m_slots.begin(), m_slots.end(), CSlot{});
+  m_text.clear();
+  m_count = 0;
+}
+
+void CWordSet::Grow() {
+  std::vector<CSlot> old(m_slots.empty() ? kFirstCapacity : 2 * m_slots.size());
+  old.swap(m_slots);
+  const std::size_t mask = m_slots.size() - 1;
+  for (const CSlot& slot : old) {
+    if (slot.m_length == kEmpty) continue;
+    std::size_t at = HomeOf(slot.m_hash, m_slots.size());
+    while (m_slots[at].m_length != kEmpty) at = (at + 1) & mask;
+    m_slots[at] = slot;
+  }
+}
