@@ -8,9 +8,12 @@
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// Never part of UTF-8, and a letter (y with diaeresis) in Palm Latin.
-constexpr std::string_view kNotUtf8Line =
-    "; This byte keeps the file from being read as UTF-8: \xFF\n";
+// Never part of UTF-8. The converter judges the encoding on the lines it
+// reads, not the comments, and ignores what follows a quoted argument, so
+// it goes behind the title.
+constexpr std::string_view kNotUtf8 = " \xFF";
+constexpr std::string_view kNotUtf8Note =
+    "; The byte behind the title keeps this file from being read as UTF-8.\n";
 
 bool IsAscii(std::string_view text) {
   for (char c : text)
@@ -75,9 +78,11 @@ void PutWords(CSourceText& out, const std::vector<CDecodedBucket>& buckets) {
   }
 }
 
-std::string Body(const CDecodedDatabase& database, CSourceCharset charset) {
+std::string Body(const CDecodedDatabase& database, CSourceCharset charset, bool notUtf8) {
   CSourceText out(charset);
-  out.Put("#title \"").Text(database.m_header.m_name).Put("\"\n");
+  out.Put("#title \"").Text(database.m_header.m_name).Put("\"");
+  if (notUtf8) out.Text(kNotUtf8);
+  out.Put("\n");
   const CDecodedCatalogue& catalogue = database.m_catalogue;
   if (!catalogue.m_info.empty()) out.Put("#Info \"").Text(catalogue.m_info).Put("\"\n");
   for (std::size_t p = 0; p < catalogue.m_puzzles.size(); ++p)
@@ -123,9 +128,9 @@ CSourceCharset ChooseSourceCharset(const CDecodedDatabase& database) {
 std::string FormatSource(const CDecodedDatabase& database, std::string_view madeFrom,
                          CSourceCharset charset) {
   const std::string header = Header(madeFrom, database.m_fileSize, charset);
-  const std::string body = Body(database, charset);
+  const std::string body = Body(database, charset, false);
   if (charset == CSourceCharset::kPalmLatin && IsMultiByteUtf8(header + body))
-    return header + std::string(kNotUtf8Line) + body;
+    return header + std::string(kNotUtf8Note) + Body(database, charset, true);
   return header + body;
 }
 

@@ -23,9 +23,9 @@ CSourceCharset ChooseSourceCharset(const CDecodedDatabase& database);
 // info text is empty, each puzzle with its rows and its words in stored
 // order, then "#words" with every bucket's entries, shortest words first.
 // Only for a database that CheckSourceCanBeWritten (source_check.h)
-// accepts does it convert back to the same bytes. In Palm Latin, a file that would otherwise be valid UTF-8 gets
-// a comment with a byte that is not, since the converter would read it as
-// UTF-8.
+// accepts does it convert back to the same bytes. In Palm Latin, a file
+// that would otherwise be valid UTF-8, which the converter would read as
+// UTF-8, gets a byte that is not behind its title, and a comment saying so.
 std::string FormatSource(const CDecodedDatabase& database, std::string_view madeFrom,
                          CSourceCharset charset);
 

@@ -230,25 +230,28 @@ TEST(InspectSource, EveryHandheldCharacterTakesUtf8) {
 
 TEST(InspectSource, PalmLatinSourcesMakeTheRoundTripToo) {
   // In Palm Latin the bytes C3 A9 would read as UTF-8 for "é" were the
-  // file valid UTF-8 as a whole: a comment with a byte that is not keeps
-  // the converter reading it byte for byte.
+  // file valid UTF-8 as a whole: a byte that is not, behind the title,
+  // keeps the converter reading it byte for byte.
   const std::string file =
-      Converted("; \xff\n#title \"Caf\xc3\xa9\"\n#puzzle \"p\"\nA\xc3\xa9\n#puzzle_words\n\xc3\xa9\n"
+      Converted("#title \"Caf\xc3\xa9\" \xff\n#puzzle \"p\"\nA\xc3\xa9\n#puzzle_words\n\xc3\xa9\n"
                 "#puzzle_end\n#words\nd\xc3\xa9j\xc3\xa0\tvu\n");
   const CSourceRoundTrip trip = ExpectSourceRoundTrip(file, CSourceCharset::kPalmLatin);
-  const std::string marker = "; This byte keeps the file from being read as UTF-8: \xff\n";
+  const std::string marker = "#title \"Caf\xc3\xa9\" \xff\n";
   ASSERT_NE(std::string::npos, trip.m_source.find(marker)) << trip.m_source;
   EXPECT_FALSE(trip.m_source.starts_with("\xef\xbb\xbf"));
   EXPECT_NE(std::string::npos, trip.m_source.find("\nA\xc3\xa9\n"));
+  EXPECT_NE(std::string::npos,
+            trip.m_source.find("; The byte behind the title keeps this file from being read as "
+                               "UTF-8.\n" + marker));
   std::string unmarked = trip.m_source;
-  unmarked.erase(unmarked.find(marker), marker.size());
+  unmarked.erase(unmarked.find(marker) + marker.size() - 3, 2);
   EXPECT_NE(file, ConvertInProcess(unmarked).value_or(""))
       << "without the marker the source would be read as UTF-8";
 
   // A file that is no UTF-8 anyway needs no marker.
   const std::string plain = Converted("#title \"Caf\xe9\"\n#words\nd\xe9j\xe0\n");
   const CSourceRoundTrip plainTrip = ExpectSourceRoundTrip(plain, CSourceCharset::kPalmLatin);
-  EXPECT_EQ(std::string::npos, plainTrip.m_source.find(marker)) << plainTrip.m_source;
+  EXPECT_EQ(std::string::npos, plainTrip.m_source.find("\xff")) << plainTrip.m_source;
   EXPECT_NE(std::string::npos, plainTrip.m_source.find("#title \"Caf\xe9\"\n"));
 }
 
