@@ -5,8 +5,9 @@
 // and coloured) and as the answer-key page, with every puzzle pictured.
 // And --source must keep its promise: an accepted file is either refused
 // with a reason at an offset inside it, or its source, converted by
-// plexary in-process without options, gives the same file byte for byte;
-// and a refused file's source, written regardless, must not give it.
+// plexary in-process without options, gives the same file byte for byte,
+// in UTF-8 and in Palm Latin alike; and a refused file's source, written
+// regardless, must not give it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -102,14 +103,19 @@ void CheckSourceRoundTrip(std::span<const std::uint8_t> file, const CDecodedData
                DescribeDecodeError(refusal));
     return;
   }
-  const CConverted back = ConvertBack(source);
-  if (back.m_status != 0) Violated("the source --source wrote does not convert: " + back.m_shown);
-  if (back.m_files != 1)
-    Violated("converting the source wrote " + std::to_string(back.m_files) + " files");
-  if (back.m_database != bytes)
-    Violated("the source --source wrote converts to another database (" +
-             std::to_string(back.m_database.size()) + " bytes, not " +
-             std::to_string(file.size()) + ")");
+  // The charset chosen, and 8-bit Palm Latin, which carries any byte and
+  // is chosen only where UTF-8 would not.
+  for (const std::string& written :
+       {source, FormatSource(database, kFileName, CSourceCharset::kPalmLatin)}) {
+    const CConverted back = ConvertBack(written);
+    if (back.m_status != 0) Violated("the source --source wrote does not convert: " + back.m_shown);
+    if (back.m_files != 1)
+      Violated("converting the source wrote " + std::to_string(back.m_files) + " files");
+    if (back.m_database != bytes)
+      Violated("the source --source wrote converts to another database (" +
+               std::to_string(back.m_database.size()) + " bytes, not " +
+               std::to_string(file.size()) + ")");
+  }
 }
 
 }  // namespace

@@ -183,15 +183,20 @@ class CSourceChecker {
       const std::string what = which + ", row " + std::to_string(r + 1) + " " + Quoted(row);
       if (!RefuseFor(gridAt + r * width, what, FindWholeLineFault(row))) return false;
       if (row == kWordsMarker || row == kEndMarker)
-        return Refuse(gridAt + r * width, what + " is a marker line, which a source reads as the end of the grid");
+        return Refuse(gridAt + r * width,
+                      what + " is a marker line, which a source reads as the end of the grid");
     }
-    if (puzzle.m_placements.empty()) return true;
+    return puzzle.m_placements.empty() ||
+           CheckWords(puzzle, which, gridAt + puzzle.m_grid.size());
+  }
 
+  // Each word is located in the grid again, as the converter will do.
+  bool CheckWords(const CDecodedPuzzle& puzzle, const std::string& which,
+                  std::size_t placementsAt) {
     CPuzzle search;
     search.m_width = puzzle.m_width;
     search.m_height = puzzle.m_height;
     search.m_grid.assign(puzzle.m_grid.begin(), puzzle.m_grid.end());
-    const std::size_t placementsAt = gridAt + puzzle.m_grid.size();
     for (std::size_t k = 0; k < puzzle.m_placements.size(); ++k) {
       const CDecodedPlacement& placement = puzzle.m_placements[k];
       const std::string word = SpellPlacement(puzzle, placement);
