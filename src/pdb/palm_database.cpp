@@ -60,16 +60,21 @@ CByteArray CPalmDatabase::BuildHeader() const {
   return header;
 }
 
-void CPalmDatabase::Write(std::string_view title) const {
+void CFileOutput::Replace(const std::string& fileName,
+                          std::span<const std::span<const std::uint8_t>> pieces) {
+  COutputFile file(fileName);
+  file.Write(pieces);
+  file.Commit();
+}
+
+void CPalmDatabase::Write(std::string_view title, CDatabaseOutput& output) const {
   const CByteArray header = BuildHeader();
   std::vector<std::span<const std::uint8_t>> pieces{header};
   for (const auto& record : m_records) {
     const auto blocks = record->Pieces();
     pieces.insert(pieces.end(), blocks.begin(), blocks.end());
   }
-  COutputFile file(FileNameFor(title));
-  file.Write(pieces);
-  file.Commit();
+  output.Replace(FileNameFor(title), pieces);
 }
 
 std::string CPalmDatabase::FileNameFor(std::string_view title) {
