@@ -74,7 +74,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg -x "$deb" "$work/root"
 bin=$work/root/usr/bin
-for program in plexary plexary-inspect; do
+for program in $(sed -n 's|^bin/||p' tests/docs/install_tree.txt); do
   shown=$("$bin/$program" --version) || fail "$program --version: exit $?"
   [[ $shown == "$program $version" ]] || fail "$program --version: \"$shown\""
   echo "$shown; needs: $(objdump -p "$bin/$program" | awk '/NEEDED/ {print $2}' | tr '\n' ' ')"
