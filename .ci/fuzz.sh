@@ -17,7 +17,7 @@ packages=(clang libclang-rt-14-dev cmake make)
 install_missing "${packages[@]}"
 
 echo "== fuzzers: build"
-CC=clang CXX=clang++ cmake -B build-fuzz -DPLEXARY_FUZZ=ON -DPLEXARY_BUILD_TESTS=OFF >/dev/null
+CC=clang CXX=clang++ cmake -B build-fuzz -DPLEXARY_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target plexary_convert_fuzzer plexary_decoder_fuzzer
 
 work=$(mktemp -d)

@@ -13,6 +13,6 @@ packages=(chromium fonts-dejavu-core perl cmake g++ make libgtest-dev libgmock-d
 install_missing "${packages[@]}"
 
 echo "== plexary-inspect: its tests, the answer-key page in headless Chromium"
-cmake -B build && cmake --build build -j"$jobs"
+cmake -B build -DPLEXARY_BUILD_TESTS=ON && cmake --build build -j"$jobs"
 PLEXARY_REQUIRE_BROWSER=1 ctest --test-dir build --output-on-failure --no-tests=error \
   --timeout 300 -j"$jobs" -R '^(InspectHtmlInBrowser|InspectCommand|InspectRoundTrip|InspectDamagedFile|DatabaseDecoder|PalmText|PalmDate)\.'

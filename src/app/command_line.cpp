@@ -34,7 +34,7 @@ Options (after SOURCE; "-", "/" or nothing in front, any order):
   --version  print the version
 
 Exit status: 0 when the database was written, 1 on any failure.
-The source format is described in README.md.
+The source format is described in plexary(5) and in README.md.
 )";
 
 constexpr std::string_view kVersion = "plexary " PLEXARY_VERSION "\n";
