@@ -9,7 +9,7 @@ source .ci/install.sh
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8  # the machine may be shared
 
-packages=(chromium fonts-dejavu-core perl cmake g++ make libgtest-dev libgmock-dev)
+packages=(chromium fonts-dejavu-core perl cmake g++ make libgtest-dev)
 install_missing "${packages[@]}"
 
 echo "== plexary-inspect: its tests, the answer-key page in headless Chromium"

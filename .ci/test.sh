@@ -12,7 +12,7 @@ jobs=$(nproc)
 # Debian's names for what the tests need: the compiler and CMake,
 # GoogleTest, Perl's Palm::PDB (the independent reader of one end-to-end
 # test) and mandoc (which checks the manual pages).
-packages=(cmake g++ make libgtest-dev libgmock-dev perl libpalm-pdb-perl mandoc)
+packages=(cmake g++ make libgtest-dev perl libpalm-pdb-perl mandoc)
 
 # What a machine without Debian's package tools must have; GoogleTest is
 # looked for by CMake, which names it when it is missing.
