@@ -11,8 +11,8 @@ namespace {
 // A text shown in a box: the program's paths are UTF-8, and so is what it
 // quotes of a UTF-8 source, but what it quotes of an 8-bit source is in
 // that source's bytes, which are read as Windows-1252, as its title is.
-// This is the verdict the source itself was given: 8-bit text that is
-// also valid UTF-8 is rare enough to read as UTF-8.
+// Valid UTF-8 is read as UTF-8, as a source is judged: 8-bit text that
+// happens to be valid UTF-8 beyond ASCII is rare.
 std::wstring BoxText(std::string_view text) {
   if (IsUtf8(text)) return WideText(text);
   return WideText(Utf8FromWindows1252(text));
