@@ -18,22 +18,22 @@ read_size=65536
 source_file=$(mktemp)
 trap 'rm -f "$source_file"' EXIT
 
+# Text of the padding, not one byte repeated: the fuzzer's checks look for
+# each text of the database in the source, which takes quadratic time in a
+# run of one byte. 1,128 bytes, more than any padding line takes.
+filler=$(for ((i = 0; i < 24; i++)); do printf 'the quick brown fox jumps over the lazy dog %02d ' "$i"; done)
+
 # pad_to OFFSET: comment lines up to source offset OFFSET, which must lie at
 # least 2 bytes ahead.
 pad_to() {
   local left=$(($1 - $(stat -c %s "$source_file")))
   ((left >= 2)) || { echo "make_large_seeds.sh: no room to pad to $1" >&2; exit 1; }
-  local line
-  line=";$(printf '%0498d' 0)"
   while ((left > 1000)); do
-    printf '%s\n' "$line" >>"$source_file"
+    printf ';%s\n' "${filler:0:498}" >>"$source_file"
     left=$((left - 500))
   done
-  if ((left == 2)); then
-    printf ';\n' >>"$source_file"
-  else
-    printf ';%0*d\n' $((left - 2)) 0 >>"$source_file"
-  fi
+  printf ';%s\n' "${filler:0:left-2}" >>"$source_file"
+  (($(stat -c %s "$source_file") == $1)) || { echo "make_large_seeds.sh: padded past $1" >&2; exit 1; }
 }
 
 # src FORMAT [ARG...]: appends printf's output to the source.
@@ -89,7 +89,9 @@ seed utf8-bom-split-character -wl
 
 # A comment line of 100,000 bytes, which is read whole, and the
 # end-of-file byte behind the words.
-src ';%0100000d\n#words\nemu\tbird\n\x1A#after\n' 0
+src ';'
+for ((i = 0; i < 200; i++)); do src '%s' "${filler:0:500}"; done
+src '\n#words\nemu\tbird\n\x1A#after\n'
 seed long-comment ''
 
 # A NUL far behind the first read, which fails the line it is in.
@@ -115,5 +117,5 @@ seed grid-255 ''
 
 # A bucket record beyond the 65,505 bytes most handhelds take: a warning.
 src '#words\n'
-for ((i = 0; i < 140; i++)); do src 'w%03d\t%0480d\n' "$i" "$i"; done
+for ((i = 0; i < 140; i++)); do src 'w%03d\t%03d %s\n' "$i" "$i" "${filler:0:476}"; done
 seed big-bucket ''
