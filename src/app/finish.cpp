@@ -64,18 +64,14 @@ bool CConverter::SetDatabaseName() {
 // The file name keeps the title as the user wrote it, so that it shows in
 // the file system as it does in the source or on the command line.
 // A title from the source is outside input: it names a file in the working
-// directory and never reaches into another one, nor holds a character the
-// file system refuses (or reads as a drive or a stream). A title taken from
-// the command-line path keeps that path's directory.
+// directory and never reaches into another one, nor holds a control byte or
+// a character the file system refuses (or reads as a drive or a stream).
+// A title taken from the command-line path keeps that path's directory.
 std::string CConverter::OutputBaseName() const {
-  std::string base = m_titleFromSource ? m_lines->AsWritten(m_title) : m_title;
-  if (m_titleFromSource) std::replace_if(
-      base.begin(), base.end(),
-      [](char c) {
-        return c == '/' || c == '\\' || IsForbiddenFileNameCharacter(c);
-      },
-      '_');
-  return base;
+  if (!m_titleFromSource) return m_title;
+  return FileNameFromTitle(m_lines->AsWritten(m_title), m_lines->IsUtf8()
+                                                            ? CTitleEncoding::kUtf8
+                                                            : CTitleEncoding::kEightBit);
 }
 
 bool CConverter::WouldOverwriteSource(const std::string& fileName) const {

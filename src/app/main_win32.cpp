@@ -1,18 +1,25 @@
-// The program's entry point: Windows hands over the command line without
-// the program's name, which is exactly the line the converter takes, and
-// the converter's result becomes the exit status.
+// The program's entry point: the command line, taken from the system in
+// UTF-16 so that a path may hold any character a file name can, becomes
+// the UTF-8 line the converter takes, without the program's name; the
+// converter's result becomes the exit status.
 #include <windows.h>
 
 #include <exception>
+#include <string>
 
 #include "app/converter.h"
 #include "platform/console.h"
+#include "platform/wide_text_win32.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   CSystemConsole console;
   CConverter converter(console);
   try {
-    return converter.Run(commandLine);
+    // The narrow line WinMain is given is in the ANSI code page, which has
+    // no byte for most characters of a file name.
+    const std::string commandLine = NarrowText(GetCommandLineW());
+    return converter.Run(
+        std::string(ArgumentsBehindProgramName(commandLine)).c_str());
   } catch (const std::exception& failure) {
     // Run reports the failures it expects itself; this is the last resort
     // for anything else, and there is no console to print it on. A silent

@@ -14,6 +14,11 @@
 
 #include "platform/console.h"
 
+// File names in the tests are UTF-8 on every platform, as the program's
+// paths are; on Windows a path's string() would be in the ANSI code page.
+std::filesystem::path PathFromUtf8(std::string_view name);
+std::string Utf8Name(const std::filesystem::path& path);
+
 class CScratchDir {
  public:
   CScratchDir();
