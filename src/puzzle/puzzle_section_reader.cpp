@@ -47,11 +47,11 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest,
     return section;
   }
   auto puzzle = std::make_unique<CPuzzle>();
-  puzzle->LendIndex(std::move(m_locator));
+  // A new grid may lie where the last one lay, in the same shape.
+  m_locator.Forget();
   std::string_view marker;
   auto fault = ReadRows(lines, *puzzle, marker);
   if (!fault && marker == kWordsMarker) fault = ReadWords(lines, *puzzle, repeatSeen);
-  m_locator = puzzle->TakeIndex();
   if (fault) {
     section.m_fault = std::move(*fault);
   } else {
@@ -97,7 +97,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
       repeatSeen(word);
       continue;
     }
-    const auto location = puzzle.LocateWord(word);
+    const auto location = puzzle.LocateWord(word, m_locator);
     if (!location) return "Word not found :" + lines.Quoted(word) + ".";
     if (m_placementList.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
     // A word that fits in the grid has at most 255 letters.

@@ -14,6 +14,7 @@
 
 #include "pdb/byte_array.h"
 #include "puzzle/puzzle.h"
+#include "puzzle/word_locator.h"
 #include "puzzle/word_set.h"
 #include "source/source_lines.h"
 
@@ -53,6 +54,6 @@ class CPuzzleSectionReader {
   CByteArray m_gridScratch;
   std::vector<CPlacement> m_placementList;
   CWordSet m_listedWords;
-  // The search index of the last puzzle, whose storage serves the next.
-  CLocatorCache m_locator;
+  // The search index, whose storage serves puzzle after puzzle.
+  CWordLocator m_locator;
 };

@@ -38,6 +38,8 @@ class CWordLocator {
   // letters, both at least 1, and (m_width + 2) x (m_height + 2) fewer than
   // 2^32.
   explicit CWordLocator(const CPuzzle& puzzle);
+  // An index for no grid yet: IsFor is false until Index is called.
+  CWordLocator() = default;
 
   // Indexes the letters of `puzzle` instead, as the constructor does, in the
   // storage the last grid's index took: a source of many small puzzles then

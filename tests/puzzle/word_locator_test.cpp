@@ -188,18 +188,18 @@ TEST(WordLocatorIndex, FollowsTheGridThePuzzleHoldsNow) {
   EXPECT_EQ("column 0, row 0, direction 2", Describe(copy.LocateWord("CAT")));
   EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT")));
 
-  // An index handed to another puzzle serves that one, and the puzzle it
-  // came from builds a new one when needed.
+  // An index of the caller's serves whichever puzzle it is handed with,
+  // built anew for each other grid.
+  CWordLocator locator;
   CPuzzle other = Grid({"XXXXX", "XXXXX", "XCATX"});
-  other.LendIndex(puzzle.TakeIndex());
-  EXPECT_EQ("column 1, row 2, direction 2", Describe(other.LocateWord("CAT")));
-  EXPECT_EQ("nowhere", Describe(other.LocateWord("COW")));
-  EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT")));
-  // Lent back, even to a grid of the same storage and shape as the one it
+  EXPECT_EQ("column 1, row 2, direction 2", Describe(other.LocateWord("CAT", locator)));
+  EXPECT_EQ("nowhere", Describe(other.LocateWord("COW", locator)));
+  EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT", locator)));
+  // Forgotten, even for a grid of the same storage and shape as the one it
   // was last built for, it is built anew rather than trusted.
-  puzzle.LendIndex(other.TakeIndex());
+  locator.Forget();
   puzzle.m_grid[2] = 'X';
-  EXPECT_EQ("nowhere", Describe(puzzle.LocateWord("CAT")));
+  EXPECT_EQ("nowhere", Describe(puzzle.LocateWord("CAT", locator)));
 }
 
 // Grids where trying starts cannot succeed quickly: one letter everywhere,
