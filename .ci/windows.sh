@@ -267,6 +267,14 @@ expect_box Plexary "Completed successfully!"
 expect_exit 0
 cmp "$box_dir/Animals.pdb" "$work/linux-animals/Animals.pdb" || fail "box run wrote another Animals.pdb"
 
+# The usage and the version come in a box too: there is no console.
+start_run --version
+expect_box Plexary "$("$linux_exe" --version)"
+expect_exit 0
+start_run --help
+expect_box Plexary "$("$linux_exe" --help)"
+expect_exit 0
+
 # A report of two lines: the line break of the message shows in the box.
 printf '#title "T"\n\n#puzzle\n' >"$box_dir/untitled.txt"
 start_run untitled.txt

@@ -160,6 +160,15 @@ CCommandLine ParseArguments(std::span<const char* const> arguments) {
   return Complete(path, options, wholeLine);
 }
 
+std::optional<std::string> InformationRequest(std::string_view commandLine) {
+  const std::size_t first = commandLine.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t last = commandLine.find_last_not_of(" \t");
+  const std::string only(commandLine.substr(first, last + 1 - first));
+  const char* const arguments[] = {only.c_str()};
+  return InformationRequest(arguments);
+}
+
 std::optional<std::string> InformationRequest(
     std::span<const char* const> arguments) {
   if (arguments.size() != 1) return std::nullopt;

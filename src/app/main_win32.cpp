@@ -7,24 +7,36 @@
 #include <exception>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/converter.h"
 #include "platform/console.h"
 #include "platform/wide_text_win32.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   CSystemConsole console;
-  CConverter converter(console);
+  bool silent = false;
   try {
     // The narrow line WinMain is given is in the ANSI code page, which has
     // no byte for most characters of a file name.
-    const std::string commandLine = NarrowText(GetCommandLineW());
-    return converter.Run(
-        std::string(ArgumentsBehindProgramName(commandLine)).c_str());
+    const std::string whole = NarrowText(GetCommandLineW());
+    const std::string_view arguments = ArgumentsBehindProgramName(whole);
+    // There is no console to print on: the usage and the version come in a
+    // box, as every other outcome does.
+    if (auto information = InformationRequest(arguments)) {
+      // A box needs no line end after its last line.
+      while (!information->empty() && information->back() == '\n') information->pop_back();
+      console.Show(kCaptionSuccess, *information);
+      return 0;
+    }
+    const CCommandLine commandLine = ParseCommandLine(arguments);
+    silent = commandLine.m_options.m_silent;
+    CConverter converter(console);
+    return converter.Run(commandLine);
   } catch (const std::exception& failure) {
     // Run reports the failures it expects itself; this is the last resort
-    // for anything else, and there is no console to print it on. A silent
-    // run stays silent: nobody may be there to dismiss a box.
-    if (!converter.m_options.m_silent) console.Show(kCaptionError, failure.what());
+    // for anything else. A silent run stays silent: nobody may be there to
+    // dismiss a box.
+    if (!silent) console.Show(kCaptionError, failure.what());
     return 1;
   }
 }

@@ -15,6 +15,8 @@
 #include <set>
 
 #include "support/bytes.h"
+#include "support/fifo_feeder.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;

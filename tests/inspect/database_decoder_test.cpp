@@ -10,6 +10,7 @@
 
 #include "inspect/reader_support.h"
 #include "support/conversion.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/converter.h"
+#include "support/recording_console.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/converter.h"
+#include "support/recording_console.h"
+#include "support/scratch_dir.h"
 
 CConversion Convert(const CScratchDir& dir, const std::string& source,
                     const std::string& options, const std::string& fileName) {
@@ -10,6 +12,19 @@ CConversion Convert(const CScratchDir& dir, const std::string& source,
   CRecordingConsole console;
   CConverter converter(console);
   CConversion result;
+  const std::string commandLine =
+      "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
+  result.m_status = converter.Run(commandLine.c_str());
+  result.m_shown = console.m_shown;
+  return result;
+}
+
+CMemoryConversion ConvertInMemory(const CScratchDir& dir, const std::string& source,
+                                  const std::string& options, const std::string& fileName) {
+  dir.Write(fileName, source);
+  CRecordingConsole console;
+  CMemoryConversion result;
+  CConverter converter(console, result.m_output);
   const std::string commandLine =
       "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
   result.m_status = converter.Run(commandLine.c_str());

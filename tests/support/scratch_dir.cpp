@@ -1,3 +1,4 @@
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "support/bytes.h"
 #include "support/conversion.h"
 #include "words/word_cleanup.h"
+#include "support/scratch_dir.h"
 
 
 TEST(WordCleanup, Order) {
@@ -49,8 +50,9 @@ TEST(WordSection, EntriesAndBuckets) {
       "; comment among the words\n"
       "\n"
       "#title \"not a directive here\"\n";
-  ASSERT_EQ(0, Convert(dir, source).m_status);
-  const std::string file = dir.Read("source.pdb");
+  const CMemoryConversion run = ConvertInMemory(dir, source);
+  ASSERT_EQ(0, run.m_status);
+  const std::string file = run.Written();
   EXPECT_EQ("0001" "0000" + Hex("ox") + "00" + Hex("two") + "00" "00", Hex(RecordOf(file, 2)));
   EXPECT_EQ("0004" "0000" + Hex(std::string("dog\0a loyal pet\0", 16)) +
                 Hex(std::string("cat\0\0owl\0\0", 10)) +
@@ -69,17 +71,19 @@ TEST(WordSection, EntriesAndBuckets) {
 TEST(WordSection, OptionsCleanTheWordsButNotTheTexts) {
   CScratchDir dir;
   const std::string source = "#words\nIce-Cream Cone\tSweet - Cold\n";
-  ASSERT_EQ(0, Convert(dir, source, "-wl -rSM").m_status);
+  const CMemoryConversion run = ConvertInMemory(dir, source, "-wl -rSM");
+  ASSERT_EQ(0, run.m_status);
   EXPECT_EQ(Hex(std::string("\0\x01\0\0icecreamcone\0Sweet - Cold\0\0", 31)),
-            Hex(RecordOf(dir.Read("source.pdb"), 12)));
+            Hex(RecordOf(run.Written("source.pdb"), 12)));
 }
 
 TEST(WordSection, EntryCountCarriesIntoItsHighByte) {
   CScratchDir dir;
   std::string source = "#words\n";
   for (int i = 0; i < 256; ++i) source += "ab\n";
-  ASSERT_EQ(0, Convert(dir, source).m_status);
-  const std::string file = dir.Read("source.pdb");
+  const CMemoryConversion run = ConvertInMemory(dir, source);
+  ASSERT_EQ(0, run.m_status);
+  const std::string file = run.Written();
   EXPECT_EQ("0100", Hex(RecordOf(file, 2).substr(0, 2)));
   EXPECT_EQ(5u + 256u * 4u, RecordOf(file, 2).size());
   EXPECT_EQ("0100", Hex(RecordOf(file, 0).substr(8, 2)));
@@ -87,9 +91,10 @@ TEST(WordSection, EntryCountCarriesIntoItsHighByte) {
 
 TEST(WordSection, RepeatedLinesEachGiveAnEntry) {
   CScratchDir dir;
-  ASSERT_EQ(0, Convert(dir, "#words\nyak\tox\nyak\tox\n").m_status);
+  const CMemoryConversion run = ConvertInMemory(dir, "#words\nyak\tox\nyak\tox\n");
+  ASSERT_EQ(0, run.m_status);
   EXPECT_EQ(Hex(std::string("\0\x02\0\0yak\0ox\0yak\0ox\0\0", 19)),
-            Hex(RecordOf(dir.Read("source.pdb"), 3)));
+            Hex(RecordOf(run.Written("source.pdb"), 3)));
 }
 
 TEST(WordCleanup, SharesTheWordPartOrReusesItsScratch) {
