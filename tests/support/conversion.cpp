@@ -43,6 +43,15 @@ void ExpectRefusals(const std::vector<CRefusal>& cases) {
   }
 }
 
+std::vector<std::string> RecordsOf(const std::string& file) {
+  const auto byte = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(file.at(at)));
+  };
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < (byte(76) << 8 | byte(77)); ++i) records.push_back(RecordOf(file, i));
+  return records;
+}
+
 std::string RecordOf(const std::string& file, std::size_t index) {
   const auto byte = [&](std::size_t at) {
     return static_cast<std::size_t>(static_cast<unsigned char>(file.at(at)));

@@ -30,6 +30,8 @@ void ExpectRefusals(const std::vector<CRefusal>& cases);
 
 // The bytes of record `index` of a database file, found through its entry.
 std::string RecordOf(const std::string& file, std::size_t index);
+// All its records, in order.
+std::vector<std::string> RecordsOf(const std::string& file);
 
 // Converts `source` saved as `fileName`, with `options` behind the path.
 CConversion Convert(const CScratchDir& dir, const std::string& source,
