@@ -9,6 +9,10 @@
 
 namespace {
 
+using plexary::kGapSize;
+using plexary::kHeaderSize;
+using plexary::kRecordEntrySize;
+
 constexpr std::uint16_t kAttributes = 0x8000;
 constexpr std::uint16_t kVersion = 1;
 constexpr std::uint32_t kModificationNumber = 1;
@@ -33,10 +37,10 @@ CByteArray CPalmDatabase::BuildHeader() const {
   const std::size_t count = m_records.size();
   CByteArray header;
   header.reserve(kHeaderSize + kRecordEntrySize * count + kGapSize);
-  AppendFixedText(header, m_name, kNameFieldSize);
+  AppendFixedText(header, m_name, plexary::kNameFieldSize);
   AppendU16(header, kAttributes);
   AppendU16(header, kVersion);
-  for (int date = 0; date < 3; ++date) AppendU32(header, kFixedDate);
+  for (int date = 0; date < 3; ++date) AppendU32(header, plexary::kFixedDate);
   AppendU32(header, kModificationNumber);
   AppendZeros(header, 8);
   AppendCode(header, m_type);

@@ -33,11 +33,15 @@
 #include "pdb/byte_array.h"
 #include "pdb/record.h"
 
+namespace plexary {
+
 inline constexpr std::size_t kNameFieldSize = 32;
 inline constexpr std::size_t kHeaderSize = 78;
 inline constexpr std::size_t kRecordEntrySize = 8;
 inline constexpr std::size_t kGapSize = 2;
 inline constexpr std::uint32_t kFixedDate = 0xB08823AD;
+
+}  // namespace plexary
 // The catalogue's fixed header, before its puzzle blocks (pdb/catalogue.h).
 inline constexpr std::size_t kCatalogueHeaderSize = 158;
 inline constexpr std::string_view kDatabaseTooLarge =
