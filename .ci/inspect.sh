@@ -9,10 +9,10 @@ source .ci/install.sh
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8  # the machine may be shared
 
-packages=(chromium fonts-dejavu-core perl cmake g++ make libgtest-dev libgmock-dev)
+packages=(chromium fonts-dejavu-core perl cmake g++ make libgtest-dev)
 install_missing "${packages[@]}"
 
 echo "== plexary-inspect: its tests, the answer-key page in headless Chromium"
-cmake -B build && cmake --build build -j"$jobs"
+cmake -B build -DPLEXARY_BUILD_TESTS=ON && cmake --build build -j"$jobs"
 PLEXARY_REQUIRE_BROWSER=1 ctest --test-dir build --output-on-failure --no-tests=error \
   --timeout 300 -j"$jobs" -R '^(InspectHtmlInBrowser|InspectCommand|InspectRoundTrip|InspectSource|InspectSourceRoundTrip|InspectSourceCommand|InspectDamagedFile|DatabaseDecoder|PalmText|PalmDate)\.'

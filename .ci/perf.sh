@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -B build >/dev/null
+cmake -B build -DPLEXARY_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)" --target plexary plexary_generate_source
 top=$PWD
 

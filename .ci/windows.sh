@@ -79,6 +79,9 @@ cleanup() {
 trap cleanup EXIT
 
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine spells Windows file names and arguments in the locale's character
+# set on this side; in the C locale a name such as café.txt has no spelling.
+export LC_ALL=C.UTF-8
 
 step "starting Xvfb and a wine prefix"
 # With no display at all a message box returns at once, so everything runs
@@ -137,6 +140,16 @@ new_case title-with-separators words.txt -s
 printf '#title "../up/and\\back"\n#words\nemu\n' >"$dir/words.txt"
 new_case space-in-path "my words.txt" -s
 printf '#words\nemu\n' >"$dir/my words.txt"
+# Names outside ASCII: the same file names (in UTF-8 on this side) as the
+# Linux program writes, whatever the Windows ANSI code page.
+new_case title-utf8 t.txt -s
+printf '#title "Caf\xC3\xA9"\n#words\nemu\n' >"$dir/t.txt"
+cafe_txt=$(printf 'caf\xC3\xA9.txt')
+new_case source-name-utf8 "$cafe_txt" -s
+printf '#words\nemu\n' >"$dir/$cafe_txt"
+alpha_beta_txt=$(printf '\xCE\xB1\xCE\xB2.txt')
+new_case source-name-beyond-palm-latin "$alpha_beta_txt" -s
+printf '#title "ab"\n#words\nemu\n' >"$dir/$alpha_beta_txt"
 new_case repeated-word-silent grid.txt -s
 printf '#puzzle "P"\nAB\nCD\n#puzzle_words\nAB\nAB\nDB\n#puzzle_end\n' >"$dir/grid.txt"
 new_case unknown-directive bad.txt -s
@@ -196,8 +209,19 @@ printf '#title "a:b*c?d<e>f|g\x01"\n#words\nemu\n' >"$dir/t.txt"
 run_windows windows-reserved-characters t.txt -s
 (cd "$dir" && "$linux_exe" t.txt -s) || fail "reserved characters: the Linux run failed"
 [[ $win_status == 0 ]] || fail "reserved characters: exit $win_status"
-cmp "$dir/a_b_c_d_e_f_g_.pdb" "$dir/$(printf 'a:b*c?d<e>f|g\x01').pdb" ||
+cmp "$dir/a_b_c_d_e_f_g_.pdb" "$dir/a:b*c?d<e>f|g_.pdb" ||
   fail "reserved characters: the Windows file differs from the Linux one"
+# An 8-bit title is read as Windows-1252 there: the Linux program keeps the
+# byte in the name, the Windows one writes the character it stands for.
+new_case windows-title-8-bit t.txt
+printf '#title "Caf\xE9"\n#words\nemu\n' >"$dir/t.txt"
+run_windows windows-title-8-bit t.txt -s
+(cd "$dir" && "$linux_exe" t.txt -s) || fail "8-bit title: the Linux run failed"
+[[ $win_status == 0 ]] || fail "8-bit title: exit $win_status"
+windows_name=$dir/$(printf 'Caf\xC3\xA9.pdb') linux_name=$dir/$(printf 'Caf\xE9.pdb')
+[[ $(ls "$dir" | wc -l) == 3 && -f $windows_name && -f $linux_name ]] ||
+  fail "8-bit title: files $(ls "$dir" | tr '\n' ' ')"
+cmp "$windows_name" "$linux_name" || fail "8-bit title: the Windows file differs from the Linux one"
 
 # ---------------------------------------------------------------------------
 step "3. message boxes"
@@ -243,6 +267,14 @@ expect_box Plexary "Completed successfully!"
 expect_exit 0
 cmp "$box_dir/Animals.pdb" "$work/linux-animals/Animals.pdb" || fail "box run wrote another Animals.pdb"
 
+# The usage and the version come in a box too: there is no console.
+start_run --version
+expect_box Plexary "$("$linux_exe" --version)"
+expect_exit 0
+start_run --help
+expect_box Plexary "$("$linux_exe" --help)"
+expect_exit 0
+
 # A report of two lines: the line break of the message shows in the box.
 printf '#title "T"\n\n#puzzle\n' >"$box_dir/untitled.txt"
 start_run untitled.txt
@@ -255,6 +287,18 @@ start_run grid.txt
 expect_box "Repeating word ignored" AB
 expect_box Plexary "Completed successfully!"
 expect_exit 0
+
+# Text outside ASCII shows as the characters it spells: a word of a UTF-8
+# source, and one of an 8-bit source, read as Windows-1252.
+printf '#puzzle "P"\n\xC3\x89A\nBC\n#puzzle_words\n\xC3\x89A\n\xC3\x89A\n#puzzle_end\n' \
+  >"$box_dir/utf8-grid.txt"
+printf '#puzzle "P"\n\xC9A\nBC\n#puzzle_words\n\xC9A\n\xC9A\n#puzzle_end\n' >"$box_dir/8-bit-grid.txt"
+for grid in utf8-grid.txt 8-bit-grid.txt; do
+  start_run "$grid"
+  expect_box "Repeating word ignored" "$(printf '\xC3\x89A')"
+  expect_box Plexary "Completed successfully!"
+  expect_exit 0
+done
 
 cp "$cases/large-bucket/words.txt" "$box_dir/big.txt"
 start_run big.txt

@@ -1,14 +1,21 @@
-// Times a conversion against its floor, `cat SOURCE > COPY`, in the same
-// run: the two alternate, so that a machine that gets busier or quieter
-// halfway weighs on both alike. Both are started the same way (fork, exec,
-// wait), and the copy's redirection is opened in the child as a shell would,
-// so neither pays for a shell the other does not.
+// Times several commands in one sequence: each round runs every command
+// once, so a machine that gets busier or quieter halfway weighs on all
+// alike, and each command's time is set against the first command's time
+// of the same round. The order within a round turns by one each round, so
+// that no command always runs first, or always right after the same one.
+// All are started the same way (fork, exec, wait), and a redirection is
+// opened in the child as a shell would, so none pays for a shell another
+// does not.
 //
-//   plexary_measure_runs RUNS SOURCE COPY PROGRAM [ARGUMENT...]
+//   plexary_measure_runs RUNS COMMAND [-- COMMAND...]
+//   COMMAND: [>FILE] PROGRAM [ARGUMENT...]
 //
-// Prints one line: the median wall time of PROGRAM and of the copy in
-// microseconds, and PROGRAM's largest peak resident size in KiB. Fails when
-// any run of either does not exit with status 0.
+// A command's standard output goes to FILE (created or truncated) when its
+// first word is >FILE, and to /dev/null otherwise; its standard input and
+// error output are /dev/null. Prints a line for each command, in the order
+// given: its median wall time in microseconds, the median of the ratios of
+// its time to the first command's in the same round, and its largest peak
+// resident size in KiB. Fails when any run does not exit with status 0.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,19 +25,50 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+struct CCommand {
+  const char* m_outputPath = nullptr;
+  std::vector<char*> m_arguments;  // ends with a null pointer, for execvp
+};
 
 struct CRun {
   double m_microseconds = 0;
   long m_peakKib = 0;
 };
 
-// Runs `arguments` with its standard output going to `outputPath` (or
-// /dev/null) and its error output to /dev/null.
-CRun RunOnce(const std::vector<char*>& arguments, const char* outputPath) {
+struct CTimes {
+  std::vector<double> m_microseconds;
+  std::vector<double> m_ratios;
+  long m_peakKib = 0;
+};
+
+// Splits the words after RUNS at each "--"; empty when a command is empty.
+std::vector<CCommand> ReadCommands(int argc, char** argv) {
+  std::vector<CCommand> commands(1);
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    CCommand& command = commands.back();
+    if (word == "--") {
+      commands.emplace_back();
+    } else if (command.m_arguments.empty() && !command.m_outputPath &&
+               word.size() > 1 && word.front() == '>') {
+      command.m_outputPath = argv[i] + 1;
+    } else {
+      command.m_arguments.push_back(argv[i]);
+    }
+  }
+  for (CCommand& command : commands) {
+    if (command.m_arguments.empty()) return {};
+    command.m_arguments.push_back(nullptr);
+  }
+  return commands;
+}
+
+CRun RunOnce(const CCommand& command) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
   if (child < 0) {
@@ -38,15 +76,16 @@ CRun RunOnce(const std::vector<char*>& arguments, const char* outputPath) {
     std::exit(1);
   }
   if (child == 0) {
-    const int out = outputPath
-                        ? ::open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0666)
-                        : ::open("/dev/null", O_WRONLY);
+    const int out =
+        command.m_outputPath
+            ? ::open(command.m_outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0666)
+            : ::open("/dev/null", O_WRONLY);
     const int null = ::open("/dev/null", O_RDWR);
     if (out < 0 || null < 0) ::_exit(126);
     ::dup2(null, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
-    ::execvp(arguments[0], arguments.data());
+    ::execvp(command.m_arguments[0], command.m_arguments.data());
     ::_exit(127);
   }
   int status = 0;
@@ -57,7 +96,8 @@ CRun RunOnce(const std::vector<char*>& arguments, const char* outputPath) {
   }
   const auto stop = std::chrono::steady_clock::now();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed (status %d)\n", arguments[0], status);
+    std::fprintf(stderr, "%s failed (status %d)\n", command.m_arguments[0],
+                 status);
     std::exit(1);
   }
   return {std::chrono::duration<double, std::micro>(stop - start).count(),
@@ -71,38 +111,44 @@ double Median(std::vector<double> values) {
                            : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Runs every command `runs` times, round after round.
+std::vector<CTimes> TimeRounds(const std::vector<CCommand>& commands, int runs) {
+  const std::size_t count = commands.size();
+  std::vector<CTimes> times(count);
+  std::vector<double> round(count);
+  for (int r = 0; r < runs; ++r) {
+    for (std::size_t step = 0; step < count; ++step) {
+      const std::size_t which = (static_cast<std::size_t>(r) + step) % count;
+      const CRun run = RunOnce(commands[which]);
+      round[which] = run.m_microseconds;
+      times[which].m_peakKib = std::max(times[which].m_peakKib, run.m_peakKib);
+    }
+    for (std::size_t which = 0; which < count; ++which) {
+      times[which].m_microseconds.push_back(round[which]);
+      times[which].m_ratios.push_back(round[which] / round[0]);
+    }
+  }
+  return times;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
+  const int runs = argc > 2 ? std::atoi(argv[1]) : 0;
+  const std::vector<CCommand> commands = ReadCommands(argc, argv);
+  if (runs < 1 || commands.empty()) {
     std::fprintf(stderr,
-                 "Usage: plexary_measure_runs RUNS SOURCE COPY PROGRAM "
-                 "[ARGUMENT...]\n");
+                 "Usage: plexary_measure_runs RUNS COMMAND [-- COMMAND...]\n"
+                 "       COMMAND: [>FILE] PROGRAM [ARGUMENT...]\n");
     return 2;
   }
-  const int runs = std::atoi(argv[1]);
-  if (runs < 1) return 2;
-  std::string cat = "cat";
-  std::vector<char*> copy = {cat.data(), argv[2], nullptr};
-  const char* copyPath = argv[3];
-  std::vector<char*> program(argv + 4, argv + argc);
-  program.push_back(nullptr);
+  // One of each first, so that none is timed while the page cache and the
+  // binaries are still cold.
+  for (const CCommand& command : commands) RunOnce(command);
 
-  // One of each first, so that neither is timed while the page cache and
-  // the binaries are still cold.
-  RunOnce(program, nullptr);
-  RunOnce(copy, copyPath);
-
-  std::vector<double> programTimes;
-  std::vector<double> copyTimes;
-  long peakKib = 0;
-  for (int i = 0; i < runs; ++i) {
-    const CRun run = RunOnce(program, nullptr);
-    programTimes.push_back(run.m_microseconds);
-    peakKib = std::max(peakKib, run.m_peakKib);
-    copyTimes.push_back(RunOnce(copy, copyPath).m_microseconds);
+  for (const CTimes& times : TimeRounds(commands, runs)) {
+    std::printf("%.0f %.4f %ld\n", Median(times.m_microseconds),
+                Median(times.m_ratios), times.m_peakKib);
   }
-  std::printf("%.0f %.0f %ld\n", Median(programTimes), Median(copyTimes),
-              peakKib);
   return 0;
 }

@@ -34,7 +34,7 @@ Options (after SOURCE; "-", "/" or nothing in front, any order):
   --version  print the version
 
 Exit status: 0 when the database was written, 1 on any failure.
-The source format is described in README.md.
+The source format is described in plexary(5) and in README.md.
 )";
 
 constexpr std::string_view kVersion = "plexary " PLEXARY_VERSION "\n";
@@ -158,6 +158,15 @@ CCommandLine ParseArguments(std::span<const char* const> arguments) {
   const std::string_view path = arguments[0];
   const std::string wholeLine = std::string(path) + options;
   return Complete(path, options, wholeLine);
+}
+
+std::optional<std::string> InformationRequest(std::string_view commandLine) {
+  const std::size_t first = commandLine.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t last = commandLine.find_last_not_of(" \t");
+  const std::string only(commandLine.substr(first, last + 1 - first));
+  const char* const arguments[] = {only.c_str()};
+  return InformationRequest(arguments);
 }
 
 std::optional<std::string> InformationRequest(

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/platform_error.h"
-#include "source/palm_latin.h"
+#include "source/header_directives.h"
 
 namespace {
 
@@ -15,7 +15,10 @@ constexpr std::string_view kOutOfMemory = "Out of memory.";
 
 }  // namespace
 
-CConverter::CConverter(CConsole& console) : m_console(console) {
+CConverter::CConverter(CConsole& console) : CConverter(console, m_file) {}
+
+CConverter::CConverter(CConsole& console, CDatabaseOutput& output)
+    : m_console(console), m_output(output) {
   m_sizes.SetRecordSize(0, kCatalogueHeaderSize);
 }
 
@@ -52,9 +55,9 @@ void CConverter::Report(bool succeeded, const std::string& platformFailure) {
   } else if (!platformFailure.empty()) {
     m_console.Show(kCaptionError, platformFailure);
   } else {
-    m_console.Show(kCaptionError, "Error in line " +
-                                      std::to_string(m_lineNumber) + ": " +
-                                      m_error);
+    const std::uint32_t line = m_lines ? m_lines->LineNumber() : 0;
+    m_console.Show(kCaptionError,
+                   "Error in line " + std::to_string(line) + ": " + m_error);
   }
 }
 
@@ -64,11 +67,11 @@ bool CConverter::Fail(std::string_view message) {
 }
 
 bool CConverter::ConvertSource(CByteStream& source) {
-  m_reader = std::make_unique<CLineReader>(source);
+  m_lines = std::make_unique<CSourceLines>(source);
   for (;;) {
     switch (ReadSignificantLine()) {
       case CLineStatus::kFailed:
-        return false;
+        return FailLine();
       case CLineStatus::kEnd:
         return Finish();
       case CLineStatus::kLine:
@@ -87,8 +90,55 @@ bool CConverter::DispatchDirective() {
   return Fail(kUnknownDirective);
 }
 
-std::string CConverter::AsWritten(std::string_view text) const {
-  return SourceIsUtf8() ? PalmLatinToUtf8(text) : std::string(text);
+CLineStatus CConverter::ReadSignificantLine() {
+  m_tokenPosition = 0;
+  return m_lines->Next();
+}
+
+bool CConverter::ParseTitle() {
+  auto title = ReadTitle(RestOfLine());
+  if (!title) return Fail(kBadTitle);
+  m_title = std::move(*title);
+  m_titleFromSource = true;
+  return true;
+}
+
+bool CConverter::ParseInfo() {
+  auto info = ReadInfo(RestOfLine());
+  if (!info) return Fail(kBadInfo);
+  m_info = std::move(*info);
+  return true;
+}
+
+bool CConverter::ParsePuzzle() {
+  const auto repeatSeen = [this](std::string_view word) {
+    if (!m_options.m_silent) m_console.Show(kCaptionRepeat, m_lines->Quoted(word));
+  };
+  CPuzzleSection section = m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen);
+  if (!section.m_puzzle) return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);
+  if (m_puzzles.size() == kMaxPuzzles) return Fail(kTooManyPuzzles);
+  m_sizes.Grow(0, section.m_puzzle->BlockSize());
+  if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
+  m_puzzles.push_back(std::move(section.m_puzzle));
+  return true;
+}
+
+bool CConverter::ParseWords() {
+  const CWordRules rules{m_options.m_caseMode, m_options.m_stripSet};
+  for (;;) {
+    switch (ReadSignificantLine()) {
+      case CLineStatus::kEnd:
+        return true;
+      case CLineStatus::kFailed:
+        return FailLine();
+      case CLineStatus::kLine:
+        if (const std::string_view fault = m_words.Add(Line(), rules); !fault.empty())
+          return Fail(fault);
+        m_sizes.SetRecordSize(m_words.LastBucket(), m_words.BucketSize(m_words.LastBucket()));
+        if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
+        break;
+    }
+  }
 }
 
 std::string_view CConverter::CutDirectiveToken() {

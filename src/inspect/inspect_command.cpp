@@ -22,15 +22,13 @@ and every word bucket with its words and texts. The first inconsistency in
 the file is reported with its offset.
 
 Options:
-  --html PAGE.html  write the answer key as a self-contained web page
-                    (printable, one puzzle a page) instead of the report
-  --source SOURCE.txt
-                    write a plexary source instead of the report, such
-                    that `plexary SOURCE.txt` writes this database again,
-                    byte for byte; refused, writing nothing, when no source
-                    can do that
-  --help            print this text
-  --version         print the version
+  --html PAGE.html     write the answer key as a self-contained web page
+                       (printable, one puzzle a page) instead of the report
+  --source SOURCE.txt  write a plexary source instead of the report, which
+                       plexary converts back to this database byte for
+                       byte; refused, writing nothing, when no source can
+  --help               print this text
+  --version            print the version
 
 The letters of the grid that belong to a word are highlighted when the
 output is a terminal and NO_COLOR is not set.

@@ -9,6 +9,10 @@
 
 namespace {
 
+using plexary::kGapSize;
+using plexary::kHeaderSize;
+using plexary::kRecordEntrySize;
+
 constexpr std::uint16_t kAttributes = 0x8000;
 constexpr std::uint16_t kVersion = 1;
 constexpr std::uint32_t kModificationNumber = 1;
@@ -33,10 +37,10 @@ CByteArray CPalmDatabase::BuildHeader() const {
   const std::size_t count = m_records.size();
   CByteArray header;
   header.reserve(kHeaderSize + kRecordEntrySize * count + kGapSize);
-  AppendFixedText(header, m_name, kNameFieldSize);
+  AppendFixedText(header, m_name, plexary::kNameFieldSize);
   AppendU16(header, kAttributes);
   AppendU16(header, kVersion);
-  for (int date = 0; date < 3; ++date) AppendU32(header, kFixedDate);
+  for (int date = 0; date < 3; ++date) AppendU32(header, plexary::kFixedDate);
   AppendU32(header, kModificationNumber);
   AppendZeros(header, 8);
   AppendCode(header, m_type);
@@ -60,16 +64,21 @@ CByteArray CPalmDatabase::BuildHeader() const {
   return header;
 }
 
-void CPalmDatabase::Write(std::string_view title) const {
+void CFileOutput::Replace(const std::string& fileName,
+                          std::span<const std::span<const std::uint8_t>> pieces) {
+  COutputFile file(fileName);
+  file.Write(pieces);
+  file.Commit();
+}
+
+void CPalmDatabase::Write(std::string_view title, CDatabaseOutput& output) const {
   const CByteArray header = BuildHeader();
   std::vector<std::span<const std::uint8_t>> pieces{header};
   for (const auto& record : m_records) {
     const auto blocks = record->Pieces();
     pieces.insert(pieces.end(), blocks.begin(), blocks.end());
   }
-  COutputFile file(FileNameFor(title));
-  file.Write(pieces);
-  file.Commit();
+  output.Replace(FileNameFor(title), pieces);
 }
 
 std::string CPalmDatabase::FileNameFor(std::string_view title) {

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,19 +33,39 @@
 #include "pdb/byte_array.h"
 #include "pdb/record.h"
 
+namespace plexary {
+
 inline constexpr std::size_t kNameFieldSize = 32;
 inline constexpr std::size_t kHeaderSize = 78;
 inline constexpr std::size_t kRecordEntrySize = 8;
 inline constexpr std::size_t kGapSize = 2;
 inline constexpr std::uint32_t kFixedDate = 0xB08823AD;
-// The game's records: the catalogue's fixed header, and a word bucket
-// without entries.
+
+}  // namespace plexary
+// The catalogue's fixed header, before its puzzle blocks (pdb/catalogue.h).
 inline constexpr std::size_t kCatalogueHeaderSize = 158;
-inline constexpr std::size_t kEmptyBucketSize = 5;
 inline constexpr std::string_view kDatabaseTooLarge =
     "The database would be larger than the 4 GiB the file format can address!";
 
 using CFourCC = std::array<char, 4>;
+
+// Where a finished database goes: in the programs it replaces the file of
+// that name as a whole (platform/output_file.h); tests may hold it in
+// memory instead.
+class CDatabaseOutput {
+ public:
+  virtual ~CDatabaseOutput() = default;
+  // Writes the file `fileName` as `pieces`, one after another. Throws
+  // CPlatformError when it cannot.
+  virtual void Replace(const std::string& fileName,
+                       std::span<const std::span<const std::uint8_t>> pieces) = 0;
+};
+
+class CFileOutput final : public CDatabaseOutput {
+ public:
+  void Replace(const std::string& fileName,
+               std::span<const std::span<const std::uint8_t>> pieces) override;
+};
 
 class CPalmDatabase {
  public:
@@ -75,7 +96,12 @@ class CPalmDatabase {
   // straight from where they are held, in one gathered write. Requires
   // every slot to hold a record. Throws CPlatformError when the file cannot
   // be written.
-  void Write(std::string_view title) const;
+  void Write(std::string_view title) const {
+    CFileOutput file;
+    Write(title, file);
+  }
+  // The same, to `output`.
+  void Write(std::string_view title, CDatabaseOutput& output) const;
 
   // The output file name: `title` with ".pdb" appended, unless it already
   // contains ".pdb" or ".PDB" anywhere.

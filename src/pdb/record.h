@@ -40,7 +40,8 @@ class CRecord {
     m_blocks.back().m_used -= count;
     m_size -= count;
   }
-  // The byte at `index` of the first block.
+  // The byte at `index` of the first block, which the caller knows to hold
+  // it (a bucket's count, say).
   std::uint8_t& Front(std::size_t index) { return m_blocks.front().m_data[index]; }
 
   // The bytes, block by block.

@@ -4,6 +4,10 @@
 
 namespace {
 
+using plexary::kGapSize;
+using plexary::kHeaderSize;
+using plexary::kRecordEntrySize;
+
 std::uint64_t FirstRecordOffset(std::size_t count) {
   return kHeaderSize + kRecordEntrySize * std::uint64_t{count} + kGapSize;
 }

@@ -3,3 +3,7 @@
 // Any byte but the separator (and NUL, which a C string cannot hold
 // anyway) may stand in a POSIX file name.
 bool IsForbiddenFileNameCharacter(char) { return false; }
+
+// A POSIX file name is bytes: an 8-bit title names the file with its own,
+// as it always did, and a UTF-8 one is already what a UTF-8 system shows.
+std::string PathTextOfTitle(std::string title, CTitleEncoding) { return title; }

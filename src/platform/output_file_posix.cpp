@@ -74,8 +74,11 @@ std::optional<struct stat> ExistingTarget(const std::string& path) {
 // root may give a file away, a user may pick one of their own groups), the
 // permission bits always, past the umask. Returns 0 or the failure's errno.
 int KeepOwnership(int fd, const struct stat& replaced) {
-  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
-    (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+    // Not a failure of the write: the file keeps the process's group, as
+    // any new file would.
+  }
   return ::fchmod(fd, replaced.st_mode & 0777) == 0 ? 0 : errno;
 }
 

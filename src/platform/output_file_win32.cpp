@@ -8,13 +8,14 @@
 #include "platform/platform_error.h"
 #include "platform/temporary_name.h"
 #include "platform/system_error_win32.h"
+#include "platform/wide_text_win32.h"
 
 struct COutputFile::CHandle {
   HANDLE m_file = INVALID_HANDLE_VALUE;
   std::string m_temporaryPath;
 
   void RemoveTemporary() {
-    DeleteFileA(m_temporaryPath.c_str());
+    DeleteFileW(WideText(m_temporaryPath).c_str());
     m_temporaryPath.clear();
   }
 };
@@ -42,8 +43,9 @@ COutputFile::COutputFile(std::string path)
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS;
        ++attempt) {
     std::string candidate = TemporaryNameBeside(m_path, kSeparators, random());
-    HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(WideText(candidate).c_str(), GENERIC_WRITE, 0,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       m_handle->m_file = file;
       m_handle->m_temporaryPath = std::move(candidate);
@@ -91,8 +93,8 @@ void COutputFile::Commit() {
   }
   // One step that either leaves the old target or puts the new file in its
   // place.
-  if (!MoveFileExA(m_handle->m_temporaryPath.c_str(), m_path.c_str(),
-                   MOVEFILE_REPLACE_EXISTING)) {
+  if (!MoveFileExW(WideText(m_handle->m_temporaryPath).c_str(),
+                   WideText(m_path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
     const DWORD error = GetLastError();
     m_handle->RemoveTemporary();
     Throw(kReplaceFailure, m_path, error);

@@ -5,6 +5,7 @@
 #include "platform/platform_error.h"
 #include "platform/source_file.h"
 #include "platform/system_error_win32.h"
+#include "platform/wide_text_win32.h"
 
 struct CSourceFile::CHandle {
   HANDLE m_file = INVALID_HANDLE_VALUE;
@@ -30,7 +31,7 @@ std::optional<CFileIdentity> IdentifyFile(const std::string& path) {
   // No access rights are asked for: only the file's information is read,
   // which works even for a file that another program holds open. The
   // backup flag lets a directory be opened too.
-  HANDLE file = CreateFileA(path.c_str(), 0,
+  HANDLE file = CreateFileW(WideText(path).c_str(), 0,
                             FILE_SHARE_READ | FILE_SHARE_WRITE |
                                 FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING,
@@ -52,7 +53,7 @@ bool CSourceFile::Open(const std::string& path) {
   // text rules itself, so this build reads a source exactly like the
   // POSIX one. Without the backup flag a directory does not open, so it
   // counts as a missing source, as on POSIX.
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+  HANDLE file = CreateFileW(WideText(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;

@@ -38,19 +38,15 @@ bool CPuzzle::MatchesAt(std::string_view word, int column, int row,
 std::optional<CWordLocation> CPuzzle::LocateWord(std::string_view word) const {
   if (m_width <= 0 || m_height <= 0) return std::nullopt;
   auto& locator = m_index.m_locator;
-  if (!locator) {
-    locator = std::make_unique<CWordLocator>(*this);
-  } else if (!locator->IsFor(*this)) {
-    locator->Index(*this);
-  }
-  return locator->Locate(word);
+  if (!locator) locator = std::make_unique<CWordLocator>(*this);
+  return LocateWord(word, *locator);
 }
 
-CLocatorCache CPuzzle::TakeIndex() { return std::move(m_index); }
-
-void CPuzzle::LendIndex(CLocatorCache&& index) {
-  m_index = std::move(index);
-  if (m_index.m_locator) m_index.m_locator->Forget();
+std::optional<CWordLocation> CPuzzle::LocateWord(std::string_view word,
+                                                 CWordLocator& locator) const {
+  if (m_width <= 0 || m_height <= 0) return std::nullopt;
+  if (!locator.IsFor(*this)) locator.Index(*this);
+  return locator.Locate(word);
 }
 
 std::optional<CWordLocation> CPuzzle::ScanForWord(std::string_view word) const {

@@ -61,8 +61,8 @@ inline constexpr std::size_t kBlockHeaderSize = 30;
 
 class CWordLocator;
 
-// Where a puzzle keeps its search index. A copy of a puzzle starts without
-// one and builds its own on its first search.
+// Where a puzzle keeps the search index of LocateWord(word). A copy of a
+// puzzle starts without one and builds its own on its first search.
 class CLocatorCache {
  public:
   CLocatorCache();
@@ -91,17 +91,15 @@ class CPuzzle {
   // complete grid (m_width x m_height letters) whose letters are not
   // changed afterwards; a grid of another shape or storage is indexed anew.
   std::optional<CWordLocation> LocateWord(std::string_view word) const;
+  // The same with the index `locator`, which the caller owns so that its
+  // storage serves puzzle after puzzle; it is built anew for this grid
+  // when it was built for another.
+  std::optional<CWordLocation> LocateWord(std::string_view word,
+                                          CWordLocator& locator) const;
 
   // The same result by trying every start in turn: the reference the
   // index is held to.
   std::optional<CWordLocation> ScanForWord(std::string_view word) const;
-
-  // Hands over the search index, for a puzzle that will be searched no
-  // more; its storage can serve another puzzle through LendIndex.
-  CLocatorCache TakeIndex();
-  // Gives this puzzle the storage of another one's index, which its first
-  // search then fills anew.
-  void LendIndex(CLocatorCache&& index);
 
   // Appends this puzzle's block at the end of `out`.
   void AppendBlock(CByteArray& out) const;

@@ -38,6 +38,8 @@ class CWordLocator {
   // letters, both at least 1, and (m_width + 2) x (m_height + 2) fewer than
   // 2^32.
   explicit CWordLocator(const CPuzzle& puzzle);
+  // An index for no grid yet: IsFor is false until Index is called.
+  CWordLocator() = default;
 
   // Indexes the letters of `puzzle` instead, as the constructor does, in the
   // storage the last grid's index took: a source of many small puzzles then
@@ -119,7 +121,8 @@ class CWordLocator {
   // The letters with a border of zero bytes all round, so that the eight
   // neighbours of a cell are read without a bounds check. A word walking
   // off the grid meets the border first, which ends it unless the word
-  // holds a zero byte; only such a word is checked for fitting. m_strides[d] is the distance to the next letter in direction d.
+  // holds a zero byte; only such a word is checked for fitting.
+  // m_strides[d] is the distance to the next letter in direction d.
   std::ptrdiff_t m_pitch = 0;
   std::vector<std::uint8_t> m_letters;
   std::array<std::ptrdiff_t, 8> m_strides;

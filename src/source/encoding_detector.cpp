@@ -2,15 +2,9 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-
-}  // namespace
-
-// How many of the bytes, eight at a time, are ASCII.
 // Sources are mostly ASCII with two-byte letters between; both are passed
-// over without the decoder, which takes everything else.
+// over without the decoder (ASCII a run at a time, CountLeadingAscii), which
+// takes everything else.
 void CEncodingDetector::Feed(std::span<const std::uint8_t> bytes) {
   std::size_t i = 0;
   while (i < bytes.size() && m_atStart) {

@@ -14,6 +14,8 @@
 
 enum class CSourceEncoding { kPalmLatin, kUtf8 };
 
+inline constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
 class CEncodingDetector {
  public:
   // Takes the next bytes of the source, in order.

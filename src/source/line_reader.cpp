@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t kChunkSize = 64 * 1024;
 constexpr std::uint8_t kEndOfFile = 0x1A;
-constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 }  // namespace
 

@@ -108,13 +108,10 @@ class CLineReader {
                      CLineFacts& facts) const {
     facts.m_hasNul =
         m_mayHoldNul && std::memchr(line.data(), '\0', line.size()) != nullptr;
-    std::size_t first = 0;
-    while (first < line.size() && !IsVisible(line[first])) ++first;
-    facts.m_blankOrComment = first == line.size() || line[first] == ';';
-    std::size_t end = line.size();
-    while (end > 0 && IsControlByte(line[end - 1])) --end;
-    facts.m_length = end;
-    facts.m_text = line.first(std::min(end, capacity));
+    const std::string_view text(line.data(), line.size());
+    facts.m_blankOrComment = IsBlankOrComment(text);
+    facts.m_length = CutTrailingControl(text).size();
+    facts.m_text = line.first(std::min(facts.m_length, capacity));
   }
 
   CByteStream& m_stream;

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-// The character the handheld shows for `byte`.
+// The character the handheld shows for `octet`.
 char32_t PalmLatinToUnicode(std::uint8_t octet);
 
 // The byte that shows `character` on the handheld, or none when Palm

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-bool IsBlankOrComment(std::string_view text) {
-  const auto first = std::find_if(text.begin(), text.end(), IsVisible);
-  return first == text.end() || *first == ';';
-}
-
 std::string ShowControlBytes(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
@@ -22,11 +17,6 @@ std::string ShowControlBytes(std::string_view text) {
     }
   }
   return shown;
-}
-
-std::string_view CutTrailingControl(std::string_view text) {
-  while (!text.empty() && IsControlByte(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 std::optional<std::size_t> ParseQuotedArgument(std::string_view text,

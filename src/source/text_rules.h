@@ -29,7 +29,11 @@ inline bool IsVisible(char c) {
 }
 
 // True when `text` has no visible character or its first one is ';'.
-bool IsBlankOrComment(std::string_view text);
+inline bool IsBlankOrComment(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && !IsVisible(text[first])) ++first;
+  return first == text.size() || text[first] == ';';
+}
 
 // `text` without its trailing blanks.
 inline std::string_view TrimRight(std::string_view text) {
@@ -49,7 +53,10 @@ inline std::string_view TrimLeft(std::string_view text) {
 std::string ShowControlBytes(std::string_view text);
 
 // `text` without its trailing control bytes (trailing spaces stay).
-std::string_view CutTrailingControl(std::string_view text);
+inline std::string_view CutTrailingControl(std::string_view text) {
+  while (!text.empty() && IsControlByte(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 // The first double-quoted string of `text`, after its leading blanks. On
 // success `destination` holds at most `capacity` - 1 bytes of it (a longer

@@ -161,3 +161,22 @@ TEST(CommandLine, OnlyASoleHelpOrVersionIsAnInformationRequest) {
   EXPECT_FALSE(InformationRequest(both).has_value());
   EXPECT_FALSE(InformationRequest(file).has_value());
 }
+
+// The Windows program has its command line in one string.
+TEST(CommandLine, AOneStringLineAsksForInformationTheSameWay) {
+  const std::vector<const char*> help = {"--help"};
+  const std::vector<const char*> version = {"--version"};
+  const struct {
+    std::string_view m_line;
+    std::optional<std::string> m_expected;
+  } cases[] = {
+      {"--help", InformationRequest(help)},
+      {"  --version\t", InformationRequest(version)},
+      {"--help words.txt", std::nullopt},
+      {"words.txt --help", std::nullopt},
+      {"\"--help\"", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.m_expected, InformationRequest(c.m_line)) << c.m_line;
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "support/conversion.h"
+#include "support/recording_console.h"
+#include "support/scratch_dir.h"
 
 
 TEST(Converter, DirectiveAndHeaderErrors) {

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "support/bytes.h"
+#include "support/fifo_feeder.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -15,6 +15,9 @@
 #include <set>
 
 #include "support/bytes.h"
+#include "support/conversion.h"
+#include "support/fifo_feeder.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -29,24 +32,6 @@ constexpr std::uint64_t kAddressSpace = std::uint64_t{256} << 20;
 constexpr std::string_view kTooLittleMemory = "65,535 long words in too little memory";
 constexpr const char* kSuccess = "Plexary: Completed successfully!\n";
 constexpr const char* kOneWord = "#words\ndog\ta loyal pet\n";
-
-// The records of a database file, cut at the offsets of its record list.
-std::vector<std::string> Records(const std::string& file) {
-  const auto number = [&](std::size_t at, std::size_t size) {
-    std::size_t value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-      value = value << 8 | static_cast<unsigned char>(file.at(at + i));
-    return value;
-  };
-  const std::size_t count = number(76, 2);
-  std::vector<std::string> records;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t begin = number(78 + 8 * i, 4);
-    const std::size_t end = i + 1 < count ? number(78 + 8 * (i + 1), 4) : file.size();
-    records.push_back(file.substr(begin, end - begin));
-  }
-  return records;
-}
 
 // What a regular file holding `source` converts to.
 std::string ConvertedFromAFile(const std::string& source) {
@@ -264,7 +249,7 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
   const std::vector<CBigPuzzle> twoLetters = {LongWordsOfTwoLetters()};
   const auto isPuzzles = [](const std::vector<CBigPuzzle>& puzzles) {
     return [&puzzles](const std::string& output) {
-      const auto records = Records(output);
+      const auto records = RecordsOf(output);
       ASSERT_EQ(1u, records.size());
       ExpectPuzzleBlocks(records[0], puzzles);
     };
@@ -364,7 +349,7 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
        "Warning: Record 5 is 33553925 bytes long; most handhelds take records of at most "
        "65505 bytes.\n",
        [&](const std::string& output) {
-         const auto records = Records(output);
+         const auto records = RecordsOf(output);
          ASSERT_EQ(6u, records.size());
          EXPECT_EQ(Hex(FromHex("0100 0000 009e 0000 ffff")), Hex(records[0].substr(0, 10)));
          for (int i = 1; i <= 4; ++i) EXPECT_EQ(std::string(5, '\0'), records[static_cast<std::size_t>(i)]);
@@ -384,7 +369,7 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
        "Warning: Record 0 is 132668 bytes long; most handhelds take records of at most "
        "65505 bytes.\n",
        [&](const std::string& output) {
-         const auto records = Records(output);
+         const auto records = RecordsOf(output);
          ASSERT_EQ(1u, records.size());
          ExpectPuzzleBlocks(records[0], bigPuzzles);
        }},

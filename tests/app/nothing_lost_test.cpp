@@ -20,6 +20,7 @@
 #include "inspect/database_decoder.h"
 #include "inspect/source_round_trip.h"
 #include "support/conversion.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -371,11 +372,11 @@ TEST(NothingLost, EveryWordLineAndPuzzleWordComesBack) {
                  c.m_options + "\", source:\n" + c.m_source);
 
     CScratchDir dir;
-    const CConversion run = Convert(dir, c.m_source, c.m_options);
+    const CMemoryConversion run = ConvertInMemory(dir, c.m_source, c.m_options);
     ASSERT_EQ(0, run.m_status) << run.Last();
     CDecodedDatabase database;
     CDecodeError error;
-    ASSERT_TRUE(DecodeDatabase(dir.Read(c.m_outputName), database, error))
+    ASSERT_TRUE(DecodeDatabase(run.Written(c.m_outputName), database, error))
         << DescribeDecodeError(error);
     EXPECT_EQ(c.m_name, database.m_header.m_name);
     EXPECT_EQ(c.m_info, database.m_catalogue.m_info);

@@ -8,6 +8,8 @@
 #include "app/converter.h"
 #include "support/bytes.h"
 #include "support/conversion.h"
+#include "support/recording_console.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "inspect/inspect_support.h"
 #include "support/conversion.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

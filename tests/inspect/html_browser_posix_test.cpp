@@ -15,6 +15,8 @@
 #include "inspect/html_dom.h"
 #include "inspect/inspect_support.h"
 #include "inspect/palm_text.h"
+#include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "inspect/inspect_support.h"
+#include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 CProgramResult RunInspectTool(const std::vector<std::string>& arguments) {
   return RunProgram(PLEXARY_INSPECT_BINARY, arguments);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "inspect/decoded_database.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 // Runs the built plexary-inspect, output to pipes. POSIX only, as are

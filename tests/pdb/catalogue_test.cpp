@@ -2,6 +2,7 @@
 
 #include "support/bytes.h"
 #include "support/conversion.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ TEST(Catalogue, HeaderAndRecordList) {
   };
   for (const auto& c : cases) {
     CScratchDir dir;
-    ASSERT_EQ(0, Convert(dir, c.source).m_status) << c.name;
-    const std::string file = dir.Read("source.pdb");
+    const CMemoryConversion run = ConvertInMemory(dir, c.source);
+    ASSERT_EQ(0, run.m_status) << c.name;
+    const std::string file = run.Written("source.pdb");
     EXPECT_EQ("PXLT", file.substr(60, 4)) << c.name;
     EXPECT_EQ("TQRN", file.substr(64, 4)) << c.name;
     EXPECT_EQ(c.records, Hex(file.substr(76, 2))) << c.name;
@@ -49,8 +51,9 @@ TEST(Catalogue, HeaderAndRecordList) {
 
 TEST(Catalogue, EmptyBucketsFillTheGaps) {
   CScratchDir dir;
-  ASSERT_EQ(0, Convert(dir, "#words\nabc\nabcde\n").m_status);
-  const std::string file = dir.Read("source.pdb");
+  const CMemoryConversion run = ConvertInMemory(dir, "#words\nabc\nabcde\n");
+  ASSERT_EQ(0, run.m_status);
+  const std::string file = run.Written("source.pdb");
   // 80 + 6 * 8 header bytes, 158 catalogue bytes; buckets 1, 2 and 4 empty.
   const std::string records = file.substr(128 + 158);
   EXPECT_EQ(Hex(std::string(10, '\0') + FromHex("0001 0000") + std::string("abc\0\0", 5) +
@@ -69,13 +72,15 @@ TEST(Catalogue, InfoTextFillsItsField) {
   };
   for (const auto& c : cases) {
     CScratchDir dir;
-    ASSERT_EQ(0, Convert(dir, "#Info \"" + c.info + "\"\n#words\nab\n").m_status);
-    EXPECT_EQ(Hex(c.field), Hex(dir.Read("source.pdb").substr(104 + 30, 128))) << c.info;
+    const CMemoryConversion run = ConvertInMemory(dir, "#Info \"" + c.info + "\"\n#words\nab\n");
+    ASSERT_EQ(0, run.m_status);
+    EXPECT_EQ(Hex(c.field), Hex(run.Written("source.pdb").substr(104 + 30, 128))) << c.info;
   }
 }
 
 TEST(Catalogue, LastTitleAndInfoWin) {
   CScratchDir dir;
+  // On disk: only the last title names a file.
   ASSERT_EQ(0, Convert(dir, "#title \"One\"\n#Info \"a\"\n#title \"Two\"\n#Info \"b\"\n#words\nab\n").m_status);
   const std::string file = dir.Read("Two.pdb");
   ASSERT_NE("<missing>", file);

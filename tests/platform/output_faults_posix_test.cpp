@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "support/fifo_feeder.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "puzzle/puzzle.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -87,7 +88,111 @@ class CRandomPuzzles {
   std::mt19937 m_random;
 };
 
+struct CLocateCase {
+  std::string word;
+  std::optional<CWordLocation> location;
+};
+
+void ExpectLocations(const CPuzzle& puzzle, const std::vector<CLocateCase>& cases) {
+  for (const auto& c : cases) {
+    const auto found = puzzle.LocateWord(c.word);
+    ASSERT_EQ(c.location.has_value(), found.has_value()) << c.word;
+    if (found) {
+      EXPECT_EQ(c.location->m_column, found->m_column) << c.word;
+      EXPECT_EQ(c.location->m_row, found->m_row) << c.word;
+      EXPECT_EQ(c.location->m_direction, found->m_direction) << c.word;
+    }
+  }
+}
+
+constexpr std::nullopt_t kNowhere = std::nullopt;
+
+
 }  // namespace
+
+TEST(WordLocator, FindsWordsInAllDirectionsWithTheFixedTieBreak) {
+  const CPuzzle puzzle = Grid({"CAT", "ODE", "WEB"});
+  ExpectLocations(puzzle, {
+      {"CAT", CWordLocation{0, 0, 2}},   // ends in the last column
+      {"COW", CWordLocation{0, 0, 4}},   // ends in the last row
+      {"CDB", CWordLocation{0, 0, 3}},   // ends in the corner
+      {"BEW", CWordLocation{2, 2, 6}},
+      {"TAC", CWordLocation{2, 0, 6}},
+      {"WOC", CWordLocation{0, 2, 0}},
+      {"BDC", CWordLocation{2, 2, 7}},
+      {"WDT", CWordLocation{0, 2, 1}},
+      {"TDW", CWordLocation{2, 0, 5}},
+      {"TEB", CWordLocation{2, 0, 4}},
+      // Column 1 comes before column 2, whatever the row.
+      {"E", CWordLocation{1, 2, 0}},
+      {"EE", CWordLocation{1, 2, 1}},
+      {"C", CWordLocation{0, 0, 0}},
+      {"", CWordLocation{0, 0, 0}},
+      {"cat", kNowhere},
+      {"CATS", kNowhere},
+      {"CAB", kNowhere},
+      {"X", kNowhere},
+  });
+}
+
+TEST(WordLocator, PalindromeIsFoundFromItsFirstEnd) {
+  ExpectLocations(Grid({"ABA"}), {
+      {"ABA", CWordLocation{0, 0, 2}},
+      {"AB", CWordLocation{0, 0, 2}},
+      {"BA", CWordLocation{1, 0, 2}},
+      {"A", CWordLocation{0, 0, 0}},
+      {"ABAB", kNowhere},
+  });
+}
+
+TEST(WordLocator, SingleRowAndSingleColumn) {
+  ExpectLocations(Grid({"DOGS"}), {
+      {"DOGS", CWordLocation{0, 0, 2}},
+      {"SGOD", CWordLocation{3, 0, 6}},
+      {"GO", CWordLocation{2, 0, 6}},
+      {"OG", CWordLocation{1, 0, 2}},
+      {"DO G", kNowhere},
+  });
+  ExpectLocations(Grid({"D", "O", "G"}), {
+      {"DOG", CWordLocation{0, 0, 4}},
+      {"GOD", CWordLocation{0, 2, 0}},
+      {"G", CWordLocation{0, 2, 0}},
+      {"DOGS", kNowhere},
+  });
+}
+
+TEST(WordLocator, GridWithoutCellsFindsNothing) {
+  ExpectLocations(Grid({}), {{"", kNowhere}, {"A", kNowhere}});
+}
+
+TEST(WordLocator, HighBytesAreLettersLikeAnyOther) {
+  ExpectLocations(Grid({"\xC9T\xC9"}), {
+      {"\xC9T", CWordLocation{0, 0, 2}},
+      {"T\xC9", CWordLocation{1, 0, 2}},
+      {"\xE9", kNowhere},
+  });
+}
+
+TEST(WordLocator, StepStopsAtEveryEdge) {
+  const CPuzzle puzzle = Grid({"AB", "CD"});
+  struct Case { int column, row, direction; bool inside; int toColumn, toRow; };
+  const Case cases[] = {
+      {0, 1, 0, true, 0, 0},  {0, 0, 0, false, 0, 0}, {0, 1, 1, true, 1, 0},
+      {1, 0, 2, false, 0, 0}, {0, 0, 3, true, 1, 1},  {0, 1, 4, false, 0, 0},
+      {1, 0, 5, true, 0, 1},  {0, 0, 6, false, 0, 0}, {1, 1, 7, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int column = c.column;
+    int row = c.row;
+    EXPECT_EQ(c.inside, puzzle.Step(column, row, c.direction)) << c.direction;
+    if (c.inside) {
+      EXPECT_EQ(c.toColumn, column) << c.direction;
+      EXPECT_EQ(c.toRow, row) << c.direction;
+    }
+  }
+  EXPECT_EQ('C', puzzle.CellAt(0, 1));
+  EXPECT_EQ('B', puzzle.CellAt(1, 0));
+}
 
 TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
   struct Case {
@@ -188,18 +293,18 @@ TEST(WordLocatorIndex, FollowsTheGridThePuzzleHoldsNow) {
   EXPECT_EQ("column 0, row 0, direction 2", Describe(copy.LocateWord("CAT")));
   EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT")));
 
-  // An index handed to another puzzle serves that one, and the puzzle it
-  // came from builds a new one when needed.
+  // An index of the caller's serves whichever puzzle it is handed with,
+  // built anew for each other grid.
+  CWordLocator locator;
   CPuzzle other = Grid({"XXXXX", "XXXXX", "XCATX"});
-  other.LendIndex(puzzle.TakeIndex());
-  EXPECT_EQ("column 1, row 2, direction 2", Describe(other.LocateWord("CAT")));
-  EXPECT_EQ("nowhere", Describe(other.LocateWord("COW")));
-  EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT")));
-  // Lent back, even to a grid of the same storage and shape as the one it
+  EXPECT_EQ("column 1, row 2, direction 2", Describe(other.LocateWord("CAT", locator)));
+  EXPECT_EQ("nowhere", Describe(other.LocateWord("COW", locator)));
+  EXPECT_EQ("column 2, row 0, direction 6", Describe(puzzle.LocateWord("CAT", locator)));
+  // Forgotten, even for a grid of the same storage and shape as the one it
   // was last built for, it is built anew rather than trusted.
-  puzzle.LendIndex(other.TakeIndex());
+  locator.Forget();
   puzzle.m_grid[2] = 'X';
-  EXPECT_EQ("nowhere", Describe(puzzle.LocateWord("CAT")));
+  EXPECT_EQ("nowhere", Describe(puzzle.LocateWord("CAT", locator)));
 }
 
 // Grids where trying starts cannot succeed quickly: one letter everywhere,

@@ -11,6 +11,7 @@
 #include "source/line_reader.h"
 #include "source/text_rules.h"
 #include "support/bytes.h"
+#include "support/memory_stream.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "source/line_reader.h"
+#include "support/memory_stream.h"
 
 namespace {
 

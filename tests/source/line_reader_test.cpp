@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include "support/memory_stream.h"
 
 namespace {
 

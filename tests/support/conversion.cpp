@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/converter.h"
+#include "support/recording_console.h"
+#include "support/scratch_dir.h"
 
 CConversion Convert(const CScratchDir& dir, const std::string& source,
                     const std::string& options, const std::string& fileName) {
@@ -10,6 +12,19 @@ CConversion Convert(const CScratchDir& dir, const std::string& source,
   CRecordingConsole console;
   CConverter converter(console);
   CConversion result;
+  const std::string commandLine =
+      "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
+  result.m_status = converter.Run(commandLine.c_str());
+  result.m_shown = console.m_shown;
+  return result;
+}
+
+CMemoryConversion ConvertInMemory(const CScratchDir& dir, const std::string& source,
+                                  const std::string& options, const std::string& fileName) {
+  dir.Write(fileName, source);
+  CRecordingConsole console;
+  CMemoryConversion result;
+  CConverter converter(console, result.m_output);
   const std::string commandLine =
       "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
   result.m_status = converter.Run(commandLine.c_str());
@@ -26,6 +41,15 @@ void ExpectRefusals(const std::vector<CRefusal>& cases) {
     EXPECT_EQ(std::vector<std::string>{"source.txt"}, dir.List())
         << c.m_name << ": a refused source must write nothing";
   }
+}
+
+std::vector<std::string> RecordsOf(const std::string& file) {
+  const auto byte = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(file.at(at)));
+  };
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < (byte(76) << 8 | byte(77)); ++i) records.push_back(RecordOf(file, i));
+  return records;
 }
 
 std::string RecordOf(const std::string& file, std::size_t index) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_output.h"
 #include "support/scratch_dir.h"
 
 struct CConversion {
@@ -29,8 +30,25 @@ void ExpectRefusals(const std::vector<CRefusal>& cases);
 
 // The bytes of record `index` of a database file, found through its entry.
 std::string RecordOf(const std::string& file, std::size_t index);
+// All its records, in order.
+std::vector<std::string> RecordsOf(const std::string& file);
 
 // Converts `source` saved as `fileName`, with `options` behind the path.
 CConversion Convert(const CScratchDir& dir, const std::string& source,
                     const std::string& options = "",
                     const std::string& fileName = "source.txt");
+
+// A conversion whose database stays in memory.
+struct CMemoryConversion : CConversion {
+  // The files the run wrote, by name; the scratch directory holds none.
+  CMemoryOutput m_output;
+  std::string Written(const std::string& fileName = "source.pdb") const {
+    return m_output.Read(fileName);
+  }
+};
+
+// The same, the database kept in memory: for the tests that need only its
+// bytes. The source is still a file, as the converter reads a path.
+CMemoryConversion ConvertInMemory(const CScratchDir& dir, const std::string& source,
+                                  const std::string& options = "",
+                                  const std::string& fileName = "source.txt");

@@ -18,7 +18,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/scratch_dir.h"
+#include "support/fifo_feeder.h"
+#include "support/run_program.h"
 
 namespace fs = std::filesystem;
 

@@ -1,3 +1,4 @@
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 #include <algorithm>
@@ -8,6 +9,15 @@
 #include <stdexcept>
 
 namespace fs = std::filesystem;
+
+fs::path PathFromUtf8(std::string_view name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string Utf8Name(const fs::path& path) {
+  const std::u8string name = path.u8string();
+  return {name.begin(), name.end()};
+}
 
 // The standard library alone, so that the tests run on Windows as well:
 // create_directory reports whether it made the directory, which makes the
@@ -41,15 +51,15 @@ CScratchDir::~CScratchDir() {
 
 fs::path CScratchDir::Write(const std::string& name,
                             std::string_view bytes) const {
-  const fs::path path = m_path / name;
+  const fs::path path = m_path / PathFromUtf8(name);
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (!out) throw std::runtime_error("cannot write " + Utf8Name(path));
   return path;
 }
 
 std::string CScratchDir::Read(const std::string& name) const {
-  const fs::path path = m_path / name;
+  const fs::path path = m_path / PathFromUtf8(name);
   if (!fs::exists(path)) return "<missing>";
   return ReadFileBytes(path);
 }
@@ -57,7 +67,7 @@ std::string CScratchDir::Read(const std::string& name) const {
 std::vector<std::string> CScratchDir::List() const {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(m_path))
-    names.push_back(entry.path().filename().string());
+    names.push_back(Utf8Name(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -65,7 +75,7 @@ std::vector<std::string> CScratchDir::List() const {
 std::map<std::string, std::string> CScratchDir::Snapshot() const {
   std::map<std::string, std::string> entries;
   for (const auto& entry : fs::recursive_directory_iterator(m_path)) {
-    const std::string name = fs::relative(entry.path(), m_path).string();
+    const std::string name = Utf8Name(fs::relative(entry.path(), m_path));
     const auto status = entry.symlink_status();
     if (fs::is_directory(status)) entries[name] = "<directory>";
     else if (fs::is_regular_file(status)) entries[name] = ReadFileBytes(entry.path());

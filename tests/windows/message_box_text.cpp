@@ -3,7 +3,8 @@
 // Finds the message box (a top-level dialog) whose caption is CAPTION and
 // prints what a user would see of it, one fact a line:
 //   caption: <the caption>
-//   text: <the message, as it stands; it may run over several lines>
+//   text: <the message, as it stands, in UTF-8; it may run over several
+//         lines>
 //   buttons: <the visible buttons' labels, separated by spaces>
 //   icon: none | shown
 //   owner: none | a window
@@ -28,21 +29,32 @@ struct CBox {
   bool m_icon = false;
 };
 
+std::string Utf8Of(const std::wstring& text) {
+  const int length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length,
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size,
+                      nullptr, nullptr);
+  return utf8;
+}
+
 // Asks the window itself, which also works when it belongs to another
-// process (the system carries WM_GETTEXT across).
+// process (the system carries WM_GETTEXT across). In UTF-16, printed as
+// UTF-8: the ANSI code page would lose what it has no byte for.
 std::string TextOf(HWND window) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
                            kReplyTimeout, &length))
     return "";
-  std::string text(length + 1, '\0');
+  std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(),
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
                            reinterpret_cast<LPARAM>(text.data()),
                            SMTO_ABORTIFHUNG, kReplyTimeout, &copied))
     return "";
   text.resize(copied);
-  return text;
+  return Utf8Of(text);
 }
 
 std::string ClassOf(HWND window) {

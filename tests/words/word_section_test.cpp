@@ -4,38 +4,8 @@
 #include "support/bytes.h"
 #include "support/conversion.h"
 #include "words/word_cleanup.h"
+#include "support/scratch_dir.h"
 
-
-TEST(WordCleanup, Order) {
-  struct Case {
-    std::string part;
-    CCaseMode mode;
-    std::string strip;
-    std::string word;
-  };
-  const Case cases[] = {
-      {"  dog  ", CCaseMode::kKeep, "", "dog"},
-      {"\x01\t dog\x1F", CCaseMode::kKeep, "", "dog"},
-      {"ice cream", CCaseMode::kKeep, "", "ice cream"},
-      {"ice cream", CCaseMode::kKeep, " ", "icecream"},
-      {"ab-cd", CCaseMode::kKeep, "-", "abcd"},
-      // Removal comes last and is not followed by another trim.
-      {"ab -", CCaseMode::kKeep, "-", "ab "},
-      {"- ab", CCaseMode::kKeep, "-", " ab"},
-      // Case first, then removal: a lower-case letter in the strip set
-      // removes nothing once the word is upper-cased.
-      {"abc", CCaseMode::kUpper, "b", "ABC"},
-      {"ABC", CCaseMode::kLower, "B", "abc"},
-      {"AbC", CCaseMode::kLower, "b", "ac"},
-      {"Dog", CCaseMode::kKeep, "", "Dog"},
-      // Only ASCII letters change case; 0x80-0xFF are letters to keep.
-      {"caf\xE9", CCaseMode::kUpper, "", "CAF\xE9"},
-      {"\xC9" "clair ", CCaseMode::kLower, "", "\xC9" "clair"},
-      {"x\ty", CCaseMode::kKeep, "\t", "xy"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.word, CleanWord(c.part, c.mode, c.strip)) << c.part;
-}
 
 TEST(WordSection, EntriesAndBuckets) {
   CScratchDir dir;
@@ -49,8 +19,9 @@ TEST(WordSection, EntriesAndBuckets) {
       "; comment among the words\n"
       "\n"
       "#title \"not a directive here\"\n";
-  ASSERT_EQ(0, Convert(dir, source).m_status);
-  const std::string file = dir.Read("source.pdb");
+  const CMemoryConversion run = ConvertInMemory(dir, source);
+  ASSERT_EQ(0, run.m_status);
+  const std::string file = run.Written();
   EXPECT_EQ("0001" "0000" + Hex("ox") + "00" + Hex("two") + "00" "00", Hex(RecordOf(file, 2)));
   EXPECT_EQ("0004" "0000" + Hex(std::string("dog\0a loyal pet\0", 16)) +
                 Hex(std::string("cat\0\0owl\0\0", 10)) +
@@ -69,17 +40,19 @@ TEST(WordSection, EntriesAndBuckets) {
 TEST(WordSection, OptionsCleanTheWordsButNotTheTexts) {
   CScratchDir dir;
   const std::string source = "#words\nIce-Cream Cone\tSweet - Cold\n";
-  ASSERT_EQ(0, Convert(dir, source, "-wl -rSM").m_status);
+  const CMemoryConversion run = ConvertInMemory(dir, source, "-wl -rSM");
+  ASSERT_EQ(0, run.m_status);
   EXPECT_EQ(Hex(std::string("\0\x01\0\0icecreamcone\0Sweet - Cold\0\0", 31)),
-            Hex(RecordOf(dir.Read("source.pdb"), 12)));
+            Hex(RecordOf(run.Written("source.pdb"), 12)));
 }
 
 TEST(WordSection, EntryCountCarriesIntoItsHighByte) {
   CScratchDir dir;
   std::string source = "#words\n";
   for (int i = 0; i < 256; ++i) source += "ab\n";
-  ASSERT_EQ(0, Convert(dir, source).m_status);
-  const std::string file = dir.Read("source.pdb");
+  const CMemoryConversion run = ConvertInMemory(dir, source);
+  ASSERT_EQ(0, run.m_status);
+  const std::string file = run.Written();
   EXPECT_EQ("0100", Hex(RecordOf(file, 2).substr(0, 2)));
   EXPECT_EQ(5u + 256u * 4u, RecordOf(file, 2).size());
   EXPECT_EQ("0100", Hex(RecordOf(file, 0).substr(8, 2)));
@@ -87,22 +60,8 @@ TEST(WordSection, EntryCountCarriesIntoItsHighByte) {
 
 TEST(WordSection, RepeatedLinesEachGiveAnEntry) {
   CScratchDir dir;
-  ASSERT_EQ(0, Convert(dir, "#words\nyak\tox\nyak\tox\n").m_status);
+  const CMemoryConversion run = ConvertInMemory(dir, "#words\nyak\tox\nyak\tox\n");
+  ASSERT_EQ(0, run.m_status);
   EXPECT_EQ(Hex(std::string("\0\x02\0\0yak\0ox\0yak\0ox\0\0", 19)),
-            Hex(RecordOf(dir.Read("source.pdb"), 3)));
-}
-
-TEST(WordCleanup, SharesTheWordPartOrReusesItsScratch) {
-  std::string scratch;
-  const std::string part = "  dog \t";
-  // Nothing to convert or remove: the word is a view of the part itself.
-  const std::string_view kept = CleanWord(part, CCaseMode::kKeep, "", scratch);
-  EXPECT_EQ("dog", kept);
-  EXPECT_EQ(part.data() + 2, kept.data());
-  // A long word, then a short one in the same scratch: nothing of the
-  // first may show in the second.
-  EXPECT_EQ("ELEPHANT", CleanWord("elephant", CCaseMode::kUpper, "", scratch));
-  EXPECT_EQ("OX", CleanWord(" ox ", CCaseMode::kUpper, "", scratch));
-  EXPECT_EQ("ct", CleanWord("cat", CCaseMode::kKeep, "a", scratch));
-  EXPECT_EQ("", CleanWord("aaa", CCaseMode::kKeep, "a", scratch));
+            Hex(RecordOf(run.Written("source.pdb"), 3)));
 }

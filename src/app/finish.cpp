@@ -1,0 +1,95 @@
+// The end of the source: the catalogue record (record 0), the empty word
+// buckets, and the database file.
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+#include "app/converter.h"
+#include "pdb/catalogue.h"
+#include "platform/file_name.h"
+#include "source/palm_latin.h"
+
+namespace {
+
+constexpr std::string_view kNothingToWrite =
+    "File should contain either puzzles or words!";
+constexpr std::string_view kOverwritesSource =
+    "The output file would overwrite the source file!";
+
+// HotSync refuses larger records on most handhelds.
+constexpr std::size_t kLargestPortableRecord = 65505;
+
+}  // namespace
+
+bool CConverter::Finish() {
+  m_database.m_creator = kCatalogueCreator;
+  m_database.m_type = kCatalogueType;
+  if (!SetDatabaseName()) return false;
+  if (m_words.WordCount() == 0 && m_puzzles.empty()) return Fail(kNothingToWrite);
+
+  const std::string base = OutputBaseName();
+  if (WouldOverwriteSource(CPalmDatabase::FileNameFor(base)))
+    return Fail(kOverwritesSource);
+
+  const std::size_t wordCount = m_words.WordCount();
+  std::vector<std::unique_ptr<CRecord>> buckets = m_words.TakeBuckets();
+  m_database.SetRecord(0, std::make_unique<CRecord>(BuildCatalogue(m_puzzles, wordCount, m_info)));
+  for (std::size_t i = 1; i < buckets.size(); ++i)
+    m_database.SetRecord(i, buckets[i] ? std::move(buckets[i]) : EmptyBucket());
+
+  // The ledger refused every line that made the database too large; it
+  // must have counted the records as they came out.
+  for (std::size_t i = 0; i < m_database.RecordCount(); ++i)
+    assert(m_sizes.SizeOf(i) == m_database.Record(i)->size());
+  if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
+  WarnAboutLargeRecords();
+  m_database.Write(base, m_output);
+  return true;
+}
+
+// The name field holds Palm Latin. A "#title" came in Palm Latin with its
+// line; a title from a path typed in UTF-8 is converted here, the first
+// point at which a character the handheld lacks can be reported.
+bool CConverter::SetDatabaseName() {
+  std::string name = m_title;
+  if (!m_titleFromSource && IsMultiByteUtf8(name)) {
+    const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(name);
+    if (conversion.m_fault != CConversionFault::kNone)
+      return Fail(DescribeConversionFault(conversion));
+  }
+  m_database.SetName(name);
+  return true;
+}
+
+// The file name keeps the title as the user wrote it, so that it shows in
+// the file system as it does in the source or on the command line.
+// A title from the source is outside input: it names a file in the working
+// directory and never reaches into another one, nor holds a control byte or
+// a character the file system refuses (or reads as a drive or a stream).
+// A title taken from the command-line path keeps that path's directory.
+std::string CConverter::OutputBaseName() const {
+  if (!m_titleFromSource) return m_title;
+  return FileNameFromTitle(m_lines->AsWritten(m_title), m_lines->IsUtf8()
+                                                            ? CTitleEncoding::kUtf8
+                                                            : CTitleEncoding::kEightBit);
+}
+
+bool CConverter::WouldOverwriteSource(const std::string& fileName) const {
+  const auto source = m_source.Identity();
+  if (!source) return false;
+  const auto target = IdentifyFile(fileName);
+  return target && *target == *source;
+}
+
+void CConverter::WarnAboutLargeRecords() {
+  if (m_options.m_silent) return;
+  for (std::size_t i = 0; i < m_database.RecordCount(); ++i) {
+    const std::size_t size = m_database.Record(i)->size();
+    if (size > kLargestPortableRecord) {
+      m_console.Show(kCaptionWarning,
+                     "Record " + std::to_string(i) + " is " + std::to_string(size) +
+                         " bytes long; most handhelds take records of at most " +
+                         std::to_string(kLargestPortableRecord) + " bytes.");
+    }
+  }
+}

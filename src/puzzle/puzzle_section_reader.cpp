@@ -1,0 +1,111 @@
+#include "puzzle/puzzle_section_reader.h"
+
+#include <limits>
+
+#include "source/header_directives.h"
+#include "source/text_rules.h"
+
+namespace {
+
+constexpr std::string_view kWordsMarker = "#puzzle_words";
+constexpr std::string_view kEndMarker = "#puzzle_end";
+
+constexpr std::string_view kBadPuzzleTitle =
+    "Error in puzzle title!\nFormat: #puzzle \"puzzle_name\"";
+constexpr std::string_view kRowLengthDiffers =
+    "Puzzle row length differs from the first row!";
+constexpr std::string_view kRowTooLong =
+    "Puzzle row is longer than 255 characters!";
+constexpr std::string_view kTooManyRows = "Puzzle has more than 255 rows!";
+constexpr std::string_view kWordsWithoutGrid =
+    "No puzzle words allowed when no puzzle is defined!";
+constexpr std::string_view kNoPuzzleEnd =
+    "End of file found while looking for \"#puzzle_end\" directive!";
+constexpr std::string_view kTooManyPuzzleWords = "Too many puzzle words!";
+
+// Width, height, column and row are single bytes in the puzzle block, and
+// the placement count 16 bits.
+constexpr std::size_t kMaxGridSide = 255;
+constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
+
+// The fault of a line that gave `status`, or none when it gave a line.
+std::optional<std::string> LineFault(CLineStatus status) {
+  if (status == CLineStatus::kFailed) return std::string();
+  if (status == CLineStatus::kEnd) return std::string(kNoPuzzleEnd);
+  return std::nullopt;
+}
+
+}  // namespace
+
+CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest,
+                                          CLineSource& lines,
+                                          const CRepeatSeen& repeatSeen) {
+  CPuzzleSection section;
+  std::string name;  // checked for its form only; the file does not keep it
+  if (!rest || !ParseQuotedArgument(*rest, name, plexary::kPuzzleNameCapacity)) {
+    section.m_fault = kBadPuzzleTitle;
+    return section;
+  }
+  auto puzzle = std::make_unique<CPuzzle>();
+  // A new grid may lie where the last one lay, in the same shape.
+  m_locator.Forget();
+  std::string_view marker;
+  auto fault = ReadRows(lines, *puzzle, marker);
+  if (!fault && marker == kWordsMarker) fault = ReadWords(lines, *puzzle, repeatSeen);
+  if (fault) {
+    section.m_fault = std::move(*fault);
+  } else {
+    section.m_puzzle = std::move(puzzle);
+  }
+  return section;
+}
+
+std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CPuzzle& puzzle,
+                                                          std::string_view& marker) {
+  m_gridScratch.clear();
+  std::size_t rows = 0;
+  for (;;) {
+    if (auto fault = LineFault(lines.Next())) return fault;
+    const std::string_view line = lines.Line();
+    if (line == kWordsMarker || line == kEndMarker) {
+      marker = line;
+      break;
+    }
+    if (line.size() > kMaxGridSide) return std::string(kRowTooLong);
+    if (rows > 0 && line.size() != static_cast<std::size_t>(puzzle.m_width))
+      return std::string(kRowLengthDiffers);
+    if (rows == kMaxGridSide) return std::string(kTooManyRows);
+    puzzle.m_width = static_cast<std::int32_t>(line.size());
+    AppendBytes(m_gridScratch, line);
+    ++rows;
+  }
+  puzzle.m_height = static_cast<std::int32_t>(rows);
+  puzzle.m_grid.assign(m_gridScratch.begin(), m_gridScratch.end());
+  if (marker == kWordsMarker && rows == 0) return std::string(kWordsWithoutGrid);
+  return std::nullopt;
+}
+
+std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, CPuzzle& puzzle,
+                                                           const CRepeatSeen& repeatSeen) {
+  m_placementList.clear();
+  m_listedWords.Clear();
+  for (;;) {
+    if (auto fault = LineFault(lines.Next())) return fault;
+    const std::string_view word = lines.Line();
+    if (word == kEndMarker) break;
+    if (!m_listedWords.Insert(word)) {
+      repeatSeen(word);
+      continue;
+    }
+    const auto location = puzzle.LocateWord(word, m_locator);
+    if (!location) return "Word not found :" + lines.Quoted(word) + ".";
+    if (m_placementList.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
+    // A word that fits in the grid has at most 255 letters.
+    m_placementList.push_back({static_cast<std::uint8_t>(location->m_column),
+                               static_cast<std::uint8_t>(location->m_row),
+                               static_cast<std::uint8_t>(word.size()),
+                               static_cast<std::uint8_t>(location->m_direction)});
+  }
+  puzzle.m_placements.assign(m_placementList.begin(), m_placementList.end());
+  return std::nullopt;
+}

@@ -1,0 +1,59 @@
+// The puzzle section: "#puzzle" with a quoted name, the grid rows, an
+// optional "#puzzle_words" with one word a line, and "#puzzle_end". The
+// markers count only as whole lines, case-sensitively; no directive is
+// recognised inside a section.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdb/byte_array.h"
+#include "puzzle/puzzle.h"
+#include "puzzle/word_locator.h"
+#include "puzzle/word_set.h"
+#include "source/source_lines.h"
+
+// The catalogue counts its puzzles in 16 bits.
+inline constexpr std::size_t kMaxPuzzles = 65535;
+inline constexpr std::string_view kTooManyPuzzles = "Too many puzzles!";
+
+// What reading one section gave: the puzzle, or the fault's text. An empty
+// fault with no puzzle means that the line source failed; its own fault
+// stands.
+struct CPuzzleSection {
+  std::unique_ptr<CPuzzle> m_puzzle;
+  std::string m_fault;
+};
+
+class CPuzzleSectionReader {
+ public:
+  // Called with each word listed again in the same puzzle, which is passed
+  // over.
+  using CRepeatSeen = std::function<void(std::string_view word)>;
+
+  // Reads the section whose "#puzzle" line ended in `rest` (none when the
+  // directive ended the line), from the lines that follow it.
+  CPuzzleSection Read(std::optional<std::string_view> rest, CLineSource& lines,
+                      const CRepeatSeen& repeatSeen);
+
+ private:
+  // Each reads up to its marker, and gives the fault (empty for a failed
+  // line); none on success.
+  std::optional<std::string> ReadRows(CLineSource& lines, CPuzzle& puzzle,
+                                      std::string_view& marker);
+  std::optional<std::string> ReadWords(CLineSource& lines, CPuzzle& puzzle,
+                                       const CRepeatSeen& repeatSeen);
+
+  // Rows and placements gather in storage that serves every puzzle and
+  // reach the puzzle at their final size, one allocation each.
+  CByteArray m_gridScratch;
+  std::vector<CPlacement> m_placementList;
+  CWordSet m_listedWords;
+  // The search index, whose storage serves puzzle after puzzle.
+  CWordLocator m_locator;
+};

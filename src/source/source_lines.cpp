@@ -1,0 +1,54 @@
+#include "source/source_lines.h"
+
+#include "source/palm_latin.h"
+#include "source/text_rules.h"
+
+namespace {
+
+constexpr std::string_view kNulByte = "Line contains a NUL byte!";
+constexpr std::string_view kLineTooLong = "Line is longer than 511 characters!";
+
+}  // namespace
+
+CLineStatus CSourceLines::Refuse(std::string fault) {
+  m_fault = std::move(fault);
+  return CLineStatus::kFailed;
+}
+
+CLineStatus CSourceLines::Next() {
+  CLineFacts facts;
+  for (;;) {
+    if (!m_reader->ReadLine(m_storage, facts)) return CLineStatus::kEnd;
+    ++m_lineNumber;
+    // A NUL would silently end the line early, so it is refused before
+    // anything else is asked of the line, even of a comment.
+    if (facts.m_hasNul) return Refuse(std::string(kNulByte));
+    if (facts.m_blankOrComment) continue;
+    const std::size_t stored = facts.m_text.size();
+    std::size_t length = stored;
+    // Only a significant line is converted, so a comment may hold any
+    // character. Everything after this counts Palm Latin bytes.
+    if (IsUtf8()) {
+      const CUtf8Conversion conversion =
+          ConvertUtf8ToPalmLatin(facts.m_text, stored < facts.m_length);
+      if (conversion.m_fault != CConversionFault::kNone)
+        return Refuse(DescribeConversionFault(conversion));
+      length = conversion.m_length;
+    }
+    // A line the storage cannot hold is too long in either encoding: the
+    // part stored holds more than 511 characters even in UTF-8.
+    if (stored < facts.m_length || length > plexary::kMaxLineLength)
+      return Refuse(std::string(kLineTooLong));
+    m_text = facts.m_text.data();
+    m_length = length;
+    return CLineStatus::kLine;
+  }
+}
+
+std::string CSourceLines::AsWritten(std::string_view text) const {
+  return IsUtf8() ? PalmLatinToUtf8(text) : std::string(text);
+}
+
+std::string CSourceLines::Quoted(std::string_view text) const {
+  return ShowControlBytes(AsWritten(text));
+}

@@ -1,0 +1,75 @@
+// The significant lines of a source, as the sections read them: blank and
+// comment lines passed over (they still count for the line numbers), each
+// line refused if it holds a NUL or is too long, and converted to Palm
+// Latin when the source is UTF-8.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_stream.h"
+#include "source/line_reader.h"
+
+namespace plexary {
+
+inline constexpr std::size_t kMaxLineLength = 511;
+// Room for the longest line the reader accepts, with space to spare for
+// bytes that a line loses before its length is checked: in a UTF-8 source
+// a line of 511 Palm Latin characters may take 1533 bytes before it is
+// converted.
+inline constexpr std::size_t kLineStorage = 2048;
+
+}  // namespace plexary
+
+enum class CLineStatus { kLine, kEnd, kFailed };
+
+// What a section reads its lines from.
+class CLineSource {
+ public:
+  virtual ~CLineSource() = default;
+  // Reads the next significant line, which Line() then gives; kEnd at the
+  // end of the source (and on every later call); kFailed for a line that
+  // cannot be taken at all, whose fault the source keeps.
+  virtual CLineStatus Next() = 0;
+  virtual std::string_view Line() const = 0;
+  // A text of the source, in Palm Latin, for a message: as the user wrote
+  // it (UTF-8 again for a UTF-8 source), its control bytes shown.
+  virtual std::string Quoted(std::string_view text) const = 0;
+};
+
+class CSourceLines final : public CLineSource {
+ public:
+  explicit CSourceLines(CByteStream& stream)
+      : m_reader(std::make_unique<CLineReader>(stream)) {}
+
+  CLineStatus Next() override;
+  std::string_view Line() const override { return {m_text, m_length}; }
+  std::string Quoted(std::string_view text) const override;
+
+  // The text as the user wrote it, control bytes and all (a file name).
+  std::string AsWritten(std::string_view text) const;
+  // True when the source, judged as a whole once its first line has been
+  // read, is UTF-8: its lines then come out in Palm Latin.
+  bool IsUtf8() const { return m_reader->Encoding() == CSourceEncoding::kUtf8; }
+  // Counts every line read, blank and comment lines too; 32 bits, so that
+  // a long source never shows a wrapped number.
+  std::uint32_t LineNumber() const { return m_lineNumber; }
+  // The fault of the line that gave kFailed.
+  std::string_view Fault() const { return m_fault; }
+
+ private:
+  CLineStatus Refuse(std::string fault);
+
+  std::unique_ptr<CLineReader> m_reader;
+  // Where the reader puts a line it cannot hand out in place.
+  std::array<char, plexary::kLineStorage> m_storage{};
+  // The current line: in m_storage or in the reader's buffer.
+  const char* m_text = m_storage.data();
+  std::size_t m_length = 0;
+  std::uint32_t m_lineNumber = 0;
+  std::string m_fault;
+};
