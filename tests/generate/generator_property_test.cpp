@@ -1,0 +1,133 @@
+// Random drafts over many seeds: every source made converts, every word
+// reads exactly once where its placement says, no forbidden word reads,
+// and nothing but the rows and the seed line was added.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "generate/generate_support.h"
+#include "generate/generator.h"
+#include "source/palm_latin.h"
+
+namespace {
+
+// ASCII capitals and a few Palm Latin letters above 0x7F, the card suits
+// among them.
+const std::string kPool =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    "\xC4\xD6\xDC\xE9\xE8\xF1\xDF\x8D\x8E\x8F\x90";
+
+std::string Reversed(const std::string& word) {
+  return {word.rbegin(), word.rend()};
+}
+
+// True when one of the two lies inside the other, either way round.
+bool Overlaps(const std::string& a, const std::string& b) {
+  return a.find(b) != std::string::npos || b.find(a) != std::string::npos ||
+         a.find(Reversed(b)) != std::string::npos ||
+         b.find(Reversed(a)) != std::string::npos;
+}
+
+class CDraftMaker {
+ public:
+  explicit CDraftMaker(unsigned seed) : m_random(seed) {}
+
+  int Between(int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(m_random);
+  }
+
+  std::string Alphabet() {
+    std::string pool = kPool;
+    std::shuffle(pool.begin(), pool.end(), m_random);
+    return pool.substr(0, static_cast<std::size_t>(Between(8, 20)));
+  }
+
+  std::string Word(const std::string& alphabet, int longest) {
+    const int length = Between(0, 9) == 0 ? Between(1, 2) : Between(3, longest);
+    std::string word;
+    for (int i = 0; i < length; ++i)
+      word.push_back(alphabet[static_cast<std::size_t>(
+          Between(0, static_cast<int>(alphabet.size()) - 1))]);
+    return word;
+  }
+
+  // Up to `count` words that do not overlap, filling at most half the
+  // cells, and none holding a forbidden word.
+  std::vector<std::string> Words(const std::string& alphabet, int count,
+                                 int width, int height,
+                                 const std::vector<std::string>& forbidden) {
+    std::vector<std::string> words;
+    const int longest = std::min({width, height, 10});
+    std::size_t letters = 0;
+    const auto budget = static_cast<std::size_t>(width * height / 2);
+    for (int tries = 0; tries < 4 * count && static_cast<int>(words.size()) < count; ++tries) {
+      const std::string word = Word(alphabet, longest);
+      if (letters + word.size() > budget) break;
+      const auto clash = [&](const std::string& other) { return Overlaps(word, other); };
+      if (std::any_of(words.begin(), words.end(), clash) ||
+          std::any_of(forbidden.begin(), forbidden.end(), clash))
+        continue;
+      words.push_back(word);
+      letters += word.size();
+    }
+    return words;
+  }
+
+  std::mt19937 m_random;
+};
+
+const char* const kDirectionTexts[] = {"easy", "medium", "hard", "N,S",
+                                       "NE,SW,E", "SE", "W,NW,N", "e,s,w"};
+
+TEST(GeneratorProperty, EveryMadeSourceIsSound) {
+  const int drafts = IsSanitizedBuild() ? 60 : 200;
+  for (int seed = 1; seed <= drafts; ++seed) {
+    CDraftMaker maker(static_cast<unsigned>(seed));
+    const bool utf8 = maker.Between(0, 1) == 1;
+    const std::string alphabet = maker.Alphabet();
+    std::vector<std::string> forbidden;
+    for (int f = maker.Between(0, 4); f > 0; --f) {
+      std::string word = maker.Word(alphabet, 4);
+      if (word.size() >= 3) forbidden.push_back(word);
+    }
+    CGenerateSettings settings;
+    settings.m_seed = static_cast<std::uint64_t>(seed) * 7919;
+    settings.m_forbidden = forbidden;
+    if (maker.Between(0, 2) == 0)
+      settings.m_directions = ParseDirections(kDirectionTexts[maker.Between(0, 7)]);
+
+    std::string draft = "; a random draft\n#title \"Made\"\n";
+    std::vector<CExpectedPuzzle> expected;
+    for (int p = maker.Between(1, 3); p > 0; --p) {
+      const int width = maker.Between(5, 40);
+      const int height = maker.Between(5, 40);
+      auto words = maker.Words(alphabet, maker.Between(1, 60), width, height, forbidden);
+      if (words.empty()) words.push_back(alphabet.substr(0, 3));
+      draft += "#puzzle \"P" + std::to_string(p) + "\" " + std::to_string(width) + "x" +
+               std::to_string(height);
+      if (maker.Between(0, 2) == 0)
+        draft += std::string(" ") + kDirectionTexts[maker.Between(0, 7)];
+      draft += "\n; its words\n#puzzle_words\n";
+      for (const std::string& word : words)
+        draft += (utf8 ? PalmLatinToUtf8(word) : word) + "\n";
+      draft += "#puzzle_end\n";
+      expected.push_back({words});
+    }
+    draft += "#words\nowl\ta night bird\n";
+    const std::string mark = utf8 && maker.Between(0, 1) == 1 ? "\xEF\xBB\xBF" : "";
+    draft = mark + draft;
+
+    const std::string label = "draft seed " + std::to_string(seed);
+    std::string source;
+    const auto fault = GenerateSource(draft, settings, source);
+    ASSERT_FALSE(fault) << label << ": " << *fault << "\n" << draft;
+    CScratchDir dir;
+    ExpectSoundSource(dir, source, expected, forbidden, label);
+    EXPECT_EQ(mark + WithoutMadeLines(source), draft) << label;
+  }
+}
+
+}  // namespace
