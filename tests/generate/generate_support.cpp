@@ -82,12 +82,13 @@ void ExpectSoundSource(const CScratchDir& dir, const std::string& source,
   }
 }
 
-std::string WithoutMadeLines(const std::string& source) {
+std::string WithoutMadeLines(const std::string& source, std::size_t firstMade) {
   const std::vector<std::string> lines = Lines(source);
   std::string kept;
+  std::size_t puzzles = 0;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     kept += lines[i];
-    if (!IsPuzzleLine(lines[i])) continue;
+    if (!IsPuzzleLine(lines[i]) || puzzles++ < firstMade) continue;
     while (i + 1 < lines.size() && !EndsMadeRows(lines[i + 1])) ++i;
   }
   return kept;

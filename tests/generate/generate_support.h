@@ -24,9 +24,10 @@ void ExpectSoundSource(const CScratchDir& dir, const std::string& source,
                        const std::string& label);
 
 // `source` without its first line and without the rows put in behind each
-// "#puzzle" line (every row up to a blank or comment line or a marker):
-// for a draft with no rows, the draft again.
-std::string WithoutMadeLines(const std::string& source);
+// "#puzzle" line from the `firstMade`th on (every row up to a blank or
+// comment line or a marker): for a draft whose puzzles from there on have
+// no rows, the draft again.
+std::string WithoutMadeLines(const std::string& source, std::size_t firstMade = 0);
 
 // The rows put in behind the `index`th "#puzzle" line of `source`.
 std::vector<std::string> MadeRows(const std::string& source, std::size_t index);

@@ -55,7 +55,9 @@ class CDraftMaker {
   }
 
   // Up to `count` words that do not overlap, filling at most half the
-  // cells, and none holding a forbidden word.
+  // cells, and none holding a forbidden word; more while they have fewer
+  // than 6 letters between them, which would leave the fill too few
+  // letters to keep every word from reading a second time.
   std::vector<std::string> Words(const std::string& alphabet, int count,
                                  int width, int height,
                                  const std::vector<std::string>& forbidden) {
@@ -63,7 +65,14 @@ class CDraftMaker {
     const int longest = std::min({width, height, 10});
     std::size_t letters = 0;
     const auto budget = static_cast<std::size_t>(width * height / 2);
-    for (int tries = 0; tries < 4 * count && static_cast<int>(words.size()) < count; ++tries) {
+    const auto enough = [&] {
+      std::string used;
+      for (const std::string& word : words) used += word;
+      std::sort(used.begin(), used.end());
+      const auto distinct = std::unique(used.begin(), used.end()) - used.begin();
+      return static_cast<int>(words.size()) >= count && distinct >= 6;
+    };
+    for (int tries = 0; tries < 4 * count + 100 && !enough(); ++tries) {
       const std::string word = Word(alphabet, longest);
       if (letters + word.size() > budget) break;
       const auto clash = [&](const std::string& other) { return Overlaps(word, other); };
@@ -83,7 +92,7 @@ const char* const kDirectionTexts[] = {"easy", "medium", "hard", "N,S",
                                        "NE,SW,E", "SE", "W,NW,N", "e,s,w"};
 
 TEST(GeneratorProperty, EveryMadeSourceIsSound) {
-  const int drafts = IsSanitizedBuild() ? 60 : 200;
+  const int drafts = IsSanitizedBuild() ? 150 : 1000;
   for (int seed = 1; seed <= drafts; ++seed) {
     CDraftMaker maker(static_cast<unsigned>(seed));
     const bool utf8 = maker.Between(0, 1) == 1;
@@ -98,16 +107,26 @@ TEST(GeneratorProperty, EveryMadeSourceIsSound) {
     settings.m_forbidden = forbidden;
     if (maker.Between(0, 2) == 0)
       settings.m_directions = ParseDirections(kDirectionTexts[maker.Between(0, 7)]);
+    if (maker.Between(0, 3) == 0) settings.m_fill = maker.Alphabet();
+    const std::string lineEnd = maker.Between(0, 3) == 0 ? "\r\n" : "\n";
 
     std::string draft = "; a random draft\n#title \"Made\"\n";
     std::vector<CExpectedPuzzle> expected;
+    // A puzzle that has its rows already is left as it is.
+    if (maker.Between(0, 3) == 0) {
+      draft += "#puzzle \"Done\" 9x9\nCAT\nODE\nWEB\n#puzzle_words\nCAT\nCOW\n#puzzle_end\n";
+      expected.push_back({{"CAT", "COW"}});
+    }
+    const std::size_t firstMade = expected.size();
     for (int p = maker.Between(1, 3); p > 0; --p) {
-      const int width = maker.Between(5, 40);
-      const int height = maker.Between(5, 40);
+      // Without a size the smallest square is looked for.
+      const bool sized = maker.Between(0, 4) != 0;
+      const int width = sized ? maker.Between(5, 40) : maker.Between(5, 12);
+      const int height = sized ? maker.Between(5, 40) : width;
       auto words = maker.Words(alphabet, maker.Between(1, 60), width, height, forbidden);
       if (words.empty()) words.push_back(alphabet.substr(0, 3));
-      draft += "#puzzle \"P" + std::to_string(p) + "\" " + std::to_string(width) + "x" +
-               std::to_string(height);
+      draft += "#puzzle \"P" + std::to_string(p) + "\"";
+      if (sized) draft += " " + std::to_string(width) + "x" + std::to_string(height);
       if (maker.Between(0, 2) == 0)
         draft += std::string(" ") + kDirectionTexts[maker.Between(0, 7)];
       draft += "\n; its words\n#puzzle_words\n";
@@ -117,6 +136,11 @@ TEST(GeneratorProperty, EveryMadeSourceIsSound) {
       expected.push_back({words});
     }
     draft += "#words\nowl\ta night bird\n";
+    if (lineEnd != "\n") {
+      std::string crlf;
+      for (const char c : draft) crlf += c == '\n' ? lineEnd : std::string(1, c);
+      draft = crlf;
+    }
     const std::string mark = utf8 && maker.Between(0, 1) == 1 ? "\xEF\xBB\xBF" : "";
     draft = mark + draft;
 
@@ -126,7 +150,18 @@ TEST(GeneratorProperty, EveryMadeSourceIsSound) {
     ASSERT_FALSE(fault) << label << ": " << *fault << "\n" << draft;
     CScratchDir dir;
     ExpectSoundSource(dir, source, expected, forbidden, label);
-    EXPECT_EQ(mark + WithoutMadeLines(source), draft) << label;
+    EXPECT_EQ(mark + WithoutMadeLines(source, firstMade), draft) << label;
+    if (!settings.m_fill) continue;
+    for (std::size_t p = firstMade; p < expected.size(); ++p) {
+      std::string allowed = *settings.m_fill;
+      for (const std::string& word : expected[p].m_words) allowed += word;
+      for (std::string row : MadeRows(source, p)) {
+        // An ASCII draft takes letters above 0x7F in UTF-8.
+        if (IsMultiByteUtf8(source)) ConvertUtf8ToPalmLatin(row);
+        EXPECT_EQ(std::string::npos, row.find_first_not_of(allowed))
+            << label << ": a letter neither filled in nor of a word in " << row;
+      }
+    }
   }
 }
 
