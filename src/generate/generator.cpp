@@ -18,7 +18,10 @@ constexpr int kAttemptsWhileGrowing = 6;
 constexpr std::size_t kLargestSide = 255;
 
 std::string Quoted(std::string_view word, bool utf8) {
-  return "\"" + (utf8 ? PalmLatinToUtf8(word) : std::string(word)) + "\"";
+  std::string quoted = "\"";
+  quoted += utf8 ? PalmLatinToUtf8(word) : std::string(word);
+  quoted += '"';
+  return quoted;
 }
 
 std::string DoesNotFit(const CGridSize& size) {
@@ -95,6 +98,7 @@ std::optional<CLineError> CPuzzleMaker::Make(const CDraftPuzzle& puzzle,
     trie.Add(word.m_text, static_cast<std::int32_t>(words.size()));
     words.push_back(word.m_text);
   }
+  trie.Freeze();
   const std::string fill =
       m_settings.m_fill ? *m_settings.m_fill : LettersOf(puzzle.m_words);
   const std::uint8_t directions = puzzle.m_shape.m_directions.value_or(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "puzzle/puzzle.h"
 #include "source/text_rules.h"
 
 namespace {
@@ -9,7 +10,8 @@ namespace {
 // Random places tried for one word before the grid is started afresh.
 constexpr int kTriesPerWord = 200;
 
-// The four directions that, each read both ways, cover all eight.
+// The four directions that, each read both ways, cover all eight: the trie
+// holds every word backwards too.
 constexpr std::array<std::size_t, 4> kAxes = {1, 2, 3, 4};
 
 // The first and last start column (or row) from which `length` letters
@@ -27,6 +29,11 @@ std::int32_t PickIn(std::pair<std::int32_t, std::int32_t> range,
                     CRandomSource& random) {
   const auto count = static_cast<std::uint64_t>(range.second - range.first + 1);
   return range.first + static_cast<std::int32_t>(random.Below(count));
+}
+
+std::size_t Moved(std::size_t offset, std::ptrdiff_t stride, std::size_t times = 1) {
+  return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) +
+                                  stride * static_cast<std::ptrdiff_t>(times));
 }
 
 }  // namespace
@@ -52,16 +59,29 @@ std::optional<CByteArray> CGridMaker::Make(std::int32_t width,
                                            int attempts) {
   m_width = width;
   m_height = height;
+  m_pitch = static_cast<std::size_t>(width) + 2;
+  for (std::size_t d = 0; d < m_strides.size(); ++d)
+    m_strides[d] = static_cast<std::ptrdiff_t>(kDirectionSteps[d].m_row) *
+                       static_cast<std::ptrdiff_t>(m_pitch) +
+                   kDirectionSteps[d].m_column;
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (TryOnce(random)) return m_cells;
+    if (TryOnce(random)) return Letters();
   }
   return std::nullopt;
 }
 
+CByteArray CGridMaker::Letters() const {
+  CByteArray letters;
+  letters.reserve(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+  for (std::int32_t row = 0; row < m_height; ++row) {
+    const auto begin = m_cells.begin() + static_cast<std::ptrdiff_t>(OffsetOf(0, row));
+    letters.insert(letters.end(), begin, begin + m_width);
+  }
+  return letters;
+}
+
 bool CGridMaker::TryOnce(CRandomSource& random) {
-  m_cells.assign(static_cast<std::size_t>(m_width) *
-                     static_cast<std::size_t>(m_height),
-                 0);
+  m_cells.assign((static_cast<std::size_t>(m_height) + 2) * m_pitch, 0);
   for (const std::size_t index : m_order) {
     if (!PlaceWord(index, random)) return false;
   }
@@ -70,49 +90,49 @@ bool CGridMaker::TryOnce(CRandomSource& random) {
 
 bool CGridMaker::PlaceWord(std::size_t index, CRandomSource& random) {
   const std::size_t length = m_words[index].size();
-  std::vector<std::size_t> directions;
+  std::array<std::size_t, 8> directions{};
+  std::size_t fitting = 0;
   for (std::size_t d = 0; d < kDirectionSteps.size(); ++d) {
     if ((m_directions >> d & 1) == 0) continue;
     const auto columns = StartRange(m_width, kDirectionSteps[d].m_column, length);
     const auto rows = StartRange(m_height, kDirectionSteps[d].m_row, length);
     if (columns.first <= columns.second && rows.first <= rows.second)
-      directions.push_back(d);
+      directions[fitting++] = d;
   }
-  if (directions.empty()) return false;
+  if (fitting == 0) return false;
   for (int attempt = 0; attempt < kTriesPerWord; ++attempt) {
-    const std::size_t d = directions[random.Below(directions.size())];
+    const std::size_t d = directions[random.Below(fitting)];
     const CDirectionStep& step = kDirectionSteps[d];
-    const CCell start{
-        PickIn(StartRange(m_width, step.m_column, length), random),
-        PickIn(StartRange(m_height, step.m_row, length), random)};
-    if (TryPlace(index, d, start)) return true;
+    const std::int32_t column = PickIn(StartRange(m_width, step.m_column, length), random);
+    const std::int32_t row = PickIn(StartRange(m_height, step.m_row, length), random);
+    if (TryPlace(index, d, OffsetOf(column, row))) return true;
   }
   return false;
 }
 
 bool CGridMaker::TryPlace(std::size_t index, std::size_t direction,
-                          CCell start) {
+                          std::size_t start) {
   const std::string& word = m_words[index];
-  const CDirectionStep& step = kDirectionSteps[direction];
+  const std::ptrdiff_t stride = m_strides[direction];
   m_written.clear();
-  CCell cell = start;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const std::uint8_t letter = At(cell);
+  std::size_t offset = start;
+  for (std::size_t i = 0; i < word.size(); ++i, offset = Moved(offset, stride)) {
+    const std::uint8_t letter = m_cells[offset];
     if (letter == 0) {
-      m_written.push_back({cell, static_cast<std::uint8_t>(word[i])});
+      m_written.push_back({offset, static_cast<std::uint8_t>(word[i])});
     } else if (letter != static_cast<std::uint8_t>(word[i])) {
       return false;
     }
-    if (i + 1 < word.size()) cell = {cell.m_column + step.m_column, cell.m_row + step.m_row};
   }
   // A word whose every letter is there already reads there by accident,
   // which the checks below never let happen: nothing to do then.
   if (m_written.empty()) return false;
-  for (const CWritten& written : m_written) At(written.m_cell) = written.m_letter;
-  const CPlace place{static_cast<std::int32_t>(index), start, cell};
+  for (const CWritten& written : m_written) m_cells[written.m_offset] = written.m_letter;
+  const CPlace place{static_cast<std::int32_t>(index), start,
+                     Moved(start, stride, word.size() - 1)};
   for (const CWritten& written : m_written) {
-    if (Clashes(written.m_cell, place)) {
-      for (const CWritten& undone : m_written) At(undone.m_cell) = 0;
+    if (Clashes(written.m_offset, place)) {
+      for (const CWritten& undone : m_written) m_cells[undone.m_offset] = 0;
       return false;
     }
   }
@@ -122,28 +142,28 @@ bool CGridMaker::TryPlace(std::size_t index, std::size_t direction,
 bool CGridMaker::FillCells(CRandomSource& random) {
   for (std::int32_t row = 0; row < m_height; ++row) {
     for (std::int32_t column = 0; column < m_width; ++column) {
-      const CCell cell{column, row};
-      if (At(cell) == 0 && !FillCell(cell, random)) return false;
+      const std::size_t offset = OffsetOf(column, row);
+      if (m_cells[offset] == 0 && !FillCell(offset, random)) return false;
     }
   }
   return true;
 }
 
-bool CGridMaker::FillCell(CCell cell, CRandomSource& random) {
+bool CGridMaker::FillCell(std::size_t offset, CRandomSource& random) {
   const CPlace none{};
   // Mostly the first letter drawn will do; only then is the order of the
   // others drawn.
   const std::size_t first = random.Below(m_fill.size());
-  At(cell) = m_fill[first];
-  if (!Clashes(cell, none)) return true;
+  m_cells[offset] = m_fill[first];
+  if (!Clashes(offset, none)) return true;
   std::vector<std::uint8_t> others = m_fill;
   others.erase(others.begin() + static_cast<std::ptrdiff_t>(first));
   random.Shuffle(others);
   for (const std::uint8_t letter : others) {
-    At(cell) = letter;
-    if (!Clashes(cell, none)) return true;
+    m_cells[offset] = letter;
+    if (!Clashes(offset, none)) return true;
   }
-  At(cell) = 0;
+  m_cells[offset] = 0;
   return false;
 }
 
@@ -153,8 +173,7 @@ bool CGridMaker::RowsReadAsRows() const {
   // not taken for a marker.
   for (std::int32_t row = 0; row < m_height; ++row) {
     const std::string_view text(
-        reinterpret_cast<const char*>(m_cells.data()) +
-            static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width),
+        reinterpret_cast<const char*>(m_cells.data()) + OffsetOf(0, row),
         static_cast<std::size_t>(m_width));
     if (IsControlByte(text.back()) || IsBlankOrComment(text) ||
         text == "#puzzle_words" || text == "#puzzle_end")
@@ -163,50 +182,35 @@ bool CGridMaker::RowsReadAsRows() const {
   return true;
 }
 
-bool CGridMaker::Clashes(CCell cell, const CPlace& allowed) {
+bool CGridMaker::Clashes(std::size_t offset, const CPlace& allowed) const {
   for (const std::size_t axis : kAxes) {
-    if (ClashesAlong(cell, kDirectionSteps[axis], allowed)) return true;
+    if (ClashesAlong(offset, m_strides[axis], allowed)) return true;
   }
   return false;
 }
 
-bool CGridMaker::ClashesAlong(CCell cell, const CDirectionStep& step,
-                              const CPlace& allowed) {
-  // The written letters in line with `cell`, as far as the longest word
-  // reaches either side; the trie holds each word both ways, so reading
-  // this run forwards finds the words that read in either direction.
-  const auto reach = static_cast<std::int32_t>(m_trie.LongestWord()) - 1;
-  std::int32_t before = 0;
-  CCell first = cell;
-  while (before < reach) {
-    const CCell previous{first.m_column - step.m_column, first.m_row - step.m_row};
-    if (!Inside(previous) || At(previous) == 0) break;
-    first = previous;
-    ++before;
-  }
-  m_run.clear();
-  CCell next = first;
-  for (std::int32_t i = 0; i <= before + reach; ++i) {
-    if (!Inside(next) || At(next) == 0) break;
-    m_run.push_back(At(next));
-    next = {next.m_column + step.m_column, next.m_row + step.m_row};
-  }
-  const auto at = static_cast<std::size_t>(before);
-  for (std::size_t begin = 0; begin <= at; ++begin) {
+bool CGridMaker::ClashesAlong(std::size_t offset, std::ptrdiff_t stride,
+                              const CPlace& allowed) const {
+  // Every word through the cell starts at most the longest word's length
+  // before it, at a written letter; each start is read forwards through
+  // the trie until the trie or the written letters end.
+  const std::size_t reach = m_trie.LongestWord() - 1;
+  std::size_t before = 0;
+  while (before < reach && m_cells[Moved(offset, -stride, before + 1)] != 0) ++before;
+  const std::uint8_t* const cells = m_cells.data();
+  for (std::size_t back = before + 1; back-- > 0;) {
+    const std::size_t begin = Moved(offset, -stride, back);
     std::uint32_t node = CWordTrie::kRoot;
-    for (std::size_t end = begin; end < m_run.size(); ++end) {
-      node = m_trie.Child(node, m_run[end]);
+    std::size_t at = begin;
+    for (std::size_t i = 0;; ++i, at = Moved(at, stride)) {
+      node = m_trie.Child(node, cells[at]);
       if (node == CWordTrie::kNone) break;
-      if (end < at) continue;
+      if (i < back) continue;
       const std::int32_t word = m_trie.WordAt(node);
       if (word == CWordTrie::kNoWord) continue;
       if (word != allowed.m_word) return true;
-      const auto b = static_cast<std::int32_t>(begin);
-      const auto e = static_cast<std::int32_t>(end);
-      const CCell from{first.m_column + b * step.m_column, first.m_row + b * step.m_row};
-      const CCell to{first.m_column + e * step.m_column, first.m_row + e * step.m_row};
-      const bool same = (from == allowed.m_first && to == allowed.m_last) ||
-                        (from == allowed.m_last && to == allowed.m_first);
+      const bool same = (begin == allowed.m_first && at == allowed.m_last) ||
+                        (begin == allowed.m_last && at == allowed.m_first);
       if (!same) return true;
     }
   }

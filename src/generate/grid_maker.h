@@ -3,10 +3,11 @@
 // letters. Every letter written is checked for the words it completes, in
 // all eight directions, so that in the finished grid each puzzle word reads
 // exactly once, at the place chosen for it, and no forbidden word reads at
-// all. A word placement or a cell that cannot be done that way starts the
-// grid afresh, a bounded number of times.
+// all. A word that finds no place that way, or a cell no letter suits,
+// starts the grid afresh, a bounded number of times.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,14 +19,13 @@
 #include "generate/random_source.h"
 #include "generate/word_trie.h"
 #include "pdb/byte_array.h"
-#include "puzzle/puzzle.h"
 
 class CGridMaker {
  public:
   // `trie` holds each of `words` under its index, and the forbidden words;
-  // `fill` the letters free cells may take, none of them a zero byte;
-  // `directions` has bit d set for each direction code d words may run in.
-  // All three must outlive the maker.
+  // `fill` the letters free cells may take, at least one, none of them a
+  // zero byte; `directions` has bit d set for each direction code d words
+  // may run in. All three must outlive the maker.
   CGridMaker(const CWordTrie& trie, std::span<const std::string> words,
              std::string_view fill, std::uint8_t directions);
 
@@ -35,42 +35,32 @@ class CGridMaker {
                                  CRandomSource& random, int attempts);
 
  private:
-  struct CCell {
-    std::int32_t m_column;
-    std::int32_t m_row;
-    bool operator==(const CCell&) const = default;
-  };
   // The cells of one word's place, which alone may read that word.
   struct CPlace {
     std::int32_t m_word = CWordTrie::kNoWord;
-    CCell m_first{};
-    CCell m_last{};
+    std::size_t m_first = 0;
+    std::size_t m_last = 0;
   };
-
   struct CWritten {
-    CCell m_cell;
+    std::size_t m_offset;
     std::uint8_t m_letter;
   };
 
   bool TryOnce(CRandomSource& random);
   bool PlaceWord(std::size_t index, CRandomSource& random);
-  bool TryPlace(std::size_t index, std::size_t direction, CCell start);
+  bool TryPlace(std::size_t index, std::size_t direction, std::size_t start);
   bool FillCells(CRandomSource& random);
-  bool FillCell(CCell cell, CRandomSource& random);
+  bool FillCell(std::size_t offset, CRandomSource& random);
   bool RowsReadAsRows() const;
-  // True when a word other than `allowed` reads through `cell`, counting
-  // only letters already written.
-  bool Clashes(CCell cell, const CPlace& allowed);
-  bool ClashesAlong(CCell cell, const CDirectionStep& step,
-                    const CPlace& allowed);
-  std::uint8_t& At(CCell cell) {
-    return m_cells[static_cast<std::size_t>(cell.m_row) *
-                       static_cast<std::size_t>(m_width) +
-                   static_cast<std::size_t>(cell.m_column)];
-  }
-  bool Inside(CCell cell) const {
-    return cell.m_column >= 0 && cell.m_column < m_width && cell.m_row >= 0 &&
-           cell.m_row < m_height;
+  CByteArray Letters() const;
+  // True when a word other than `allowed` reads through the cell at
+  // `offset`, counting only letters already written.
+  bool Clashes(std::size_t offset, const CPlace& allowed) const;
+  bool ClashesAlong(std::size_t offset, std::ptrdiff_t stride,
+                    const CPlace& allowed) const;
+  std::size_t OffsetOf(std::int32_t column, std::int32_t row) const {
+    return (static_cast<std::size_t>(row) + 1) * m_pitch +
+           static_cast<std::size_t>(column) + 1;
   }
 
   const CWordTrie& m_trie;
@@ -82,8 +72,12 @@ class CGridMaker {
 
   std::int32_t m_width = 0;
   std::int32_t m_height = 0;
-  CByteArray m_cells;  // 0 marks a free cell
-  // Scratch for one placement and one line of letters.
+  // The letters with a border of free cells all round, 0 marking a free
+  // cell: as no word holds a zero byte, a word read through the grid ends
+  // at a free cell or at the edge alike, without a bounds check.
+  std::size_t m_pitch = 0;
+  CByteArray m_cells;
+  // The distance from a cell to the next in each direction.
+  std::array<std::ptrdiff_t, 8> m_strides{};
   std::vector<CWritten> m_written;
-  std::vector<std::uint8_t> m_run;
 };

@@ -11,7 +11,10 @@ namespace {
 using CWordIndex = std::unordered_map<std::string_view, std::size_t>;
 
 std::string Quoted(std::string_view word, bool utf8) {
-  return "\"" + (utf8 ? PalmLatinToUtf8(word) : std::string(word)) + "\"";
+  std::string quoted = "\"";
+  quoted += utf8 ? PalmLatinToUtf8(word) : std::string(word);
+  quoted += '"';
+  return quoted;
 }
 
 std::string Reversed(std::string_view word) {
