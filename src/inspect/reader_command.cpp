@@ -14,8 +14,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html] [--worksheet PAGE.html]
-                                  [--names SOURCE]
+    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html]
+                       [--worksheet PAGE.html] [--names SOURCE]
 
 Reads a Palm database written by plexary, checks it strictly and shows what
 the handheld will get: the container with its record list, the catalogue,

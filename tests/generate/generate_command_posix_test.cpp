@@ -93,6 +93,16 @@ TEST(GenerateCommand, RefusesWithOneLineAndWritesNothing) {
   EXPECT_EQ((std::vector<std::string>{"broken.txt", "draft.txt"}), dir.List());
 }
 
+TEST(GenerateCommand, TheExampleDraftBecomesADatabase) {
+  CScratchDir dir;
+  const CProgramResult made = Generate(
+      {ProjectFile("examples/drafts/zoo.txt").string(), "-o", "zoo.txt", "--seed", "1"});
+  ASSERT_EQ(0, made.m_status) << made.m_stderr;
+  const CProgramResult converted = RunPlexary({"zoo.txt"});
+  EXPECT_EQ(0, converted.m_status) << converted.m_stderr;
+  EXPECT_EQ((std::vector<std::string>{"Zoo.pdb", "zoo.txt"}), dir.List());
+}
+
 TEST(GenerateCommand, AnswersHelpAndVersion) {
   const CProgramResult help = Generate({"--help"});
   EXPECT_EQ(0, help.m_status);
