@@ -244,3 +244,27 @@ TEST(Generator, KeepsForbiddenWordsOutOfTheFill) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Generator, HandlesPalindromesLettersAndCharactersTheReaderTreatsApart) {
+  for (std::uint64_t seed = 0; seed < 30; ++seed) {
+    // A palindrome reads twice from its two ends: one place all the same.
+    const std::string palindromes = Generated(
+        "#title \"Made\"\n#puzzle \"P\" 7x7\n#puzzle_words\nLEVEL\nRADAR\nX\nSTATS\n#puzzle_end\n",
+        Seeded(seed));
+    CScratchDir dir;
+    ExpectSoundSource(dir, palindromes, {{{"LEVEL", "RADAR", "X", "STATS"}}}, {},
+                      "palindromes, seed " + std::to_string(seed));
+    // A row must not start as a comment, end in a blank the reader keeps
+    // or be a marker: such grids are made again.
+    const std::string awkward = Generated(
+        "#title \"Made\"\n#puzzle \"A\" 5x5\n#puzzle_words\nA;B\nC;D\nE F\n#puzzle_end\n",
+        Seeded(seed));
+    CScratchDir awkwardDir;
+    ExpectSoundSource(awkwardDir, awkward, {{{"A;B", "C;D", "E F"}}}, {},
+                      "awkward, seed " + std::to_string(seed));
+  }
+}
+
+}  // namespace
