@@ -223,6 +223,16 @@ CGenerateRun RunGenerate(std::span<const char* const> arguments) {
   const std::string draft = ReadWholeFile(command.m_draft, found);
   if (!found) return Failed("Couldn't find the draft: " + command.m_draft);
 
+  if (command.m_output) {
+    const auto target = IdentifyFile(*command.m_output);
+    const auto overwritten = [&](const std::optional<std::string>& path) {
+      return target && path && IdentifyFile(*path) == target;
+    };
+    if (overwritten(command.m_draft) || overwritten(command.m_forbid))
+      return Failed("The source \"" + *command.m_output +
+                    "\" would overwrite a file it is made from");
+  }
+
   CGenerateRun run;
   if (auto fault = GenerateSource(draft, settings, run.m_output))
     return Failed(*fault);

@@ -80,6 +80,10 @@ TEST(GenerateCommand, RefusesWithOneLineAndWritesNothing) {
       {{"draft.txt", "--forbid", "none.txt"},
        "Error: Couldn't find the file of forbidden words: none.txt\n"},
       {{"missing.txt"}, "Error: Couldn't find the draft: missing.txt\n"},
+      {{"draft.txt", "-o", "draft.txt"},
+       "Error: The source \"draft.txt\" would overwrite a file it is made from\n"},
+      {{"draft.txt", "--forbid", "broken.txt", "-o", "./broken.txt"},
+       "Error: The source \"./broken.txt\" would overwrite a file it is made from\n"},
       {{"broken.txt", "-o", "out.txt"},
        "Error: Error in line 4: The word \"CAT\" is listed twice, also in line 3!\n"},
   };
@@ -91,6 +95,7 @@ TEST(GenerateCommand, RefusesWithOneLineAndWritesNothing) {
     EXPECT_EQ("", run.m_stdout) << label;
   }
   EXPECT_EQ((std::vector<std::string>{"broken.txt", "draft.txt"}), dir.List());
+  EXPECT_EQ(kDraft, dir.Read("draft.txt"));
 }
 
 TEST(GenerateCommand, TheExampleDraftBecomesADatabase) {
