@@ -209,11 +209,12 @@ cp examples/drafts/zoo.txt "$gen/zoo.txt"
 sed 's/$/\r/' examples/drafts/zoo.txt >"$gen/zoo-crlf.txt"
 printf '#puzzle "Caf\xC3\xA9" 9x9\n#puzzle_words\nCAF\xC3\x89\nTH\xC3\x89\n#puzzle_end\n' >"$gen/utf8.txt"
 printf '#puzzle "Caf\xE9" 9x9\n#puzzle_words\nCAF\xC9\nTH\xC9\n#puzzle_end\n' >"$gen/latin.txt"
-printf 'BAD\n' >"$gen/bad.txt"
+printf 'RAT\nEMU\n' >"$gen/bad.txt"
 cmake --build build -j"$jobs" --target plexary-generate >/dev/null
 for draft in zoo zoo-crlf utf8 latin; do
   for options in "--seed 1" "--seed 18446744073709551615 --directions N,SW" \
                  "--seed 42 --fill XYZQ --size 12x12 --forbid bad.txt"; do
+    rm -f "$gen/$draft.linux" "$gen/$draft.windows"
     # shellcheck disable=SC2086
     (cd "$gen" && "$root/build/plexary-generate" "$draft.txt" $options -o "$draft.linux")
     # shellcheck disable=SC2086

@@ -194,6 +194,7 @@ bool CGridMaker::ClashesAlong(std::size_t offset, std::ptrdiff_t stride,
   // Every word through the cell starts at most the longest word's length
   // before it, at a written letter; each start is read forwards through
   // the trie until the trie or the written letters end.
+  if (m_trie.LongestWord() == 0) return false;
   const std::size_t reach = m_trie.LongestWord() - 1;
   std::size_t before = 0;
   while (before < reach && m_cells[Moved(offset, -stride, before + 1)] != 0) ++before;
