@@ -112,22 +112,46 @@ std::uint64_t FreshSeed() {
   return ((static_cast<std::uint64_t>(device()) << 20) ^ now) % 1000000000ULL;
 }
 
-bool BuildSettings(const CGenerateCommand& command, CGenerateSettings& settings,
-                   std::string& error) {
-  std::string echo;
-  const auto echoOption = [&](std::string_view name, const std::string& value) {
-    echo += (echo.empty() ? "" : " ") + std::string(name) + " " + value;
-  };
-  if (command.m_seed) {
-    const std::string& text = *command.m_seed;
-    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), settings.m_seed);
-    if (fault != std::errc() || end != text.data() + text.size() || text.empty()) {
-      error = "The seed must be a number from 0 to 18446744073709551615: " + text;
-      return false;
-    }
-  } else {
-    settings.m_seed = FreshSeed();
+bool ParseSeed(const std::optional<std::string>& text, std::uint64_t& seed,
+               std::string& error) {
+  if (!text) {
+    seed = FreshSeed();
+    return true;
   }
+  const char* const end = text->data() + text->size();
+  const auto [stop, fault] = std::from_chars(text->data(), end, seed);
+  if (fault == std::errc() && stop == end && !text->empty()) return true;
+  error = "The seed must be a number from 0 to 18446744073709551615: " + *text;
+  return false;
+}
+
+bool ParseFill(const std::string& typed, std::optional<std::string>& fill,
+               std::string& error) {
+  std::string letters = typed;
+  if (!ToPalmLatin(letters, error)) return false;
+  fill = FillLetters(letters);
+  if (fill) return true;
+  error = "--fill needs letters, and no control characters.";
+  return false;
+}
+
+bool ReadForbiddenFile(const std::string& path, std::vector<std::string>& words,
+                       std::string& error) {
+  bool found = false;
+  const std::string bytes = ReadWholeFile(path, found);
+  if (!found) {
+    error = "Couldn't find the file of forbidden words: " + path;
+    return false;
+  }
+  if (ReadForbidden(bytes, words, error)) return true;
+  error = "In the file of forbidden words: " + error;
+  return false;
+}
+
+// The options that shape the grids, checked, and echoed for the comment
+// line in the order they are applied.
+bool ParseShape(const CGenerateCommand& command, CGenerateSettings& settings,
+                std::string& error) {
   if (command.m_directions) {
     settings.m_directions = ParseDirections(*command.m_directions);
     if (!settings.m_directions) {
@@ -135,7 +159,6 @@ bool BuildSettings(const CGenerateCommand& command, CGenerateSettings& settings,
               "\": give easy, medium, hard or headings such as N,NE,E.";
       return false;
     }
-    echoOption("--directions", *command.m_directions);
   }
   if (command.m_size) {
     settings.m_size = ParseGridSize(*command.m_size);
@@ -144,32 +167,29 @@ bool BuildSettings(const CGenerateCommand& command, CGenerateSettings& settings,
               "\": give WxH, each side from 1 to 255.";
       return false;
     }
-    echoOption("--size", *command.m_size);
   }
-  if (command.m_fill) {
-    std::string letters = *command.m_fill;
-    if (!ToPalmLatin(letters, error)) return false;
-    settings.m_fill = FillLetters(letters);
-    if (!settings.m_fill) {
-      error = "--fill needs letters, and no control characters.";
-      return false;
-    }
-    echoOption("--fill", *command.m_fill);
-  }
-  if (command.m_forbid) {
-    bool found = false;
-    const std::string bytes = ReadWholeFile(*command.m_forbid, found);
-    if (!found) {
-      error = "Couldn't find the file of forbidden words: " + *command.m_forbid;
-      return false;
-    }
-    if (!ReadForbidden(bytes, settings.m_forbidden, error)) {
-      error = "In the file of forbidden words: " + error;
-      return false;
-    }
-    echoOption("--forbid", *command.m_forbid);
-  }
-  settings.m_optionsText = echo;
+  if (command.m_fill && !ParseFill(*command.m_fill, settings.m_fill, error)) return false;
+  return !command.m_forbid || ReadForbiddenFile(*command.m_forbid, settings.m_forbidden, error);
+}
+
+std::string EchoOptions(const CGenerateCommand& command) {
+  std::string echo;
+  const auto add = [&](std::string_view name, const std::optional<std::string>& value) {
+    if (value) echo += (echo.empty() ? "" : " ") + std::string(name) + " " + *value;
+  };
+  add("--directions", command.m_directions);
+  add("--size", command.m_size);
+  add("--fill", command.m_fill);
+  add("--forbid", command.m_forbid);
+  return echo;
+}
+
+bool BuildSettings(const CGenerateCommand& command, CGenerateSettings& settings,
+                   std::string& error) {
+  if (!ParseSeed(command.m_seed, settings.m_seed, error) ||
+      !ParseShape(command, settings, error))
+    return false;
+  settings.m_optionsText = EchoOptions(command);
   return true;
 }
 
