@@ -43,6 +43,29 @@ std::string LettersOf(const std::vector<CDraftWord>& words) {
   return letters;
 }
 
+// The grid in the smallest square that fits, growing from the longest word
+// and from the side the letters would fill without a single crossing.
+std::optional<CByteArray> MakeSmallestSquare(CGridMaker& maker,
+                                             const std::vector<std::string>& words,
+                                             CRandomSource& random, CGridSize& size) {
+  std::size_t letters = 0;
+  std::size_t longest = 0;
+  for (const std::string& word : words) {
+    letters += word.size();
+    longest = std::max(longest, word.size());
+  }
+  auto side = std::max(longest, static_cast<std::size_t>(std::ceil(
+                                    std::sqrt(static_cast<double>(letters)))));
+  for (; side <= kLargestSide; ++side) {
+    const auto s = static_cast<std::int32_t>(side);
+    if (auto made = maker.Make(s, s, random, kAttemptsWhileGrowing)) {
+      size = {s, s};
+      return made;
+    }
+  }
+  return std::nullopt;
+}
+
 class CPuzzleMaker {
  public:
   CPuzzleMaker(const CDraft& draft, const CGenerateSettings& settings,
@@ -106,34 +129,13 @@ std::optional<CLineError> CPuzzleMaker::Make(const CDraftPuzzle& puzzle,
   CGridMaker maker(trie, words, fill, directions);
   CRandomSource random(seed);
 
-  if (given) {
-    size = *given;
-    auto made = maker.Make(size.m_width, size.m_height, random,
-                           kAttemptsAtGivenSize);
-    if (!made) return CLineError{puzzle.m_line, DoesNotFit(size)};
-    grid = std::move(*made);
-    return std::nullopt;
-  }
-  // The smallest square: no smaller than the longest word, nor than the
-  // letters would fill without a single crossing.
-  std::size_t letters = 0;
-  std::size_t longest = 0;
-  for (const std::string& word : words) {
-    letters += word.size();
-    longest = std::max(longest, word.size());
-  }
-  auto side = std::max(longest, static_cast<std::size_t>(std::ceil(
-                                    std::sqrt(static_cast<double>(letters)))));
-  for (; side <= kLargestSide; ++side) {
-    const auto s = static_cast<std::int32_t>(side);
-    auto made = maker.Make(s, s, random, kAttemptsWhileGrowing);
-    if (made) {
-      size = {s, s};
-      grid = std::move(*made);
-      return std::nullopt;
-    }
-  }
-  return CLineError{puzzle.m_line, DoesNotFit({255, 255})};
+  const auto made = given ? maker.Make(given->m_width, given->m_height, random,
+                                       kAttemptsAtGivenSize)
+                           : MakeSmallestSquare(maker, words, random, size);
+  if (given) size = *given;
+  if (!made) return CLineError{puzzle.m_line, DoesNotFit(given ? *given : CGridSize{255, 255})};
+  grid = *made;
+  return std::nullopt;
 }
 
 std::string RowsText(const CByteArray& grid, const CGridSize& size,
