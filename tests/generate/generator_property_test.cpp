@@ -90,6 +90,18 @@ class CDraftMaker {
 
 const char* const kDirectionTexts[] = {"easy", "medium", "hard", "N,S",
                                        "NE,SW,E", "SE", "W,NW,N", "e,s,w"};
+const char* const kHeadings[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+
+// A level, or any of the 255 sets of headings.
+std::string DirectionsText(CDraftMaker& maker) {
+  if (maker.Between(0, 1) == 0) return kDirectionTexts[maker.Between(0, 7)];
+  const int set = maker.Between(1, 255);
+  std::string text;
+  for (int d = 0; d < 8; ++d) {
+    if ((set >> d & 1) != 0) text += (text.empty() ? "" : ",") + std::string(kHeadings[d]);
+  }
+  return text;
+}
 
 TEST(GeneratorProperty, EveryMadeSourceIsSound) {
   const int drafts = IsSanitizedBuild() ? 150 : 1000;
@@ -106,7 +118,7 @@ TEST(GeneratorProperty, EveryMadeSourceIsSound) {
     settings.m_seed = static_cast<std::uint64_t>(seed) * 7919;
     settings.m_forbidden = forbidden;
     if (maker.Between(0, 2) == 0)
-      settings.m_directions = ParseDirections(kDirectionTexts[maker.Between(0, 7)]);
+      settings.m_directions = ParseDirections(DirectionsText(maker));
     if (maker.Between(0, 3) == 0) settings.m_fill = maker.Alphabet();
     const std::string lineEnd = maker.Between(0, 3) == 0 ? "\r\n" : "\n";
 
@@ -128,7 +140,7 @@ TEST(GeneratorProperty, EveryMadeSourceIsSound) {
       draft += "#puzzle \"P" + std::to_string(p) + "\"";
       if (sized) draft += " " + std::to_string(width) + "x" + std::to_string(height);
       if (maker.Between(0, 2) == 0)
-        draft += std::string(" ") + kDirectionTexts[maker.Between(0, 7)];
+        draft += " " + DirectionsText(maker);
       draft += "\n; its words\n#puzzle_words\n";
       for (const std::string& word : words)
         draft += (utf8 ? PalmLatinToUtf8(word) : word) + "\n";
