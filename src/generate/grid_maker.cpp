@@ -7,8 +7,10 @@
 
 namespace {
 
-// Random places tried for one word before the grid is started afresh.
+// Random places tried for one word before the grid is started afresh, and
+// how many that fit are weighed against each other.
 constexpr int kTriesPerWord = 200;
+constexpr std::size_t kCandidatesPerWord = 4;
 
 // The four directions that, each read both ways, cover all eight: the trie
 // holds every word backwards too.
@@ -100,12 +102,54 @@ bool CGridMaker::PlaceWord(std::size_t index, CRandomSource& random) {
       directions[fitting++] = d;
   }
   if (fitting == 0) return false;
+  // Of a few places where the word's letters agree with the grid, the one
+  // that crosses most letters already there is tried first: crossings let
+  // more words into a grid.
+  const std::string& word = m_words[index];
+  m_candidates.clear();
   for (int attempt = 0; attempt < kTriesPerWord; ++attempt) {
     const std::size_t d = directions[random.Below(fitting)];
     const CDirectionStep& step = kDirectionSteps[d];
     const std::int32_t column = PickIn(StartRange(m_width, step.m_column, length), random);
     const std::int32_t row = PickIn(StartRange(m_height, step.m_row, length), random);
-    if (TryPlace(index, d, OffsetOf(column, row))) return true;
+    const std::size_t start = OffsetOf(column, row);
+    const auto crossings = Crossings(word, start, m_strides[d]);
+    if (!crossings) continue;
+    m_candidates.push_back({d, start, *crossings});
+    if (m_candidates.size() == kCandidatesPerWord) {
+      if (PlaceBest(index)) return true;
+      m_candidates.clear();
+    }
+  }
+  return PlaceBest(index);
+}
+
+std::optional<std::size_t> CGridMaker::Crossings(const std::string& word,
+                                                 std::size_t start,
+                                                 std::ptrdiff_t stride) const {
+  std::size_t crossings = 0;
+  std::size_t offset = start;
+  for (std::size_t i = 0; i < word.size(); ++i, offset = Moved(offset, stride)) {
+    const std::uint8_t letter = m_cells[offset];
+    if (letter == static_cast<std::uint8_t>(word[i])) {
+      ++crossings;
+    } else if (letter != 0) {
+      return std::nullopt;
+    }
+  }
+  // A word whose every letter is there already reads there by accident,
+  // which the checks never let happen: no place for it.
+  if (crossings == word.size()) return std::nullopt;
+  return crossings;
+}
+
+bool CGridMaker::PlaceBest(std::size_t index) {
+  std::stable_sort(m_candidates.begin(), m_candidates.end(),
+                   [](const CCandidate& a, const CCandidate& b) {
+                     return a.m_crossings > b.m_crossings;
+                   });
+  for (const CCandidate& candidate : m_candidates) {
+    if (TryPlace(index, candidate.m_direction, candidate.m_start)) return true;
   }
   return false;
 }
@@ -124,9 +168,7 @@ bool CGridMaker::TryPlace(std::size_t index, std::size_t direction,
       return false;
     }
   }
-  // A word whose every letter is there already reads there by accident,
-  // which the checks below never let happen: nothing to do then.
-  if (m_written.empty()) return false;
+  if (m_written.empty()) return false;  // see Crossings
   for (const CWritten& written : m_written) m_cells[written.m_offset] = written.m_letter;
   const CPlace place{static_cast<std::int32_t>(index), start,
                      Moved(start, stride, word.size() - 1)};
