@@ -7,10 +7,10 @@
 
 namespace {
 
-// Random places tried for one word before the grid is started afresh, and
-// how many that fit are weighed against each other.
+// Random places drawn for one word before the grid is started afresh, and
+// how many are drawn before those that fit are weighed against each other.
 constexpr int kTriesPerWord = 200;
-constexpr std::size_t kCandidatesPerWord = 4;
+constexpr int kDrawsPerRound = 8;
 
 // The four directions that, each read both ways, cover all eight: the trie
 // holds every word backwards too.
@@ -102,26 +102,22 @@ bool CGridMaker::PlaceWord(std::size_t index, CRandomSource& random) {
       directions[fitting++] = d;
   }
   if (fitting == 0) return false;
-  // Of a few places where the word's letters agree with the grid, the one
-  // that crosses most letters already there is tried first: crossings let
-  // more words into a grid.
+  // Of the places a round of draws finds where the word's letters agree
+  // with the grid, the one that crosses most letters already there is
+  // tried first, as crossings let more words into a grid.
   const std::string& word = m_words[index];
-  m_candidates.clear();
+  m_drawn.clear();
   for (int attempt = 0; attempt < kTriesPerWord; ++attempt) {
     const std::size_t d = directions[random.Below(fitting)];
     const CDirectionStep& step = kDirectionSteps[d];
     const std::int32_t column = PickIn(StartRange(m_width, step.m_column, length), random);
     const std::int32_t row = PickIn(StartRange(m_height, step.m_row, length), random);
     const std::size_t start = OffsetOf(column, row);
-    const auto crossings = Crossings(word, start, m_strides[d]);
-    if (!crossings) continue;
-    m_candidates.push_back({d, start, *crossings});
-    if (m_candidates.size() == kCandidatesPerWord) {
-      if (PlaceBest(index)) return true;
-      m_candidates.clear();
-    }
+    if (const auto crossings = Crossings(word, start, m_strides[d]))
+      m_drawn.push_back({d, start, *crossings});
+    if ((attempt + 1) % kDrawsPerRound == 0 && PlaceBestDrawn(index)) return true;
   }
-  return PlaceBest(index);
+  return PlaceBestDrawn(index);
 }
 
 std::optional<std::size_t> CGridMaker::Crossings(const std::string& word,
@@ -143,13 +139,13 @@ std::optional<std::size_t> CGridMaker::Crossings(const std::string& word,
   return crossings;
 }
 
-bool CGridMaker::PlaceBest(std::size_t index) {
-  std::stable_sort(m_candidates.begin(), m_candidates.end(),
-                   [](const CCandidate& a, const CCandidate& b) {
-                     return a.m_crossings > b.m_crossings;
-                   });
-  for (const CCandidate& candidate : m_candidates) {
-    if (TryPlace(index, candidate.m_direction, candidate.m_start)) return true;
+bool CGridMaker::PlaceBestDrawn(std::size_t index) {
+  while (!m_drawn.empty()) {
+    auto best = m_drawn.begin();
+    for (auto place = best; place != m_drawn.end(); ++place)
+      if (place->m_crossings > best->m_crossings) best = place;
+    if (TryPlace(index, best->m_direction, best->m_start)) return true;
+    m_drawn.erase(best);
   }
   return false;
 }

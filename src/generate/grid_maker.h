@@ -1,7 +1,7 @@
-// Makes one puzzle's grid: puts each word in at random, where its letters
-// agree with those already there (of a few such places, the one crossing
-// most of them), longest words first, then fills the free cells with random
-// letters. Every letter written is checked for the words it completes, in
+// Makes one puzzle's grid: puts each word in at random, longest first,
+// where its letters agree with those already there (of a round of such
+// places, the one crossing most of them), then fills the free cells with
+// random letters. Every letter written is checked for the words it completes, in
 // all eight directions, so that in the finished grid each puzzle word reads
 // exactly once, at the place chosen for it, and no forbidden word reads at
 // all. A word that finds no place that way, or a cell no letter suits,
@@ -47,7 +47,7 @@ class CGridMaker {
     std::uint8_t m_letter;
   };
 
-  struct CCandidate {
+  struct CDrawnPlace {
     std::size_t m_direction;
     std::size_t m_start;
     std::size_t m_crossings;
@@ -59,7 +59,8 @@ class CGridMaker {
   // one differs or all are.
   std::optional<std::size_t> Crossings(const std::string& word, std::size_t start,
                                        std::ptrdiff_t stride) const;
-  bool PlaceBest(std::size_t index);
+  // Tries the drawn places, most crossings first, and forgets them.
+  bool PlaceBestDrawn(std::size_t index);
   bool TryPlace(std::size_t index, std::size_t direction, std::size_t start);
   bool FillCells(CRandomSource& random);
   bool FillCell(std::size_t offset, CRandomSource& random);
@@ -92,5 +93,6 @@ class CGridMaker {
   // The distance from a cell to the next in each direction.
   std::array<std::ptrdiff_t, 8> m_strides{};
   std::vector<CWritten> m_written;
-  std::vector<CCandidate> m_candidates;
+  // The places drawn in this round where the word fits.
+  std::vector<CDrawnPlace> m_drawn;
 };
