@@ -1,10 +1,10 @@
 // Makes one puzzle's grid: puts each word in at random, longest first,
 // where its letters agree with those already there (of a round of such
 // places, the one crossing most of them), then fills the free cells with
-// random letters. Every letter written is checked for the words it completes, in
-// all eight directions, so that in the finished grid each puzzle word reads
-// exactly once, at the place chosen for it, and no forbidden word reads at
-// all. A word that finds no place that way, or a cell no letter suits,
+// random letters. Every letter written is checked for the words it
+// completes, in all eight directions, so that in the finished grid each
+// puzzle word reads exactly once, at the place chosen for it, and no
+// forbidden word reads at all. A word that finds no place that way, or a cell no letter suits,
 // starts the grid afresh, a bounded number of times.
 #pragma once
 
