@@ -224,6 +224,31 @@ windows_name=$dir/$(printf 'Caf\xC3\xA9.pdb') linux_name=$dir/$(printf 'Caf\xE9.
 cmp "$windows_name" "$linux_name" || fail "8-bit title: the Windows file differs from the Linux one"
 
 # ---------------------------------------------------------------------------
+step "2b. plexary-generate: the same grids from the same seed"
+# The generator draws its numbers itself, so a seed gives the same bytes on
+# every platform; drafts in UTF-8, 8-bit and CR LF, with every option.
+gen=$work/generate
+mkdir -p "$gen"
+cp examples/drafts/zoo.txt "$gen/zoo.txt"
+sed 's/$/\r/' examples/drafts/zoo.txt >"$gen/zoo-crlf.txt"
+printf '#puzzle "Caf\xC3\xA9" 9x9\n#puzzle_words\nCAF\xC3\x89\nTH\xC3\x89\n#puzzle_end\n' >"$gen/utf8.txt"
+printf '#puzzle "Caf\xE9" 9x9\n#puzzle_words\nCAF\xC9\nTH\xC9\n#puzzle_end\n' >"$gen/latin.txt"
+printf 'RAT\nEMU\n' >"$gen/bad.txt"
+cmake --build build -j"$jobs" --target plexary-generate >/dev/null
+for draft in zoo zoo-crlf utf8 latin; do
+  for options in "--seed 1" "--seed 18446744073709551615 --directions N,SW" \
+                 "--seed 42 --fill XYZQ --size 12x12 --forbid bad.txt"; do
+    rm -f "$gen/$draft.linux" "$gen/$draft.windows"
+    # shellcheck disable=SC2086
+    (cd "$gen" && "$root/build/plexary-generate" "$draft.txt" $options -o "$draft.linux")
+    # shellcheck disable=SC2086
+    (cd "$gen" && timeout 60 wine "$root/build-win/plexary-generate.exe" "$draft.txt" $options \
+      -o "$draft.windows" >/dev/null 2>&1) || fail "plexary-generate.exe $draft $options (exit $?)"
+    cmp -s "$gen/$draft.linux" "$gen/$draft.windows" || fail "plexary-generate $draft $options: Windows differs"
+  done
+done
+
+# ---------------------------------------------------------------------------
 step "3. message boxes"
 box_dir=$work/boxes
 mkdir -p "$box_dir"

@@ -16,7 +16,9 @@ grids with words hidden in them), a list of words each with a short hint,
 or both; it checks it line by line, finds every puzzle word in its grid
 and writes the Palm OS database a word game loads on the handheld.
 plexary-inspect reads such a database back, checks it strictly and shows
-its puzzles and words, or writes their answer key as a web page.")
+its puzzles and words, or writes their answer key and worksheet as web
+pages. plexary-generate makes the grids from word lists, each word
+readable exactly once.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "inspect/html_text.h"
 #include "inspect/palm_date.h"
 #include "inspect/palm_text.h"
+#include "inspect/print_layout.h"
 
 namespace {
 
@@ -46,11 +48,17 @@ table.bucket td.entry-word { font-family: ui-monospace, "DejaVu Sans Mono", mono
                              font-weight: 700; white-space: pre; }
 table.bucket td.entry-text { white-space: pre-wrap; }
 p.none { color: #666; }
+p.info { margin: 0 0 1rem; white-space: pre-wrap; }
+.print-only { display: none; }
 * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 @media print {
   body { margin: 0; }
   section.puzzle, section.buckets { margin-top: 0; break-before: page; }
   section.puzzle { break-inside: avoid; }
+  .print-only { display: block; }
+  dl.facts, table.records { display: none; }
+  .layout { display: block; }
+  ol.words { columns: 2; margin-top: 1rem; }
 }
 )";
 
@@ -60,25 +68,6 @@ std::string Plural(std::size_t count, std::string_view one,
                    std::string_view many) {
   return Number(count) + " " + std::string(count == 1 ? one : many);
 }
-
-// Markup-safe form of a desktop (UTF-8) text.
-std::string Markup(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-// Markup-safe form of bytes from the file.
-std::string Escaped(std::string_view bytes) { return Markup(PalmTextToUtf8(bytes)); }
 
 std::string Hex(unsigned value, int digits) {
   char text[16];
@@ -102,6 +91,9 @@ void AppendSummary(std::string& out, const CDecodedDatabase& database,
   const CDecodedHeader& header = database.m_header;
   const CDecodedCatalogue& catalogue = database.m_catalogue;
   out += "<header class=\"summary\">\n<h1>" + Escaped(header.m_name) + "</h1>\n";
+  // The facts and the record list are for the screen; on paper the info
+  // text stands alone under the title.
+  out += "<p class=\"info print-only\">" + Escaped(catalogue.m_info) + "</p>\n";
   out += "<div class=\"layout\">\n<dl class=\"facts\">\n";
   const auto fact = [&out](std::string_view term, const std::string& value) {
     out += "<dt>" + std::string(term) + "</dt><dd>" + value + "</dd>\n";
@@ -196,9 +188,10 @@ void AppendWordList(std::string& out, const CDecodedPuzzle& puzzle) {
   out += "</ol>\n";
 }
 
-void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puzzle) {
-  out += "<section class=\"puzzle\" id=\"puzzle-" + Number(index + 1) + "\">\n<h2>Puzzle " +
-         Number(index + 1) + "<small>" + Number(puzzle.m_width) + " &times; " +
+void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puzzle,
+                  const std::vector<std::string>& names) {
+  out += "<section class=\"puzzle\" id=\"puzzle-" + Number(index + 1) + "\">\n<h2>" +
+         PuzzleName(names, index) + "<small>" + Number(puzzle.m_width) + " &times; " +
          Number(puzzle.m_height) + ", " +
          Plural(puzzle.m_placements.size(), "word", "words") + "</small></h2>\n";
   out += "<div class=\"layout\">\n";
@@ -234,14 +227,25 @@ void AppendBuckets(std::string& out, const std::vector<CDecodedBucket>& buckets)
 
 }  // namespace
 
+std::string PuzzleName(const std::vector<std::string>& names, std::size_t index) {
+  if (index < names.size()) return Markup(names[index]);
+  return "Puzzle " + std::to_string(index + 1);
+}
+
 std::string FormatHtmlPage(const CDecodedDatabase& database,
-                           std::string_view fileName) {
+                           std::string_view fileName,
+                           const std::vector<std::string>& names) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<title>" + Escaped(database.m_header.m_name) + " &ndash; plexary-inspect</title>\n";
-  out += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
-  AppendSummary(out, database, fileName);
   const auto& puzzles = database.m_catalogue.m_puzzles;
-  for (std::size_t i = 0; i < puzzles.size(); ++i) AppendPuzzle(out, i, puzzles[i]);
+  out += "<style>" + std::string(kStyle) + PageRule() + "@media print {\n";
+  // Two columns of words below each grid.
+  for (std::size_t i = 0; i < puzzles.size(); ++i)
+    out += PrintGridStyle(puzzles[i], "puzzle-" + Number(i + 1),
+                          (puzzles[i].m_placements.size() + 1) / 2);
+  out += "}\n</style>\n</head>\n<body>\n";
+  AppendSummary(out, database, fileName);
+  for (std::size_t i = 0; i < puzzles.size(); ++i) AppendPuzzle(out, i, puzzles[i], names);
   AppendBuckets(out, database.m_buckets);
   out += "</body>\n</html>\n";
   return out;

@@ -13,8 +13,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "inspect/decoded_database.h"
 
+// Puzzle i is headed names[i] (UTF-8) where there is one, else "Puzzle
+// i + 1". Printed, the technical tables are left out and each grid spans
+// the page's width (print_layout.h).
 std::string FormatHtmlPage(const CDecodedDatabase& database,
-                           std::string_view fileName);
+                           std::string_view fileName,
+                           const std::vector<std::string>& names = {});
+
+// The markup-safe heading of puzzle `index`, as above.
+std::string PuzzleName(const std::vector<std::string>& names, std::size_t index);

@@ -6,14 +6,18 @@
 
 #include "inspect/database_decoder.h"
 #include "inspect/html_page.h"
-#include "inspect/inspect_files.h"
+#include "inspect/puzzle_names.h"
 #include "inspect/source_writer.h"
+#include "inspect/inspect_files.h"
 #include "inspect/text_report.h"
+#include "inspect/worksheet_page.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html | --source SOURCE.txt]
+    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html]
+                       [--worksheet PAGE.html] [--names SOURCE]
+       plexary-inspect FILE.pdb --source SOURCE.txt
 
 Reads a Palm database written by plexary, checks it strictly and shows what
 the handheld will get: the container with its record list, the catalogue,
@@ -22,13 +26,17 @@ and every word bucket with its words and texts. The first inconsistency in
 the file is reported with its offset.
 
 Options:
-  --html PAGE.html     write the answer key as a self-contained web page
-                       (printable, one puzzle a page) instead of the report
-  --source SOURCE.txt  write a plexary source instead of the report, which
-                       plexary converts back to this database byte for
-                       byte; refused, writing nothing, when no source can
-  --help               print this text
-  --version            print the version
+  --html PAGE.html       write the answer key as a self-contained web page
+                         (printable, one puzzle a page) instead of the report
+  --worksheet PAGE.html  write the students' sheet: the grids without marks
+                         and their word lists, one puzzle a printed page
+  --names SOURCE         head the puzzles of both pages with their names in
+                         the source (else "Puzzle 1", "Puzzle 2", ...)
+  --source SOURCE.txt    write a plexary source instead of the report, which
+                         plexary converts back to this database byte for
+                         byte; refused, writing nothing, when no source can
+  --help                 print this text
+  --version              print the version
 
 The letters of the grid that belong to a word are highlighted when the
 output is a terminal and NO_COLOR is not set.
@@ -42,6 +50,8 @@ constexpr std::string_view kSeeHelp = "; see plexary-inspect --help.";
 struct CInspectRequest {
   std::string m_database;
   std::optional<std::string> m_page;
+  std::optional<std::string> m_worksheet;
+  std::optional<std::string> m_names;
   std::optional<std::string> m_source;
 };
 
@@ -74,14 +84,19 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
       return Printed(kUsage);
     } else if (argument == "--version") {
       return Printed(kVersion);
-    } else if (argument == "--html") {
+    } else if (argument == "--html" || argument == "--worksheet" || argument == "--names" ||
+               argument == "--source") {
       if (i + 1 == arguments.size())
-        return Failed("--html needs the name of the page to write" + std::string(kSeeHelp));
-      request.m_page = arguments[++i];
-    } else if (argument == "--source") {
-      if (i + 1 == arguments.size())
-        return Failed("--source needs the name of the source to write" + std::string(kSeeHelp));
-      request.m_source = arguments[++i];
+        return Failed(std::string(argument) +
+                      (argument == "--names"    ? " needs the name of the source"
+                       : argument == "--source" ? " needs the name of the source to write"
+                                                : " needs the name of the page to write") +
+                      std::string(kSeeHelp));
+      auto& slot = argument == "--html"        ? request.m_page
+                   : argument == "--worksheet" ? request.m_worksheet
+                   : argument == "--source"    ? request.m_source
+                                               : request.m_names;
+      slot = arguments[++i];
     } else {
       return Failed("Unknown option \"" + std::string(argument) + "\"" + std::string(kSeeHelp));
     }
@@ -90,9 +105,9 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
   if (files.size() > 1)
     return Failed("One database file at a time, not " + std::to_string(files.size()) +
                   std::string(kSeeHelp));
-  if (request.m_page && request.m_source)
-    return Failed("--html and --source each write a file of their own; give one of them" +
-                  std::string(kSeeHelp));
+  if (request.m_source && (request.m_page || request.m_worksheet || request.m_names))
+    return Failed("--source writes a source, not a page: give it without --html, --worksheet "
+                  "and --names" + std::string(kSeeHelp));
   request.m_database = files.front();
   return std::nullopt;
 }
@@ -113,9 +128,13 @@ CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequ
 CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) {
   CInspectRequest request;
   if (auto early = ParseArguments(arguments, request)) return *early;
-  if (request.m_page && IsSameFile(*request.m_page, request.m_database))
-    return Failed("The page \"" + *request.m_page +
-                  "\" would overwrite the database it shows");
+  for (const auto& page : {request.m_page, request.m_worksheet}) {
+    if (!page) continue;
+    if (IsSameFile(*page, request.m_database))
+      return Failed("The page \"" + *page + "\" would overwrite the database it shows");
+    if (request.m_names && IsSameFile(*page, *request.m_names))
+      return Failed("The page \"" + *page + "\" would overwrite the source of the names");
+  }
   if (request.m_source && IsSameFile(*request.m_source, request.m_database))
     return Failed("The source \"" + *request.m_source +
                   "\" would overwrite the database it is made from");
@@ -127,7 +146,13 @@ CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) 
     return Failed(request.m_database + ": " + DescribeDecodeError(error));
 
   if (request.m_source) return WriteSource(database, request);
-  if (!request.m_page) return Printed(FormatTextReport(database, request.m_database, colour));
-  ReplaceFile(*request.m_page, FormatHtmlPage(database, request.m_database));
+  if (!request.m_page && !request.m_worksheet)
+    return Printed(FormatTextReport(database, request.m_database, colour));
+  const std::vector<std::string> names =
+      request.m_names ? ReadPuzzleNames(ReadWholeFile(*request.m_names))
+                      : std::vector<std::string>{};
+  if (request.m_page)
+    ReplaceFile(*request.m_page, FormatHtmlPage(database, request.m_database, names));
+  if (request.m_worksheet) ReplaceFile(*request.m_worksheet, FormatWorksheetPage(database, names));
   return Printed("");
 }

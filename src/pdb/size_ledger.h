@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "pdb/palm_database.h"
+
 // The largest offset a record entry holds.
 inline constexpr std::uint64_t kLargestRecordOffset = std::numeric_limits<std::uint32_t>::max();
 
@@ -24,8 +26,19 @@ class CSizeLedger {
   // `emptySize` bytes (an empty word bucket).
   explicit CSizeLedger(std::uint64_t emptySize) : m_emptySize(emptySize) {}
 
-  // Record `index` now has `size` bytes.
-  void SetRecordSize(std::size_t index, std::uint64_t size);
+  // Where the first of `count` records starts, behind the record list.
+  static constexpr std::uint64_t FirstRecordOffset(std::size_t count) {
+    return plexary::kHeaderSize + plexary::kRecordEntrySize * std::uint64_t{count} +
+           plexary::kGapSize;
+  }
+
+  // Record `index` now has `size` bytes. Inline for a record that is
+  // there already, as a word's bucket mostly is: this runs for every line.
+  void SetRecordSize(std::size_t index, std::uint64_t size) {
+    if (index >= m_sizes.size()) return AddRecords(index, size);
+    m_total += size - m_sizes[index];
+    m_sizes[index] = size;
+  }
   // Record `index` grew by `bytes`.
   void Grow(std::size_t index, std::uint64_t bytes) {
     SetRecordSize(index, SizeOf(index) + bytes);
@@ -35,10 +48,15 @@ class CSizeLedger {
   }
 
   // Where the last record starts: the largest offset the file needs.
-  std::uint64_t LastOffset() const;
+  std::uint64_t LastOffset() const {
+    if (m_sizes.empty()) return FirstRecordOffset(0);
+    return FirstRecordOffset(m_sizes.size()) + m_total - m_sizes.back();
+  }
   bool FitsTheFormat() const { return LastOffset() <= kLargestRecordOffset; }
 
  private:
+  void AddRecords(std::size_t index, std::uint64_t size);
+
   std::uint64_t m_emptySize;
   std::vector<std::uint64_t> m_sizes;
   std::uint64_t m_total = 0;

@@ -28,11 +28,10 @@ constexpr std::string_view kTooManyPuzzleWords = "Too many puzzle words!";
 constexpr std::size_t kMaxGridSide = 255;
 constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
 
-// The fault of a line that gave `status`, or none when it gave a line.
-std::optional<std::string> LineFault(CLineStatus status) {
-  if (status == CLineStatus::kFailed) return std::string();
-  if (status == CLineStatus::kEnd) return std::string(kNoPuzzleEnd);
-  return std::nullopt;
+// The fault of a line that gave `status`, not kLine: empty when the line
+// source failed, whose own fault then stands.
+std::string LineFault(CLineStatus status) {
+  return status == CLineStatus::kEnd ? std::string(kNoPuzzleEnd) : std::string();
 }
 
 }  // namespace
@@ -65,7 +64,8 @@ std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CP
   m_gridScratch.clear();
   std::size_t rows = 0;
   for (;;) {
-    if (auto fault = LineFault(lines.Next())) return fault;
+    if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
+      return LineFault(status);
     const std::string_view line = lines.Line();
     if (line == kWordsMarker || line == kEndMarker) {
       marker = line;
@@ -90,7 +90,8 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
   m_placementList.clear();
   m_listedWords.Clear();
   for (;;) {
-    if (auto fault = LineFault(lines.Next())) return fault;
+    if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
+      return LineFault(status);
     const std::string_view word = lines.Line();
     if (word == kEndMarker) break;
     if (!m_listedWords.Insert(word)) {

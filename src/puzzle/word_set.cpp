@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::size_t kFirstCapacity = 64;
 
-std::uint64_t HashOf(std::string_view word) {
+std::uint32_t HashOf(std::string_view word) {
   std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ word.size();
   std::size_t i = 0;
   for (; i + 8 <= word.size(); i += 8) {
@@ -18,10 +18,10 @@ std::uint64_t HashOf(std::string_view word) {
   }
   for (; i < word.size(); ++i)
     hash = (hash ^ static_cast<std::uint8_t>(word[i])) * 0x100000001B3ULL;
-  return hash ^ (hash >> 29);
+  return static_cast<std::uint32_t>((hash ^ (hash >> 29)) >> 16);
 }
 
-std::size_t HomeOf(std::uint64_t hash, std::size_t capacity) {
+std::size_t HomeOf(std::uint32_t hash, std::size_t capacity) {
   return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 32) & (capacity - 1);
 }
 
@@ -30,12 +30,12 @@ std::size_t HomeOf(std::uint64_t hash, std::size_t capacity) {
 bool CWordSet::Insert(std::string_view word) {
   // At most half full, so a probe ends soon at an empty slot.
   if (2 * (m_count + 1) > m_slots.size()) Grow();
-  const std::uint64_t hash = HashOf(word);
+  const std::uint32_t hash = HashOf(word);
   const std::size_t mask = m_slots.size() - 1;
   for (std::size_t slot = HomeOf(hash, m_slots.size());; slot = (slot + 1) & mask) {
     CSlot& here = m_slots[slot];
-    if (here.m_length == kEmpty) {
-      here = {hash, static_cast<std::uint32_t>(m_text.size()),
+    if (!Taken(here)) {
+      here = {hash, m_generation, static_cast<std::uint32_t>(m_text.size()),
               static_cast<std::uint32_t>(word.size())};
       m_text.insert(m_text.end(), word.begin(), word.end());
       ++m_count;
@@ -52,9 +52,13 @@ void CWordSet::Clear() {
     m_slots = {};
     m_text = {};
   }
-  std::fill(m_slots.begin(), m_slots.end(), CSlot{});
   m_text.clear();
   m_count = 0;
+  // After 2^32 - 1 sets, a slot of the first might pass for taken.
+  if (++m_generation == 0) {
+    std::fill(m_slots.begin(), m_slots.end(), CSlot{});
+    m_generation = 1;
+  }
 }
 
 void CWordSet::Grow() {
@@ -62,9 +66,9 @@ void CWordSet::Grow() {
   old.swap(m_slots);
   const std::size_t mask = m_slots.size() - 1;
   for (const CSlot& slot : old) {
-    if (slot.m_length == kEmpty) continue;
+    if (!Taken(slot)) continue;
     std::size_t at = HomeOf(slot.m_hash, m_slots.size());
-    while (m_slots[at].m_length != kEmpty) at = (at + 1) & mask;
+    while (Taken(m_slots[at])) at = (at + 1) & mask;
     m_slots[at] = slot;
   }
 }

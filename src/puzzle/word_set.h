@@ -17,12 +17,15 @@ class CWordSet {
   void Clear();
 
  private:
+  // A slot is taken when its generation is the set's: Clear empties every
+  // slot at once by starting a new generation.
   struct CSlot {
-    std::uint64_t m_hash = 0;
+    std::uint32_t m_hash = 0;
+    std::uint32_t m_generation = 0;
     std::uint32_t m_offset = 0;
-    std::uint32_t m_length = kEmpty;
+    std::uint32_t m_length = 0;
   };
-  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+  bool Taken(const CSlot& slot) const { return slot.m_generation == m_generation; }
 
   std::string_view TextOf(const CSlot& slot) const {
     return {m_text.data() + slot.m_offset, slot.m_length};
@@ -34,4 +37,5 @@ class CWordSet {
   std::vector<CSlot> m_slots;
   std::vector<char> m_text;
   std::size_t m_count = 0;
+  std::uint32_t m_generation = 1;
 };

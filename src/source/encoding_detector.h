@@ -9,12 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "source/utf8_decoder.h"
 
 enum class CSourceEncoding { kPalmLatin, kUtf8 };
 
+// The UTF-8 byte order mark, as bytes and as text.
 inline constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+inline constexpr std::string_view kByteOrderMarkText{"\xEF\xBB\xBF", 3};
 
 class CEncodingDetector {
  public:

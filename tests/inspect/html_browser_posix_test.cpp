@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "generate/generator.h"
 #include "inspect/database_decoder.h"
 #include "inspect/html_dom.h"
 #include "inspect/inspect_support.h"
@@ -262,4 +263,143 @@ TEST_F(InspectHtmlInBrowser, PrintsEachPuzzleOnAPageOfItsOwn) {
   ASSERT_NE(std::string::npos, count);
   // The summary, one page for each of the three puzzles, the buckets.
   EXPECT_EQ(5, std::atoi(printed.c_str() + count + 7));
+}
+
+namespace {
+
+// The pages of a PDF Chromium printed, and the size of its first page in
+// points.
+struct CPrintedPages {
+  int m_count = 0;
+  std::string m_mediaBox;
+};
+
+CPrintedPages ReadPrint(const std::string& printed) {
+  CPrintedPages pages;
+  const std::size_t tree = printed.find("/Type /Pages");
+  if (tree == std::string::npos) return pages;
+  const std::size_t count = printed.find("/Count ", tree);
+  if (count != std::string::npos) pages.m_count = std::atoi(printed.c_str() + count + 7);
+  const std::size_t box = printed.find("/MediaBox [");
+  if (box != std::string::npos)
+    pages.m_mediaBox = printed.substr(box + 11, printed.find(']', box) - box - 11);
+  return pages;
+}
+
+// Prints `page` on paper of `size` ("A4", "letter"), set the way a user's
+// print dialog would: an @page size ahead of the page's own rules.
+CPrintedPages PrintOn(CHeadlessChromium& chromium, const CScratchDir& scratch,
+                      const fs::path& page, const std::string& size) {
+  std::string html = ReadFileBytes(page);
+  html.replace(html.find("<style>"), 7, "<style>@page { size: " + size + "; }\n");
+  const fs::path copy = scratch.Path() / (size + "-" + page.filename().string());
+  const fs::path pdf = scratch.Path() / (size + "-" + page.stem().string() + ".pdf");
+  scratch.Write(copy.filename().string(), html);
+  const CProgramResult run = chromium.Run({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, copy);
+  EXPECT_EQ(0, run.m_status) << run.m_stderr;
+  return ReadPrint(ReadFileBytes(pdf));
+}
+
+const char* const kA4Box = "0 0 594.95996 841.91998";
+const char* const kLetterBox = "0 0 612 792";
+
+}  // namespace
+
+TEST_F(InspectHtmlInBrowser, TheWorksheetShowsEveryCellAndWordAndNoMark) {
+  const CProgramResult made = RunInspectTool(
+      {"Garden.pdb", "--worksheet", "sheet.html", "--names", "garden.txt"});
+  ASSERT_EQ(0, made.m_status) << made.m_stderr;
+  const fs::path sheet = m_scratch.Path() / "sheet.html";
+  const CProgramResult dump = m_chromium->Run({"--dump-dom"}, sheet);
+  ASSERT_EQ(0, dump.m_status) << dump.m_stderr;
+  const CDomElement document = ParseDom(dump.m_stdout);
+
+  EXPECT_TRUE(document.FindAll("script").empty());
+  EXPECT_TRUE(document.FindAll("svg").empty());
+  EXPECT_TRUE(document.FindAll("td", "marked").empty());
+  const auto title = document.FindAll("h1");
+  ASSERT_EQ(1u, title.size());
+  EXPECT_EQ("Garden", title[0]->m_text);
+  const auto info = document.FindAll("p", "info");
+  ASSERT_EQ(1u, info.size());
+  EXPECT_EQ(m_model.m_info, info[0]->m_text);
+
+  const std::vector<std::string> names = {"Flowers", "Tiny", "Nothing"};
+  const auto sections = document.FindAll("section", "puzzle");
+  ASSERT_EQ(m_model.m_puzzles.size(), sections.size());
+  for (std::size_t p = 0; p < sections.size(); ++p) {
+    SCOPED_TRACE(names[p]);
+    const CModelPuzzle& expected = m_model.m_puzzles[p];
+    const auto heading = sections[p]->FindAll("h2");
+    ASSERT_EQ(1u, heading.size());
+    EXPECT_EQ(names[p], heading[0]->m_text);
+    const auto grids = sections[p]->FindAll("table", "grid");
+    ASSERT_EQ(1u, grids.size());
+    const std::size_t height = expected.m_rows.size();
+    const std::size_t width = height == 0 ? 0 : expected.m_rows[0].size();
+    EXPECT_EQ(static_cast<int>(width), Whole(grids[0]->Attribute("data-width")));
+    EXPECT_EQ(static_cast<int>(height), Whole(grids[0]->Attribute("data-height")));
+    std::string letters;
+    for (const auto* cell : grids[0]->FindAll("td")) {
+      EXPECT_EQ("", cell->Attribute("data-words"));
+      letters += cell->m_text;
+    }
+    std::string rows;
+    for (const auto& row : expected.m_rows) rows += row;
+    EXPECT_EQ(rows, letters);
+    // Each word once, as the database holds it (a repeat is kept once).
+    std::vector<std::string> listed;
+    for (const auto* word : sections[p]->FindAll("span", "word")) listed.push_back(word->m_text);
+    std::vector<std::string> words;
+    for (const auto& word : expected.m_words)
+      if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+    EXPECT_EQ(words, listed);
+  }
+}
+
+TEST_F(InspectHtmlInBrowser, TheAnswerKeyTakesTheNamesFromTheSource) {
+  const CProgramResult made =
+      RunInspectTool({"Garden.pdb", "--html", "named.html", "--names", "garden.txt"});
+  ASSERT_EQ(0, made.m_status) << made.m_stderr;
+  const CProgramResult dump = m_chromium->Run({"--dump-dom"}, m_scratch.Path() / "named.html");
+  const CDomElement document = ParseDom(dump.m_stdout);
+  const auto headings = document.FindAll("h2");
+  ASSERT_EQ(4u, headings.size());  // three puzzles, the buckets
+  EXPECT_TRUE(headings[0]->m_text.starts_with("Flowers")) << headings[0]->m_text;
+  EXPECT_TRUE(headings[2]->m_text.starts_with("Nothing")) << headings[2]->m_text;
+  // Without --names, the numbers.
+  const CDomElement unnamed = ParseDom(m_chromium->Run({"--dump-dom"}, m_page).m_stdout);
+  EXPECT_TRUE(unnamed.FindAll("h2")[1]->m_text.starts_with("Puzzle 2"));
+}
+
+TEST_F(InspectHtmlInBrowser, BothSheetsPrintOnePuzzleAPageOnA4AndLetter) {
+  // Grids wide, tall and large, made by plexary-generate, each of which
+  // must still fit one page with its words.
+  CGenerateSettings settings;
+  settings.m_seed = 11;
+  std::string draft = "#title \"Shapes\"\n#Info \"Three shapes\"\n";
+  const char* const shapes[] = {"40x10", "10x40", "60x60"};
+  const std::vector<std::string> words = {"TULIP", "ROSE", "DAISY", "LILY", "IRIS",
+                                          "ASTER", "POPPY", "ORCHID", "LOTUS", "FERN"};
+  for (const char* shape : shapes) {
+    draft += std::string("#puzzle \"") + shape + "\" " + shape + "\n#puzzle_words\n";
+    for (const auto& word : words) draft += word + "\n";
+    draft += "#puzzle_end\n";
+  }
+  std::string source;
+  ASSERT_FALSE(GenerateSource(draft, settings, source));
+  m_scratch.Write("Shapes.pdb", ConvertSource(m_scratch, "shapes.txt", source, {}));
+  const CProgramResult made = RunInspectTool(
+      {"Shapes.pdb", "--worksheet", "shapes-sheet.html", "--html", "shapes-key.html"});
+  ASSERT_EQ(0, made.m_status) << made.m_stderr;
+  for (const auto& [size, box] : {std::pair{"A4", kA4Box}, std::pair{"letter", kLetterBox}}) {
+    SCOPED_TRACE(size);
+    const CPrintedPages sheet = PrintOn(*m_chromium, m_scratch, m_scratch.Path() / "shapes-sheet.html", size);
+    EXPECT_EQ(3, sheet.m_count);
+    EXPECT_EQ(box, sheet.m_mediaBox);
+    // The key: the title page, the three puzzles, the word buckets.
+    const CPrintedPages key = PrintOn(*m_chromium, m_scratch, m_scratch.Path() / "shapes-key.html", size);
+    EXPECT_EQ(4, key.m_count);
+    EXPECT_EQ(box, key.m_mediaBox);
+  }
 }

@@ -144,8 +144,7 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
     std::string m_stderr;
   };
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: plexary-inspect FILE.pdb [--html PAGE.html | --source SOURCE.txt]\n",
-       ""},
+      {{"--help"}, 0, "Usage: plexary-inspect FILE.pdb [--html PAGE.html]\n", ""},
       {{"--version"}, 0, "plexary-inspect 1.0.0\n", ""},
       {{}, 1, "", "Error: No database file given; see plexary-inspect --help.\n"},
       {{"Animals.pdb", "other.pdb"}, 1, "",
@@ -173,8 +172,11 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
        "Error: The source \"./folder/../Animals.pdb\" would overwrite the database it is made "
        "from\n"},
       {{"Animals.pdb", "--html", "p.html", "--source", "s.txt"}, 1, "",
-       "Error: --html and --source each write a file of their own; give one of them; see "
-       "plexary-inspect --help.\n"},
+       "Error: --source writes a source, not a page: give it without --html, --worksheet and "
+       "--names; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--names", "animals.txt", "--source", "s.txt"}, 1, "",
+       "Error: --source writes a source, not a page: give it without --html, --worksheet and "
+       "--names; see plexary-inspect --help.\n"},
       {{"Animals.pdb", "--source", "folder/none/s.txt"}, 1, "",
        "Error: Couldn't create \"folder/none/s.txt.plexary-inspect-partial\": No such "
        "file or directory\n"},
