@@ -35,11 +35,12 @@ CMemoryConversion ConvertInMemory(const CScratchDir& dir, const std::string& sou
 void ExpectRefusals(const std::vector<CRefusal>& cases) {
   for (const auto& c : cases) {
     CScratchDir dir;
-    const CConversion run = Convert(dir, c.m_source);
+    const CMemoryConversion run = ConvertInMemory(dir, c.m_source);
     EXPECT_EQ(1, run.m_status) << c.m_name;
     EXPECT_EQ(std::vector<std::string>{c.m_shown}, run.m_shown) << c.m_name;
+    EXPECT_TRUE(run.m_output.m_files.empty()) << c.m_name << ": a refused source must write nothing";
     EXPECT_EQ(std::vector<std::string>{"source.txt"}, dir.List())
-        << c.m_name << ": a refused source must write nothing";
+        << c.m_name << ": a refused source must leave the directory as it was";
   }
 }
 
