@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/output_file.h"
+#include "platform/platform_error.h"
+
 namespace {
 
 struct CFileCloser {
@@ -35,27 +38,17 @@ std::string ReadWholeFile(const std::string& path) {
   return content;
 }
 
+// Through the output file of the programs: a temporary file of its own,
+// created exclusively beside the target and renamed over it, so that no
+// file a name there points to is ever opened, an interrupted run leaves
+// nothing behind, and a replaced page keeps its mode.
 void ReplaceFile(const std::string& path, std::string_view content) {
-  const std::string temporary = path + ".plexary-inspect-partial";
-  errno = 0;
-  CFileHandle file(std::fopen(temporary.c_str(), "wb"));
-  if (!file) throw CInspectFileError(Failure("Couldn't create", temporary, errno));
-  const bool written =
-      std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
-  const int writeError = errno;
-  const bool closed = std::fclose(file.release()) == 0;
-  const int closeError = errno;
-  std::error_code ignored;
-  if (!written || !closed) {
-    std::filesystem::remove(temporary, ignored);
-    throw CInspectFileError(
-        Failure("Couldn't write", path, written ? closeError : writeError));
-  }
-  std::error_code moved;
-  std::filesystem::rename(temporary, path, moved);
-  if (moved) {
-    std::filesystem::remove(temporary, ignored);
-    throw CInspectFileError("Couldn't write \"" + path + "\": " + moved.message());
+  try {
+    COutputFile file(path);
+    file.Write({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+    file.Commit();
+  } catch (const CPlatformError& failure) {
+    throw CInspectFileError(failure.what());
   }
 }
 

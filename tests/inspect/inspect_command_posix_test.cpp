@@ -130,7 +130,7 @@ TEST(InspectCommand, WritesASelfContainedPage) {
                               "&lt;/style&gt;&lt;style&gt;"})
     EXPECT_NE(std::string::npos, page.find(escaped)) << escaped;
   for (const auto& name : scratch.List())
-    EXPECT_EQ(std::string::npos, name.find("partial")) << name;
+    EXPECT_EQ(std::string::npos, name.find(".plexary-")) << name << ": a temporary file was left";
 }
 
 TEST(InspectCommand, CommandLineFaultsAndRequests) {
@@ -159,7 +159,7 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
       {{"Animals.pdb", "--html", "Animals.pdb"}, 1, "",
        "Error: The page \"Animals.pdb\" would overwrite the database it shows\n"},
       {{"Animals.pdb", "--html", "folder/none/page.html"}, 1, "",
-       "Error: Couldn't create \"folder/none/page.html.plexary-inspect-partial\": No such "
+       "Error: Couldn't create the output file \"folder/none/page.html\": No such "
        "file or directory\n"},
       {{"--", "-odd.pdb"}, 1, "",
        "Error: Couldn't open \"-odd.pdb\": No such file or directory\n"},
@@ -178,7 +178,7 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
        "Error: --source writes a source, not a page: give it without --html, --worksheet and "
        "--names; see plexary-inspect --help.\n"},
       {{"Animals.pdb", "--source", "folder/none/s.txt"}, 1, "",
-       "Error: Couldn't create \"folder/none/s.txt.plexary-inspect-partial\": No such "
+       "Error: Couldn't create the output file \"folder/none/s.txt\": No such "
        "file or directory\n"},
   };
   for (const auto& c : cases) {
