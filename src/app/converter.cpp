@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kNoSource = "Couldn't find the source file!";
 constexpr std::string_view kUnknownDirective = "Unknown directive.";
+constexpr std::string_view kDirectives = "#title, #Info, #puzzle, #words";
 constexpr std::string_view kSuccess = "Completed successfully!";
 constexpr std::string_view kOutOfMemory = "Out of memory.";
 
@@ -31,7 +32,7 @@ int CConverter::Run(const CCommandLine& commandLine) {
     if (!commandLine.m_error.empty()) {
       Fail(commandLine.m_error);
     } else if (!m_source.Open(m_options.m_sourcePath)) {
-      Fail(kNoSource);
+      Fail(NoSourceText());
     } else {
       succeeded = ConvertSource(m_source);
     }
@@ -48,17 +49,71 @@ int CConverter::Run(const CCommandLine& commandLine) {
   return succeeded ? 0 : 1;
 }
 
+// What the design calls the source that cannot be opened, and why.
+std::string CConverter::NoSourceText() const {
+  const std::string& path = m_options.m_sourcePath;
+  std::string text(kNoSource);
+  if (path.empty()) return text + " The command line names none.";
+  const std::string quoted = " \"" + path + "\" ";
+  switch (KindOfPath(path)) {
+    case CPathKind::kDirectory:
+      return text + quoted + "is a directory.";
+    case CPathKind::kFile:
+      return text + quoted + "cannot be opened: " + m_source.OpenFailure() + ".";
+    case CPathKind::kNothing:
+      break;
+  }
+  text += quoted + "does not exist.";
+  // The source always comes first: "plexary -s words.txt" names a source
+  // called "-s".
+  if (path.front() == '-' || path.front() == '/')
+    text += " Options come after the source; plexary --help shows them.";
+  return text;
+}
+
 void CConverter::Report(bool succeeded, const std::string& platformFailure) {
   if (m_options.m_silent) return;
   if (succeeded) {
     m_console.Show(kCaptionSuccess, kSuccess);
-  } else if (!platformFailure.empty()) {
-    m_console.Show(kCaptionError, platformFailure);
+    return;
+  }
+  CDiagnostic error;
+  if (!platformFailure.empty()) {
+    error.m_text = error.m_boxText = platformFailure;
   } else {
     const std::uint32_t line = m_lines ? m_lines->LineNumber() : 0;
-    m_console.Show(kCaptionError,
-                   "Error in line " + std::to_string(line) + ": " + m_error);
+    if (m_lines) {
+      error.m_file = m_options.m_sourcePath;
+      error.m_line = line;
+    }
+    error.m_text = m_error;
+    error.m_boxText = "Error in line " + std::to_string(line) + ": " + m_error;
   }
+  m_console.Report(error);
+}
+
+void CConverter::WarnAt(std::string text, std::string_view caption, std::string boxText,
+                        bool inSource) {
+  if (m_options.m_silent) return;
+  CDiagnostic warning;
+  warning.m_severity = CSeverity::kWarning;
+  if (m_lines && inSource) {
+    warning.m_file = m_options.m_sourcePath;
+    warning.m_line = m_lines->LineNumber();
+  }
+  warning.m_text = std::move(text);
+  warning.m_caption = caption;
+  warning.m_boxText = std::move(boxText);
+  m_console.Report(warning);
+}
+
+void CConverter::Warn(const std::string& text) {
+  WarnAt(text, kCaptionWarning,
+         "Warning in line " + std::to_string(m_lines->LineNumber()) + ": " + text);
+}
+
+void CConverter::WarnOutsideSource(const std::string& text) {
+  WarnAt(text, kCaptionWarning, text, false);
 }
 
 bool CConverter::Fail(std::string_view message) {
@@ -87,7 +142,8 @@ bool CConverter::DispatchDirective() {
   if (token == "#Info") return ParseInfo();
   if (token == "#puzzle") return ParsePuzzle();
   if (token == "#words") return ParseWords();
-  return Fail(kUnknownDirective);
+  return Fail(std::string(kUnknownDirective) + " " + "\"" + m_lines->Quoted(token) +
+              "\" is none of " + std::string(kDirectives) + ".");
 }
 
 CLineStatus CConverter::ReadSignificantLine() {
@@ -112,7 +168,8 @@ bool CConverter::ParseInfo() {
 
 bool CConverter::ParsePuzzle() {
   const auto repeatSeen = [this](std::string_view word) {
-    if (!m_options.m_silent) m_console.Show(kCaptionRepeat, m_lines->Quoted(word));
+    const std::string quoted = m_lines->Quoted(word);
+    WarnAt(std::string(kCaptionRepeat) + ": " + quoted, kCaptionRepeat, quoted);
   };
   CPuzzleSection section = m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen);
   if (!section.m_puzzle) return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);

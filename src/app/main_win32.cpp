@@ -24,7 +24,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Run reports the failures it expects itself; this is the last resort
     // for anything else, and there is no console to print it on. A silent
     // run stays silent: nobody may be there to dismiss a box.
-    if (!converter.m_options.m_silent) console.Show(kCaptionError, failure.what());
+    if (!converter.IsSilent()) console.Show(kCaptionError, failure.what());
     return 1;
   }
 }

@@ -35,6 +35,10 @@ std::optional<std::string> LineFault(CLineStatus status) {
   return std::nullopt;
 }
 
+std::string Letters(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " letter" : " letters");
+}
+
 }  // namespace
 
 CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest,
@@ -71,9 +75,11 @@ std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CP
       marker = line;
       break;
     }
-    if (line.size() > kMaxGridSide) return std::string(kRowTooLong);
+    if (line.size() > kMaxGridSide)
+      return std::string(kRowTooLong) + " This row has " + std::to_string(line.size()) + ".";
     if (rows > 0 && line.size() != static_cast<std::size_t>(puzzle.m_width))
-      return std::string(kRowLengthDiffers);
+      return std::string(kRowLengthDiffers) + " This row has " + Letters(line.size()) +
+             ", the first has " + std::to_string(puzzle.m_width) + ".";
     if (rows == kMaxGridSide) return std::string(kTooManyRows);
     puzzle.m_width = static_cast<std::int32_t>(line.size());
     AppendBytes(m_gridScratch, line);
@@ -98,7 +104,9 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
       continue;
     }
     const auto location = puzzle.LocateWord(word);
-    if (!location) return "Word not found :" + lines.Quoted(word) + ".";
+    if (!location)
+      return "Word not found :" + lines.Quoted(word) +
+             ". It is not in the grid in any of the eight directions.";
     if (m_placementList.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
     // A word that fits in the grid has at most 255 letters.
     m_placementList.push_back({static_cast<std::uint8_t>(location->m_column),

@@ -78,12 +78,12 @@ TEST(EndToEnd, OutcomesAndExitStatus) {
       {"success", "#words\ndog\n", {}, 0, "Plexary: Completed successfully!\n", ""},
       {"silent success", "#words\ndog\n", {"-s"}, 0, "", ""},
       {"error", "#title\n", {}, 1, "",
-       "Error: Error in line 1: Incorrect title!\n Format: #title \"title\"\n"},
+       "in.txt:1: error: Incorrect title! Format: #title \"title\"\n"},
       {"silent error", "#title\n", {"-s"}, 1, "", ""},
       {"repeat warning", "#puzzle \"p\"\nAB\n#puzzle_words\nAB\nAB\n#puzzle_end\n", {}, 0,
-       "Plexary: Completed successfully!\n", "Repeating word ignored: AB\n"},
+       "Plexary: Completed successfully!\n", "in.txt:5: warning: Repeating word ignored: AB\n"},
       {"case option", "#words\ndog\n", {"-wx"}, 1, "",
-       "Error: Error in line 0: Invalid character case modifier, use -wu[pper] or -wl[ower]!\n"},
+       "plexary: error: Invalid character case modifier, use -wu[pper] or -wl[ower]!\n"},
   };
   for (const auto& c : cases) {
     CScratchDir dir;
@@ -103,7 +103,8 @@ TEST(EndToEnd, TheFirstArgumentIsAlwaysThePath) {
   dir.Write("animals.txt", "#words\ndog\n");
   const CProgramResult run = RunPlexary({"-s", "animals.txt"});
   EXPECT_EQ(1, run.m_status);
-  EXPECT_EQ("Error: Error in line 0: Couldn't find the source file!\n", run.m_stderr);
+  EXPECT_EQ("plexary: error: Couldn't find the source file! \"-s\" does not exist. "
+            "Options come after the source; plexary --help shows them.\n", run.m_stderr);
   // A path with spaces needs no quoting of its own.
   dir.Write("my words.txt", "#words\ndog\n");
   EXPECT_EQ(0, RunPlexary({"my words.txt", "-s"}).m_status);
@@ -140,7 +141,7 @@ TEST(EndToEnd, AnUnwritableOutputIsAPlatformFailure) {
   const CProgramResult run = RunPlexary({"in.txt"});
   EXPECT_EQ(1, run.m_status);
   EXPECT_EQ("", run.m_stdout);
-  EXPECT_EQ("Error: Couldn't replace the output file \"x.pdb\": Is a directory\n",
+  EXPECT_EQ("plexary: error: Couldn't replace the output file \"x.pdb\": Is a directory\n",
             run.m_stderr);
   EXPECT_EQ((std::vector<std::string>{"in.txt", "x.pdb"}), dir.List());
   const CProgramResult silent = RunPlexary({"in.txt", "-s"});
