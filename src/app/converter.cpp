@@ -29,13 +29,7 @@ int CConverter::Run(const CCommandLine& commandLine) {
   m_options = commandLine.m_options;
   m_title = m_options.m_title;
   try {
-    if (!commandLine.m_error.empty()) {
-      Fail(commandLine.m_error);
-    } else if (!m_source.Open(m_options.m_sourcePath)) {
-      Fail(NoSourceText());
-    } else {
-      succeeded = ConvertSource(m_source);
-    }
+    succeeded = OpenAndConvert(commandLine);
   } catch (const CPlatformError& failure) {
     succeeded = false;
     platformFailure = failure.what();
@@ -47,6 +41,31 @@ int CConverter::Run(const CCommandLine& commandLine) {
   Report(succeeded, platformFailure);
   m_puzzles.clear();
   return succeeded ? 0 : 1;
+}
+
+bool CConverter::OpenAndConvert(const CCommandLine& commandLine) {
+  if (const auto second = SecondSource(commandLine)) return Fail(*second);
+  if (!commandLine.m_error.empty()) return Fail(commandLine.m_error);
+  for (const std::string& warning : commandLine.m_warnings) WarnOutsideSource(warning);
+  if (!m_source.Open(m_options.m_sourcePath)) return Fail(NoSourceText());
+  return ConvertSource(m_source);
+}
+
+// A word behind the path that names a file or a directory is a second
+// source: converting the first and quietly taking the second for options
+// (recipes.txt as -r with "ecipes.txt") would report a success that is
+// none.
+std::optional<std::string> CConverter::SecondSource(const CCommandLine& commandLine) {
+  for (const std::string& word : commandLine.m_words) {
+    // "-" or "/" alone are separators, whatever the file system says.
+    if (word.find_first_not_of("/- ") == std::string::npos) continue;
+    const CPathKind kind = KindOfPath(word);
+    if (kind == CPathKind::kNothing) continue;
+    return "Only one source file can be converted at a time: \"" + word + "\" is a " +
+           (kind == CPathKind::kDirectory ? "directory" : "file") + ". " +
+           std::string(ConvertEachInTurn());
+  }
+  return std::nullopt;
 }
 
 // What the design calls the source that cannot be opened, and why.

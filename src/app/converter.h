@@ -81,6 +81,8 @@ class CConverter {
   bool Fail(std::string_view message);
   // Fails with the fault of the line that could not be taken.
   bool FailLine() { return Fail(m_lines->Fault()); }
+  static std::optional<std::string> SecondSource(const CCommandLine& commandLine);
+  bool OpenAndConvert(const CCommandLine& commandLine);
   std::string NoSourceText() const;
   void Report(bool succeeded, const std::string& platformFailure);
   // A warning, at the current line of the source once it is being read:

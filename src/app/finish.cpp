@@ -43,7 +43,7 @@ bool CConverter::Finish() {
     assert(m_sizes.SizeOf(i) == m_database.Record(i)->size());
   if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
   WarnAboutLargeRecords();
-  m_database.Write(base, m_output);
+  if (!m_options.m_check) m_database.Write(base, m_output);
   return true;
 }
 

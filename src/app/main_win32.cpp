@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/converter.h"
 #include "platform/console.h"
 #include "platform/wide_text_win32.h"
@@ -18,8 +19,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The narrow line WinMain is given is in the ANSI code page, which has
     // no byte for most characters of a file name.
     const std::string commandLine = NarrowText(GetCommandLineW());
-    return converter.Run(
-        std::string(ArgumentsBehindProgramName(commandLine)).c_str());
+    const std::string arguments(ArgumentsBehindProgramName(commandLine));
+    if (const auto information = InformationRequest(arguments)) {
+      console.Show(kCaptionSuccess, *information);
+      return 0;
+    }
+    return converter.Run(arguments.c_str());
   } catch (const std::exception& failure) {
     // Run reports the failures it expects itself; this is the last resort
     // for anything else, and there is no console to print it on. A silent

@@ -113,8 +113,8 @@ TEST(Converter, MissingSourceIsReportedAtLineZero) {
       {"missing.txt", "plexary: error: Couldn't find the source file! \"missing.txt\" does not exist."},
       {"   ", "plexary: error: Couldn't find the source file! The command line names none."},
       {"\"\"", "plexary: error: Couldn't find the source file! The command line names none."},
-      {"-s animals.txt", "plexary: error: Couldn't find the source file! \"-s\" does not exist. "
-                         "Options come after the source; plexary --help shows them."},
+      {"-s", "plexary: error: Couldn't find the source file! \"-s\" does not exist. "
+             "Options come after the source; plexary --help shows them."},
       {".", "plexary: error: Couldn't find the source file! \".\" is a directory."},
   };
   for (const auto& c : cases) {

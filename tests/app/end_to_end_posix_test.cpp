@@ -103,8 +103,11 @@ TEST(EndToEnd, TheFirstArgumentIsAlwaysThePath) {
   dir.Write("animals.txt", "#words\ndog\n");
   const CProgramResult run = RunPlexary({"-s", "animals.txt"});
   EXPECT_EQ(1, run.m_status);
-  EXPECT_EQ("plexary: error: Couldn't find the source file! \"-s\" does not exist. "
-            "Options come after the source; plexary --help shows them.\n", run.m_stderr);
+  // animals.txt is then a second source, which is refused.
+  EXPECT_EQ("plexary: error: Only one source file can be converted at a time: \"animals.txt\" "
+            "is a file. Convert each in turn: for f in *.txt; do plexary \"$f\"; done\n",
+            run.m_stderr);
+  EXPECT_EQ(std::vector<std::string>{"animals.txt"}, dir.List());
   // A path with spaces needs no quoting of its own.
   dir.Write("my words.txt", "#words\ndog\n");
   EXPECT_EQ(0, RunPlexary({"my words.txt", "-s"}).m_status);
@@ -126,10 +129,37 @@ TEST(EndToEnd, HelpAndVersion) {
   EXPECT_NE(std::string::npos, help.m_stdout.find("-wu"));
   EXPECT_NE(std::string::npos, help.m_stdout.find("README"));
   EXPECT_EQ("", help.m_stderr);
+  for (const char* alias : {"-h", "-?", "/?"}) {
+    const CProgramResult same = RunPlexary({alias});
+    EXPECT_EQ(0, same.m_status) << alias;
+    EXPECT_EQ(help.m_stdout, same.m_stdout) << alias;
+  }
+  // Not alone, "--help" is a source path, and the message says so.
+  const CProgramResult extra = RunPlexary({"--help", "extra"});
+  EXPECT_EQ(1, extra.m_status);
+  EXPECT_EQ("plexary: warning: Unknown option \"extra\" ignored.\n"
+            "plexary: error: Couldn't find the source file! \"--help\" does not exist. "
+            "Options come after the source; plexary --help shows them.\n",
+            extra.m_stderr);
   const CProgramResult version = RunPlexary({"--version"});
   EXPECT_EQ(0, version.m_status);
   EXPECT_EQ("plexary 1.0.0\n", version.m_stdout);
   EXPECT_TRUE(dir.List().empty());
+}
+
+// --check reads and reports like a conversion and leaves the directory
+// as it was.
+TEST(EndToEnd, CheckWritesNothing) {
+  CScratchDir dir;
+  dir.Write("in.txt", "#words\ndog\n");
+  const CProgramResult good = RunPlexary({"in.txt", "--check"});
+  EXPECT_EQ(0, good.m_status);
+  EXPECT_EQ("Plexary: Completed successfully!\n", good.m_stdout);
+  dir.Write("bad.txt", "#title\n");
+  const CProgramResult bad = RunPlexary({"bad.txt", "-s", "--check"});
+  EXPECT_EQ(1, bad.m_status);
+  EXPECT_EQ("", bad.m_stderr);
+  EXPECT_EQ((std::vector<std::string>{"bad.txt", "in.txt"}), dir.List());
 }
 
 TEST(EndToEnd, AnUnwritableOutputIsAPlatformFailure) {
