@@ -11,6 +11,8 @@ namespace {
 constexpr std::string_view kNoSource = "Couldn't find the source file!";
 constexpr std::string_view kUnknownDirective = "Unknown directive.";
 constexpr std::string_view kDirectives = "#title, #Info, #puzzle, #words";
+constexpr std::string_view kWordListLookalikes[] = {"#title", "#Info", "#puzzle",
+                                                    "#puzzle_words", "#puzzle_end", "#words"};
 constexpr std::string_view kSuccess = "Completed successfully!";
 constexpr std::string_view kOutOfMemory = "Out of memory.";
 
@@ -190,7 +192,9 @@ bool CConverter::ParsePuzzle() {
     const std::string quoted = m_lines->Quoted(word);
     WarnAt(std::string(kCaptionRepeat) + ": " + quoted, kCaptionRepeat, quoted);
   };
-  CPuzzleSection section = m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen);
+  const auto warningSeen = [this](const std::string& text) { Warn(text); };
+  CPuzzleSection section =
+      m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen, warningSeen);
   if (!section.m_puzzle) return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);
   if (m_puzzles.size() == kMaxPuzzles) return Fail(kTooManyPuzzles);
   m_sizes.Grow(0, section.m_puzzle->BlockSize());
@@ -208,11 +212,28 @@ bool CConverter::ParseWords() {
       case CLineStatus::kFailed:
         return FailLine();
       case CLineStatus::kLine:
+        WarnIfDirective(Line());
         if (const std::string_view fault = m_words.Add(Line(), rules); !fault.empty())
           return Fail(fault);
         m_sizes.SetRecordSize(m_words.LastBucket(), m_words.BucketSize(m_words.LastBucket()));
         if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
         break;
+    }
+  }
+}
+
+// The word list takes every line to the end of the file, so a directive
+// written after "#words" silently becomes a word.
+void CConverter::WarnIfDirective(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return;
+  const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+  const std::string_view token = line.substr(start, end - start);
+  for (const std::string_view directive : kWordListLookalikes) {
+    if (token == directive) {
+      Warn("\"" + std::string(token) + "\" in the word list is taken as a word: the word list "
+           "runs to the end of the file, so directives go before #words.");
+      return;
     }
   }
 }

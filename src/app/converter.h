@@ -75,6 +75,7 @@ class CConverter {
   // The tokeniser over the current line. CutDirectiveToken skips leading
   // spaces and gives the token up to the next space; RestOfLine then gives
   // everything behind that space, or none when the token ended the line.
+  void WarnIfDirective(std::string_view line);
   std::string_view CutDirectiveToken();
   std::optional<std::string_view> RestOfLine();
 

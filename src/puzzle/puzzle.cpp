@@ -46,6 +46,17 @@ std::optional<CWordLocation> CPuzzle::LocateWord(std::string_view word) const {
   return locator->Locate(word);
 }
 
+std::size_t CPuzzle::CountPlaces(std::string_view word, const CWordLocation& first) const {
+  auto& locator = m_index.m_locator;
+  // LocateWord has built the index, unless the grid changed since.
+  if (!locator) {
+    locator = std::make_unique<CWordLocator>(*this);
+  } else if (!locator->IsFor(*this)) {
+    locator->Index(*this);
+  }
+  return locator->CountPlaces(word, first);
+}
+
 CLocatorCache CPuzzle::TakeIndex() { return std::move(m_index); }
 
 void CPuzzle::LendIndex(CLocatorCache&& index) {

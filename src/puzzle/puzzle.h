@@ -92,6 +92,10 @@ class CPuzzle {
   // changed afterwards; a grid of another shape or storage is indexed anew.
   std::optional<CWordLocation> LocateWord(std::string_view word) const;
 
+  // In how many places the grid reads `word`, whose first place
+  // LocateWord gave as `first` (see CWordLocator::CountPlaces).
+  std::size_t CountPlaces(std::string_view word, const CWordLocation& first) const;
+
   // The same result by trying every start in turn: the reference the
   // index is held to.
   std::optional<CWordLocation> ScanForWord(std::string_view word) const;

@@ -35,6 +35,18 @@ std::optional<std::string> LineFault(CLineStatus status) {
   return std::nullopt;
 }
 
+constexpr std::string_view kCompass[] = {"north", "northeast", "east", "southeast",
+                                         "south", "southwest", "west", "northwest"};
+
+// Where the game will look for a word the author may have drawn elsewhere.
+std::string DescribePlaces(const std::string& word, std::size_t places,
+                           const CWordLocation& first) {
+  return word + " can be read in " + std::to_string(places) +
+         " places; the game is given the first: column " + std::to_string(first.m_column + 1) +
+         ", row " + std::to_string(first.m_row + 1) + ", " +
+         std::string(kCompass[first.m_direction]) + ".";
+}
+
 std::string Letters(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " letter" : " letters");
 }
@@ -43,7 +55,8 @@ std::string Letters(std::size_t count) {
 
 CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest,
                                           CLineSource& lines,
-                                          const CRepeatSeen& repeatSeen) {
+                                          const CRepeatSeen& repeatSeen,
+                                          const CWarningSeen& warningSeen) {
   CPuzzleSection section;
   std::string name;  // checked for its form only; the file does not keep it
   if (!rest || !ParseQuotedArgument(*rest, name, plexary::kPuzzleNameCapacity)) {
@@ -54,8 +67,15 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest,
   puzzle->LendIndex(std::move(m_locator));
   std::string_view marker;
   auto fault = ReadRows(lines, *puzzle, marker);
-  if (!fault && marker == kWordsMarker) fault = ReadWords(lines, *puzzle, repeatSeen);
+  if (!fault && marker == kWordsMarker)
+    fault = ReadWords(lines, *puzzle, repeatSeen, warningSeen);
   m_locator = puzzle->TakeIndex();
+  // An empty puzzle is valid in the format, but the game has nothing to
+  // show or nothing to find.
+  if (!fault && (puzzle->m_height == 0 || puzzle->m_placements.empty())) {
+    warningSeen("Puzzle \"" + lines.Quoted(name) + "\" has no " +
+                (puzzle->m_height == 0 ? "rows" : "words") + ".");
+  }
   if (fault) {
     section.m_fault = std::move(*fault);
   } else {
@@ -92,7 +112,8 @@ std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CP
 }
 
 std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, CPuzzle& puzzle,
-                                                           const CRepeatSeen& repeatSeen) {
+                                                           const CRepeatSeen& repeatSeen,
+                                                           const CWarningSeen& warningSeen) {
   m_placementList.clear();
   m_listedWords.Clear();
   for (;;) {
@@ -108,6 +129,8 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
       return "Word not found :" + lines.Quoted(word) +
              ". It is not in the grid in any of the eight directions.";
     if (m_placementList.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
+    if (const std::size_t places = puzzle.CountPlaces(word, *location); places > 1)
+      warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
     // A word that fits in the grid has at most 255 letters.
     m_placementList.push_back({static_cast<std::uint8_t>(location->m_column),
                                static_cast<std::uint8_t>(location->m_row),

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CStartSuffixes {
@@ -29,9 +30,14 @@ class CStartSuffixes {
   // none when no start does. `word` must not be empty nor hold a zero
   // byte, which ends each line of starts here.
   std::optional<std::uint32_t> FirstRank(std::string_view word) const;
+  // The number of starts from which the grid reads `word`, on the same
+  // terms.
+  std::size_t CountStarts(std::string_view word) const;
 
  private:
   int Compare(std::uint32_t position, std::string_view word) const;
+  // The positions of m_order whose starts read `word`.
+  std::pair<std::size_t, std::size_t> RangeOf(std::string_view word) const;
   std::uint32_t LeastKey(std::size_t begin, std::size_t end) const;
   void SortStarts();
   void BuildMinima();

@@ -391,3 +391,46 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
   }
   return found;
 }
+
+std::size_t CWordLocator::CountPlaces(std::string_view word, const CWordLocation& first) {
+  if (word.size() <= 1) return word.empty() ? 1 : CountCellsOf(static_cast<std::uint8_t>(word[0]));
+  const std::size_t starts = CountStarts(word, first);
+  const bool palindrome = std::equal(word.begin(), word.begin() + word.size() / 2, word.rbegin());
+  // Each place of a palindrome is also read from its other end.
+  return palindrome ? starts / 2 : starts;
+}
+
+std::size_t CWordLocator::CountCellsOf(std::uint8_t letter) const {
+  std::size_t cells = 0;
+  for (std::uint32_t i = m_firstCell[letter]; i != kNoCell; i = m_cells[i].m_next) ++cells;
+  return cells;
+}
+
+std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation& first) {
+  const bool hasZero = std::memchr(word.data(), '\0', word.size()) != nullptr;
+  if (m_suffixes.Built() && !hasZero) return m_suffixes.CountStarts(word);
+  const auto second = static_cast<std::uint8_t>(word[1]);
+  std::size_t starts = 0;
+  // The cells are linked in search order and numbered by it, so the chain
+  // of the first letter can be entered at the first place's cell: no start
+  // before it reads the word.
+  for (auto i = static_cast<std::uint32_t>(first.m_column * m_height + first.m_row);
+       i != kNoCell; i = m_cells[i].m_next) {
+    const std::uint32_t offset = m_cells[i].m_offset;
+    const std::uint8_t* at = m_letters.data() + offset;
+    for (std::size_t d = 0; d < m_strides.size(); ++d) {
+      if (at[m_strides[d]] != second) continue;
+      if (hasZero) {
+        const CWordLocation start = LocationOf(offset, d);
+        if (!Fits(word.size(), start.m_column, start.m_row, d)) continue;
+      }
+      if (TailMatches(at, m_strides[d], word, m_work)) ++starts;
+    }
+    m_work += m_strides.size();
+    if (!hasZero && m_work > m_workBudget) {
+      m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
+      return m_suffixes.CountStarts(word);
+    }
+  }
+  return starts;
+}

@@ -54,6 +54,15 @@ class CWordLocator {
   // As CPuzzle::LocateWord, for the puzzle the index was built for.
   std::optional<CWordLocation> Locate(std::string_view word);
 
+  // In how many places the grid reads `word`, whose first place Locate
+  // gave as `first`: each other start counts, but a word that reads the
+  // same backwards is one place over the same cells, whichever end it is
+  // read from (and a word of one letter is one place per cell). Only the
+  // starts after `first` in search order are tried, at the cells of the
+  // word's first letter, at a cost that counts towards sorting the starts,
+  // and once they are sorted a word costs about its length.
+  std::size_t CountPlaces(std::string_view word, const CWordLocation& first);
+
   // Whether the starts of sequences of `keyLength` letters (2 or 3) are
   // indexed yet, so that tests can tell which way a word was found.
   bool HasSequenceIndex(std::size_t keyLength) const {
@@ -110,6 +119,8 @@ class CWordLocator {
                                       std::string_view word, std::size_t& work,
                                       std::size_t budget, bool& gaveUp) const;
   std::optional<CWordLocation> FromSortedStarts(std::string_view word) const;
+  std::size_t CountStarts(std::string_view word, const CWordLocation& first);
+  std::size_t CountCellsOf(std::uint8_t letter) const;
 
   // The puzzle's own grid storage, by which IsFor knows it.
   const std::uint8_t* m_source = nullptr;

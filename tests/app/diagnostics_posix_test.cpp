@@ -97,3 +97,63 @@ TEST(Diagnostics, TheCommandLine) {
         "#words."}},
   });
 }
+
+TEST(Diagnostics, WarningsOfTheSource) {
+  const std::string garden =
+      "#puzzle \"Garden\"\nXXXXXX\nXXXXXX\nXXXXXX\nXXFERN\nNREFXX\n#puzzle_words\n";
+  ExpectDiagnostics({
+      {"a word read in two places", garden + "FERN\n#puzzle_end\n", "", 0,
+       {"source.txt:8: warning: FERN can be read in 2 places; the game is given the first: "
+        "column 3, row 4, east.", kSuccess}},
+      {"a palindrome is one place", "#puzzle \"P\"\nABA\n#puzzle_words\nABA\n#puzzle_end\n", "",
+       0, {kSuccess}},
+      {"repeated word", kGrid + "CAT\nCAT\n#puzzle_end\n", "", 0,
+       {"source.txt:7: warning: Repeating word ignored: CAT", kSuccess}},
+      {"a puzzle without rows", "#puzzle \"A\"\n#puzzle_end\n", "", 0,
+       {"source.txt:2: warning: Puzzle \"A\" has no rows.", kSuccess}},
+      {"a puzzle without words", "#puzzle \"B\"\nCAT\n#puzzle_words\n#puzzle_end\n", "", 0,
+       {"source.txt:4: warning: Puzzle \"B\" has no words.", kSuccess}},
+      {"a directive in the word list", "#words\nladle\n  #puzzle \"A\"\n#words\tagain\n", "", 0,
+       {"source.txt:3: warning: \"#puzzle\" in the word list is taken as a word: the word list "
+        "runs to the end of the file, so directives go before #words.",
+        "source.txt:4: warning: \"#words\" in the word list is taken as a word: the word list "
+        "runs to the end of the file, so directives go before #words.", kSuccess}},
+      {"a word that only starts like one", "#words\n#puzzles\n#title2\n", "", 0, {kSuccess}},
+      {"warnings are silent with -s", garden + "FERN\n#puzzle_end\n#words\n#title\n", "-s", 0,
+       {}},
+  });
+}
+
+// A warning does not change the database: the same bytes as without it.
+TEST(Diagnostics, WarningsChangeNoByte) {
+  CScratchDir dir;
+  const CConversion warned = Convert(dir, "#puzzle \"A\"\nAB\nBA\n#puzzle_words\nA\n#puzzle_end\n");
+  ASSERT_EQ(0, warned.m_status);
+  const std::string withWarning = dir.Read("source.pdb");
+  Convert(dir, "#puzzle \"A\"\nAB\nBA\n#puzzle_words\nA\n#puzzle_end\n", "-s");
+  EXPECT_EQ(withWarning, dir.Read("source.pdb"));
+  EXPECT_EQ("source.txt:5: warning: A can be read in 2 places; the game is given the first: "
+            "column 1, row 1, north.", warned.m_shown.front());
+}
+
+// On Windows each is a box: its caption, and the line number in front.
+TEST(Diagnostics, BoxTexts) {
+  CScratchDir dir;
+  dir.Write("source.txt", "#words\nladle\n#Info \"x\"\n");
+  CRecordingConsole console;
+  CConverter converter(console);
+  EXPECT_EQ(0, converter.Run("source.txt -WU"));
+  EXPECT_EQ((std::vector<std::string>{
+                "Warning: Unknown option \"-WU\" ignored.",
+                "Warning: Warning in line 3: \"#Info\" in the word list is taken as a word: the "
+                "word list runs to the end of the file, so directives go before #words.",
+                "Plexary: Completed successfully!"}),
+            (std::vector<std::string>{console.m_boxes[0], console.m_boxes[1], console.m_shown[2]}));
+  dir.Write("bad.txt", "#title \"T\"\n#puzzle \"P\"\nABCD\nABCDE\n");
+  CRecordingConsole boxes;
+  CConverter failing(boxes);
+  EXPECT_EQ(1, failing.Run("bad.txt"));
+  EXPECT_EQ(std::vector<std::string>{"Error: Error in line 4: Puzzle row length differs from the "
+                                     "first row! This row has 5 letters, the first has 4."},
+            boxes.m_boxes);
+}

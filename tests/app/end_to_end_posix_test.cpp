@@ -187,7 +187,14 @@ TEST(EndToEnd, EveryExampleConverts) {
     CScratchDir dir;
     const CProgramResult run = RunPlexary({entry.path().string(), "-wu"});
     EXPECT_EQ(0, run.m_status) << entry.path() << ": " << run.m_stderr;
-    EXPECT_EQ("", run.m_stderr) << entry.path();
+    // The ocean grid of the wildlife example reads EEL twice: the warning
+    // is right, and the example is left as it shipped.
+    const std::string expected =
+        entry.path().filename() == "wildlife.txt"
+            ? entry.path().string() + ":26: warning: EEL can be read in 2 places; the game is "
+                                      "given the first: column 6, row 2, south.\n"
+            : "";
+    EXPECT_EQ(expected, run.m_stderr) << entry.path();
     EXPECT_EQ(1u, dir.List().size()) << entry.path();
   }
   EXPECT_GE(examples, 3);

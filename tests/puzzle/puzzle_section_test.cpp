@@ -68,8 +68,9 @@ TEST(PuzzleSection, Errors) {
       // A terminal must not take the source's escape sequences for its own.
       {"a word with an escape sequence", words + "C\x1B[2JA\x01T\x7F\n#puzzle_end\n",
        "source.txt:6: error: Word not found :C\\x1B[2JA\\x01T\\x7F. It is not in the grid in any of the eight directions."},
-      {"a later error deletes earlier puzzles too", std::string(kGrid) + "#puzzle_end\nbad\n",
-       "source.txt:6: error: Unknown directive. \"bad\" is none of #title, #Info, #puzzle, #words."},
+      {"a later error deletes earlier puzzles too",
+       std::string(kGrid) + "#puzzle_words\nCAT\n#puzzle_end\nbad\n",
+       "source.txt:8: error: Unknown directive. \"bad\" is none of #title, #Info, #puzzle, #words."},
   });
 }
 
