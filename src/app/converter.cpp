@@ -11,6 +11,9 @@ namespace {
 constexpr std::string_view kNoSource = "Couldn't find the source file!";
 constexpr std::string_view kUnknownDirective = "Unknown directive.";
 constexpr std::string_view kDirectives = "#title, #Info, #puzzle, #words";
+constexpr std::string_view kTakenAsAWord =
+    "\" in the word list is taken as a word: the word list runs to the end of the file, so "
+    "directives go before #words.";
 constexpr std::string_view kWordListLookalikes[] = {"#title", "#Info", "#puzzle",
                                                     "#puzzle_words", "#puzzle_end", "#words"};
 constexpr std::string_view kSuccess = "Completed successfully!";
@@ -192,7 +195,8 @@ bool CConverter::ParsePuzzle() {
     const std::string quoted = m_lines->Quoted(word);
     WarnAt(std::string(kCaptionRepeat) + ": " + quoted, kCaptionRepeat, quoted);
   };
-  const auto warningSeen = [this](const std::string& text) { Warn(text); };
+  CPuzzleSectionReader::CWarningSeen warningSeen;
+  if (!m_options.m_silent) warningSeen = [this](const std::string& text) { Warn(text); };
   CPuzzleSection section =
       m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen, warningSeen);
   if (!section.m_puzzle) return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);
@@ -231,8 +235,9 @@ void CConverter::WarnIfDirective(std::string_view line) {
   const std::string_view token = line.substr(start, end - start);
   for (const std::string_view directive : kWordListLookalikes) {
     if (token == directive) {
-      Warn("\"" + std::string(token) + "\" in the word list is taken as a word: the word list "
-           "runs to the end of the file, so directives go before #words.");
+      std::string text = "\"";
+      text.append(token).append(kTakenAsAWord);
+      Warn(text);
       return;
     }
   }

@@ -72,7 +72,7 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest,
   m_locator = puzzle->TakeIndex();
   // An empty puzzle is valid in the format, but the game has nothing to
   // show or nothing to find.
-  if (!fault && (puzzle->m_height == 0 || puzzle->m_placements.empty())) {
+  if (warningSeen && !fault && (puzzle->m_height == 0 || puzzle->m_placements.empty())) {
     warningSeen("Puzzle \"" + lines.Quoted(name) + "\" has no " +
                 (puzzle->m_height == 0 ? "rows" : "words") + ".");
   }
@@ -129,8 +129,10 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
       return "Word not found :" + lines.Quoted(word) +
              ". It is not in the grid in any of the eight directions.";
     if (m_placementList.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
-    if (const std::size_t places = puzzle.CountPlaces(word, *location); places > 1)
-      warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
+    if (warningSeen) {
+      if (const std::size_t places = puzzle.CountPlaces(word, *location); places > 1)
+        warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
+    }
     // A word that fits in the grid has at most 255 letters.
     m_placementList.push_back({static_cast<std::uint8_t>(location->m_column),
                                static_cast<std::uint8_t>(location->m_row),

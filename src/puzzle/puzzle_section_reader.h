@@ -35,7 +35,8 @@ class CPuzzleSectionReader {
   // over.
   using CRepeatSeen = std::function<void(std::string_view word)>;
   // Called with the text of a warning about the line just read: an empty
-  // puzzle, or a word that the grid reads in more than one place.
+  // puzzle, or a word that the grid reads in more than one place. Empty
+  // when nobody will see them, which spares counting the places.
   using CWarningSeen = std::function<void(const std::string& text)>;
 
   // Reads the section whose "#puzzle" line ended in `rest` (none when the

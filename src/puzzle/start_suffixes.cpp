@@ -19,6 +19,7 @@ void CStartSuffixes::Build(const std::uint8_t* letters, std::int32_t width,
                            std::int32_t height, int rowBits) {
   m_text.clear();
   m_rankAt.clear();
+  m_lastWord.clear();
   for (std::size_t d = 0; d < kDirectionSteps.size(); ++d) {
     const CDirectionStep step = kDirectionSteps[d];
     const auto inside = [&](std::int32_t column, std::int32_t row) {
@@ -161,11 +162,14 @@ std::pair<std::size_t, std::size_t> CStartSuffixes::RangeOf(std::string_view wor
 
 std::optional<std::uint32_t> CStartSuffixes::FirstRank(std::string_view word) const {
   const auto [begin, end] = RangeOf(word);
+  m_lastWord.assign(word);
+  m_lastCount = end - begin;
   if (begin == end) return std::nullopt;
   return LeastKey(begin, end);
 }
 
 std::size_t CStartSuffixes::CountStarts(std::string_view word) const {
+  if (word == m_lastWord) return m_lastCount;
   const auto [begin, end] = RangeOf(word);
   return end - begin;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,7 +32,8 @@ class CStartSuffixes {
   // byte, which ends each line of starts here.
   std::optional<std::uint32_t> FirstRank(std::string_view word) const;
   // The number of starts from which the grid reads `word`, on the same
-  // terms.
+  // terms. Asked right after FirstRank for the same word, it costs nothing:
+  // the count of the last word looked up is kept.
   std::size_t CountStarts(std::string_view word) const;
 
  private:
@@ -55,4 +57,7 @@ class CStartSuffixes {
   // in turn: level l holds m_blocks entries from m_levels[l * m_blocks].
   std::size_t m_blocks = 0;
   std::vector<std::uint32_t> m_levels;
+  // The last word FirstRank looked up, and its count of starts.
+  mutable std::string m_lastWord;
+  mutable std::size_t m_lastCount = 0;
 };

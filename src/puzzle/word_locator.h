@@ -59,8 +59,10 @@ class CWordLocator {
   // same backwards is one place over the same cells, whichever end it is
   // read from (and a word of one letter is one place per cell). Only the
   // starts after `first` in search order are tried, at the cells of the
-  // word's first letter, at a cost that counts towards sorting the starts,
-  // and once they are sorted a word costs about its length.
+  // word's first letter, until that has cost as much as building the
+  // index of 2 or 3 letters would; then only the starts of the word's
+  // group there; and once counting has cost as much as sorting the starts
+  // would, about its length.
   std::size_t CountPlaces(std::string_view word, const CWordLocation& first);
 
   // Whether the starts of sequences of `keyLength` letters (2 or 3) are
@@ -120,6 +122,13 @@ class CWordLocator {
                                       std::size_t budget, bool& gaveUp) const;
   std::optional<CWordLocation> FromSortedStarts(std::string_view word) const;
   std::size_t CountStarts(std::string_view word, const CWordLocation& first);
+  template <std::size_t kKeyLength>
+  std::size_t CountInGroup(const CSequenceIndex& index, std::string_view word,
+                           const CWordLocation& first);
+  // None once trying has cost more than `budget`.
+  std::optional<std::size_t> CountAtLetterCells(std::string_view word,
+                                                const CWordLocation& first, bool hasZero,
+                                                std::size_t budget);
   std::size_t CountCellsOf(std::uint8_t letter) const;
 
   // The puzzle's own grid storage, by which IsFor knows it.
@@ -148,5 +157,8 @@ class CWordLocator {
   // before the starts are sorted.
   std::size_t m_work = 0;
   std::size_t m_workBudget = 0;
+  // The same for counting the places of words: kept apart, so that the
+  // counts do not bring forward the sorting the searches would not need.
+  std::size_t m_countWork = 0;
   CStartSuffixes m_suffixes;
 };

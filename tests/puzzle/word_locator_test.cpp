@@ -311,11 +311,13 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
   const Case cases[] = {
       {1, 1, "A", 20},  {1, 7, "AB", 50}, {6, 1, "AB", 50}, {4, 4, "A", 50},
       {5, 3, "AB", 200}, {8, 8, "ABC", 300}, {12, 10, std::string("\0A", 2), 300},
-      // Enough words that the starts come to be sorted.
-      {30, 30, "AB", 1500},
+      // Enough words that the letters come to be indexed, and on two
+      // letters that the starts come to be sorted.
+      {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 800}, {30, 30, "AB", 1500},
   };
   CRandomPuzzles random(20261223);
   int sorted = 0;
+  int indexedOnly = 0;
   int ambiguous = 0;
   int palindromes = 0;
   for (const Case& c : cases) {
@@ -338,9 +340,12 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
         palindromes += std::equal(word.begin(), word.end(), word.rbegin()) && word.size() > 1;
       }
       sorted += locator.HasSortedStarts();
+      indexedOnly += !locator.HasSortedStarts() &&
+                     (locator.HasSequenceIndex(2) || locator.HasSequenceIndex(3));
     }
   }
   EXPECT_GT(sorted, 0);
+  EXPECT_GT(indexedOnly, 0);
   EXPECT_GT(ambiguous, 100);
   EXPECT_GT(palindromes, 100);
 }
