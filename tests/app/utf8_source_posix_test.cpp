@@ -93,6 +93,39 @@ TEST(Utf8Source, SavedInUtf8OrWindows1252ItGivesTheSameDatabase) {
   }
 }
 
+// -wu and -wl change the case of every letter Palm Latin has in both
+// cases, whichever way the source was saved; grids and puzzle words stay
+// as written.
+TEST(Utf8Source, CaseOptionsChangeAccentedLettersInBothEncodings) {
+  struct Case {
+    const char* option;
+    std::size_t length;
+    std::string bucket;
+  };
+  const Case cases[] = {
+      {"-wu", 3, std::string("\x00\x01\x00\x00" "\x8CUF\0\xE0 la coque\0\0", 20)},
+      {"-wu", 4, std::string("\x00\x01\x00\x00" "CAF\xC9\0un caf\xE9 noir\0\0", 23)},
+      {"-wu", 6, std::string("\x00\x02\x00\x00" "FA\xC7" "ADE\0\x97 devant\0"
+                             "STRA\xDF" "E\0\x84Weg\x93 \x8F\0\0", 36)},
+      {"-wl", 4, std::string("\x00\x01\x00\x00" "caf\xE9\0un caf\xE9 noir\0\0", 23)},
+      {"-wl", 6, std::string("\x00\x02\x00\x00" "fa\xE7" "ade\0\x97 devant\0"
+                             "stra\xDF" "e\0\x84Weg\x93 \x8F\0\0", 36)},
+  };
+  for (const Case& c : cases) {
+    CScratchDir legacy;
+    ASSERT_EQ(0, Convert(legacy, kWindows1252Source, c.option).m_status) << c.option;
+    CScratchDir dir;
+    ASSERT_EQ(0, Convert(dir, kUtf8Source, c.option).m_status) << c.option;
+    const std::string expected = legacy.Read("Caf\xE9.pdb");
+    EXPECT_EQ(Hex(expected), Hex(dir.Read("Café.pdb"))) << c.option;
+    EXPECT_EQ(Hex(c.bucket), Hex(RecordOf(expected, c.length))) << c.option << " " << c.length;
+    // Record 0 holds the grid and the puzzle words: as without the option.
+    CScratchDir plain;
+    ASSERT_EQ(0, Convert(plain, kWindows1252Source).m_status);
+    EXPECT_EQ(Hex(RecordOf(plain.Read("Caf\xE9.pdb"), 0)), Hex(RecordOf(expected, 0)));
+  }
+}
+
 TEST(Utf8Source, AccentedGridRowsAndWordsTakeOneCellALetter) {
   CScratchDir dir;
   ASSERT_EQ(0, Convert(dir, kUtf8Source).m_status);
