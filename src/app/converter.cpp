@@ -73,7 +73,7 @@ std::optional<std::string> CConverter::SecondSource(const CCommandLine& commandL
   return std::nullopt;
 }
 
-// What the design calls the source that cannot be opened, and why.
+// The message for a source that cannot be opened: which, and why.
 std::string CConverter::NoSourceText() const {
   const std::string& path = m_options.m_sourcePath;
   std::string text(kNoSource);
