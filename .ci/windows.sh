@@ -306,6 +306,17 @@ start_run untitled.txt
 expect_box Error "$(printf 'Error in line 3: Error in puzzle title!\nFormat: #puzzle "puzzle_name"')"
 expect_exit 1
 
+# The box keeps its caption and line number, with what the console line
+# adds to the message.
+printf '#title "T"\n#puzle "P"\n' >"$box_dir/misspelt.txt"
+start_run misspelt.txt
+expect_box Error 'Error in line 2: Unknown directive. "#puzle" is none of #title, #Info, #puzzle, #words.'
+expect_exit 1
+printf '#puzzle "P"\nABCD\nABCDE\n#puzzle_end\n' >"$box_dir/ragged.txt"
+start_run ragged.txt
+expect_box Error "Error in line 3: Puzzle row length differs from the first row! This row has 5 letters, the first has 4."
+expect_exit 1
+
 # The repeat is a warning: the run goes on to its success.
 printf '#puzzle "P"\nAB\nCD\n#puzzle_words\nAB\nDB\nAB\n#puzzle_end\n' >"$box_dir/grid.txt"
 start_run grid.txt
@@ -333,7 +344,7 @@ expect_exit 0
 
 # No command line at all: the default source, which is not there.
 start_run
-expect_box Error "Error in line 0: Couldn't find the source file!"
+expect_box Error "Error in line 0: Couldn't find the source file! \"plexary.txt\" does not exist."
 expect_exit 1
 
 echo "== windows: done in $((SECONDS - stage_start))s"

@@ -10,6 +10,8 @@ constexpr std::string_view kDefaultSource = "plexary.txt";
 constexpr std::size_t kTitleLength = 79;
 constexpr std::string_view kOptionSeparators = "/- ";
 
+constexpr std::string_view kCheckOption = "check";
+
 constexpr std::string_view kBadCaseOption =
     "Invalid character case modifier, use -wu[pper] or -wl[ower]!";
 
@@ -23,18 +25,42 @@ SOURCE is always the first argument; without it plexary reads plexary.txt
 in the working directory. The title, and so the output file name, is SOURCE
 up to its first ".txt" (or ".TXT"), unless the source sets it with #title.
 
+The source, one directive a line (";" starts a comment line):
+  #title "Animals"       names the database; #Info "text" describes it
+  #puzzle "Farm"         starts a puzzle: the grid rows follow, one a line
+  #puzzle_words          then the words hidden in the grid, one a line,
+  #puzzle_end            each in any of the eight directions
+  #words                 last: to the end of the file, a word, TAB, a text
+
 Options (after SOURCE; "-", "/" or nothing in front, any order):
   -r<chars>  remove these characters from every word of the word section;
              S stands for a space and M for a minus
   -wu        upper-case the words of the word section
   -wl        lower-case the words of the word section
   -s         silent: print nothing, only set the exit status
+  --check    check the source and report as usual, but write no file
 
-  --help     print this text
+  --help     print this text (also -h, -? or /?)
   --version  print the version
 
+Example: animals.txt holds
+  #title "Animals"
+  #puzzle "Farm"
+  CAT
+  ODE
+  WEB
+  #puzzle_words
+  CAT
+  COW
+  #puzzle_end
+  #words
+  dog<TAB>a loyal pet
+and "plexary animals.txt -wu" writes Animals.pdb.
+
+Errors and warnings read FILE:LINE: error: TEXT, which editors jump to.
 Exit status: 0 when the database was written, 1 on any failure.
-The source format is described in plexary(5) and in README.md.
+The source format is described in plexary(5) and in README.md
+(installed in /usr/share/doc/plexary).
 )";
 
 constexpr std::string_view kVersion = "plexary " PLEXARY_VERSION "\n";
@@ -54,39 +80,97 @@ std::string ExpandStripSet(std::string_view spelled) {
   return set;
 }
 
+std::string UnknownOption(std::string_view spelled) {
+  return "Unknown option \"" + std::string(spelled) + "\" ignored.";
+}
+
+// A word that begins with "--" is one long option, up to the next space;
+// the one-letter grammar would take "--dry-run" for -r with "un".
+void ParseLongOption(std::string_view name, std::string_view spelled, CCommandLine& parsed) {
+  if (name == kCheckOption) {
+    parsed.m_options.m_check = true;
+  } else {
+    parsed.m_warnings.push_back(UnknownOption(spelled));
+  }
+}
+
+// Takes the short option `token`, typed as `spelled`, into `parsed`;
+// false for a fault, which ends the parse.
+bool ParseShortOption(std::string_view token, std::string_view spelled, CCommandLine& parsed) {
+  COptions& into = parsed.m_options;
+  switch (token[0]) {
+    case 'r':
+      into.m_stripSet = ExpandStripSet(token.substr(1));
+      return true;
+    case 's':
+      into.m_silent = true;
+      return true;
+    case 'w':
+      if (token.size() > 1 && token[1] == 'u') {
+        into.m_caseMode = CCaseMode::kUpper;
+      } else if (token.size() > 1 && token[1] == 'l') {
+        into.m_caseMode = CCaseMode::kLower;
+      } else {
+        parsed.m_error = kBadCaseOption;
+        return false;
+      }
+      return true;
+    default:
+      parsed.m_warnings.push_back(UnknownOption(spelled));
+      return true;
+  }
+}
+
 // Takes the options behind the path into `parsed`; the first fault ends
 // the parse with m_error set.
 void ParseOptions(std::string_view options, CCommandLine& parsed) {
-  COptions& into = parsed.m_options;
   std::size_t position = 0;
   for (;;) {
+    const std::size_t previousEnd = position;
     position = options.find_first_not_of(kOptionSeparators, position);
     if (position == std::string_view::npos) return;
+    // The word the token stands in: from behind the last space.
+    const std::size_t space = options.rfind(' ', position);
+    const std::size_t wordStart = space == std::string_view::npos ? 0 : space + 1;
+    const std::size_t wordEnd = std::min(options.find(' ', position), options.size());
+    if (position == wordStart + 2 && options.substr(wordStart, 2) == "--") {
+      ParseLongOption(options.substr(position, wordEnd - position),
+                      options.substr(wordStart, wordEnd - wordStart), parsed);
+      position = wordEnd;
+      continue;
+    }
     const std::size_t end = std::min(
         options.find_first_of(kOptionSeparators, position), options.size());
-    const std::string_view token = options.substr(position, end - position);
+    const std::size_t spelledStart = std::max(wordStart, previousEnd);
+    if (!ParseShortOption(options.substr(position, end - position),
+                          options.substr(spelledStart, end - spelledStart), parsed))
+      return;
     position = end;
-    switch (token[0]) {
-      case 'r':
-        into.m_stripSet = ExpandStripSet(token.substr(1));
-        break;
-      case 's':
-        into.m_silent = true;
-        break;
-      case 'w':
-        if (token.size() > 1 && token[1] == 'u') {
-          into.m_caseMode = CCaseMode::kUpper;
-        } else if (token.size() > 1 && token[1] == 'l') {
-          into.m_caseMode = CCaseMode::kLower;
-        } else {
-          parsed.m_error = kBadCaseOption;
-          return;
-        }
-        break;
-      default:
-        break;  // unknown options are ignored, as they always were
+  }
+}
+
+// The words of the one-string grammar behind the path: separated by
+// blanks, a double-quoted stretch belonging to its word.
+std::vector<std::string> WordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  bool inWord = false;
+  for (const char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && IsCommandLineBlank(c)) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word.push_back(c);
+      inWord = true;
     }
   }
+  if (inWord) words.push_back(std::move(word));
+  return words;
 }
 
 // The title a path gives: its first 79 bytes, but never part of a
@@ -145,8 +229,10 @@ CCommandLine ParseCommandLine(std::string_view commandLine) {
     end = std::min(commandLine.find(' ', start), commandLine.size());
     options = end;
   }
-  return Complete(commandLine.substr(start, end - start),
-                  commandLine.substr(options), commandLine);
+  CCommandLine parsed = Complete(commandLine.substr(start, end - start),
+                                 commandLine.substr(options), commandLine);
+  parsed.m_words = WordsOf(commandLine.substr(options));
+  return parsed;
 }
 
 CCommandLine ParseArguments(std::span<const char* const> arguments) {
@@ -157,23 +243,24 @@ CCommandLine ParseArguments(std::span<const char* const> arguments) {
     options.append(" ").append(argument);
   const std::string_view path = arguments[0];
   const std::string wholeLine = std::string(path) + options;
-  return Complete(path, options, wholeLine);
-}
-
-std::optional<std::string> InformationRequest(std::string_view commandLine) {
-  const std::size_t first = commandLine.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return std::nullopt;
-  const std::size_t last = commandLine.find_last_not_of(" \t");
-  const std::string only(commandLine.substr(first, last + 1 - first));
-  const char* const arguments[] = {only.c_str()};
-  return InformationRequest(arguments);
+  CCommandLine parsed = Complete(path, options, wholeLine);
+  parsed.m_words.assign(arguments.begin() + 1, arguments.end());
+  return parsed;
 }
 
 std::optional<std::string> InformationRequest(
     std::span<const char* const> arguments) {
   if (arguments.size() != 1) return std::nullopt;
   const std::string_view only = arguments[0];
-  if (only == "--help") return std::string(kUsage);
+  if (only == "--help" || only == "-h" || only == "-?" || only == "/?")
+    return std::string(kUsage);
   if (only == "--version") return std::string(kVersion);
   return std::nullopt;
+}
+
+std::optional<std::string> InformationRequest(std::string_view commandLine) {
+  const std::vector<std::string> words = WordsOf(commandLine);
+  if (words.size() != 1) return std::nullopt;
+  const char* const only[] = {words[0].c_str()};
+  return InformationRequest(only);
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "words/case_mode.h"
 
@@ -20,6 +21,8 @@ struct COptions {
   // In Palm Latin, like the words it is taken out of.
   std::string m_stripSet;
   bool m_silent = false;
+  // --check: everything but writing the database.
+  bool m_check = false;
 };
 
 struct CCommandLine {
@@ -27,6 +30,11 @@ struct CCommandLine {
   // Empty when the command line is valid; otherwise the one message of the
   // run, reported at line 0. m_options.m_silent holds even then.
   std::string m_error;
+  // What the command line asked that means nothing, ignored.
+  std::vector<std::string> m_warnings;
+  // The words behind the path, as typed (quotes removed): one that names
+  // a file is a second source, which a run refuses.
+  std::vector<std::string> m_words;
 };
 
 // The one-string grammar: an empty string gives the defaults (plexary.txt);
@@ -40,8 +48,8 @@ CCommandLine ParseCommandLine(std::string_view commandLine);
 // file name can, a double quote included.
 CCommandLine ParseArguments(std::span<const char* const> arguments);
 
-// The text a sole "--help" or "--version" asks for; none for any other
-// arguments, which are a conversion.
+// The text a sole "--help" (or "-h", "-?", "/?") or "--version" asks for;
+// none for any other arguments, which are a conversion.
 std::optional<std::string> InformationRequest(
     std::span<const char* const> arguments);
 // The same for a command line in one string: asked for when the line is

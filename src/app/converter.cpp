@@ -10,6 +10,12 @@ namespace {
 
 constexpr std::string_view kNoSource = "Couldn't find the source file!";
 constexpr std::string_view kUnknownDirective = "Unknown directive.";
+constexpr std::string_view kDirectives = "#title, #Info, #puzzle, #words";
+constexpr std::string_view kTakenAsAWord =
+    "\" in the word list is taken as a word: the word list runs to the end of the file, so "
+    "directives go before #words.";
+constexpr std::string_view kWordListLookalikes[] = {"#title", "#Info", "#puzzle",
+                                                    "#puzzle_words", "#puzzle_end", "#words"};
 constexpr std::string_view kSuccess = "Completed successfully!";
 constexpr std::string_view kOutOfMemory = "Out of memory.";
 
@@ -28,13 +34,7 @@ int CConverter::Run(const CCommandLine& commandLine) {
   m_options = commandLine.m_options;
   m_title = m_options.m_title;
   try {
-    if (!commandLine.m_error.empty()) {
-      Fail(commandLine.m_error);
-    } else if (!m_source.Open(m_options.m_sourcePath)) {
-      Fail(kNoSource);
-    } else {
-      succeeded = ConvertSource(m_source);
-    }
+    succeeded = OpenAndConvert(commandLine);
   } catch (const CPlatformError& failure) {
     succeeded = false;
     platformFailure = failure.what();
@@ -48,17 +48,96 @@ int CConverter::Run(const CCommandLine& commandLine) {
   return succeeded ? 0 : 1;
 }
 
+bool CConverter::OpenAndConvert(const CCommandLine& commandLine) {
+  if (const auto second = SecondSource(commandLine)) return Fail(*second);
+  if (!commandLine.m_error.empty()) return Fail(commandLine.m_error);
+  for (const std::string& warning : commandLine.m_warnings) WarnOutsideSource(warning);
+  if (!m_source.Open(m_options.m_sourcePath)) return Fail(NoSourceText());
+  return ConvertSource(m_source);
+}
+
+// A word behind the path that names a file or a directory is a second
+// source: converting the first and quietly taking the second for options
+// (recipes.txt as -r with "ecipes.txt") would report a success that is
+// none.
+std::optional<std::string> CConverter::SecondSource(const CCommandLine& commandLine) {
+  for (const std::string& word : commandLine.m_words) {
+    // "-" or "/" alone are separators, whatever the file system says.
+    if (word.find_first_not_of("/- ") == std::string::npos) continue;
+    const CPathKind kind = KindOfPath(word);
+    if (kind == CPathKind::kNothing) continue;
+    return "Only one source file can be converted at a time: \"" + word + "\" is a " +
+           (kind == CPathKind::kDirectory ? "directory" : "file") + ". " +
+           std::string(ConvertEachInTurn());
+  }
+  return std::nullopt;
+}
+
+// The message for a source that cannot be opened: which, and why.
+std::string CConverter::NoSourceText() const {
+  const std::string& path = m_options.m_sourcePath;
+  std::string text(kNoSource);
+  if (path.empty()) return text + " The command line names none.";
+  const std::string quoted = " \"" + path + "\" ";
+  switch (KindOfPath(path)) {
+    case CPathKind::kDirectory:
+      return text + quoted + "is a directory.";
+    case CPathKind::kFile:
+      return text + quoted + "cannot be opened: " + m_source.OpenFailure() + ".";
+    case CPathKind::kNothing:
+      break;
+  }
+  text += quoted + "does not exist.";
+  // The source always comes first: "plexary -s words.txt" names a source
+  // called "-s".
+  if (path.front() == '-' || path.front() == '/')
+    text += " Options come after the source; plexary --help shows them.";
+  return text;
+}
+
 void CConverter::Report(bool succeeded, const std::string& platformFailure) {
   if (m_options.m_silent) return;
   if (succeeded) {
     m_console.Show(kCaptionSuccess, kSuccess);
-  } else if (!platformFailure.empty()) {
-    m_console.Show(kCaptionError, platformFailure);
+    return;
+  }
+  CDiagnostic error;
+  if (!platformFailure.empty()) {
+    error.m_text = error.m_boxText = platformFailure;
   } else {
     const std::uint32_t line = m_lines ? m_lines->LineNumber() : 0;
-    m_console.Show(kCaptionError,
-                   "Error in line " + std::to_string(line) + ": " + m_error);
+    if (m_lines) {
+      error.m_file = m_options.m_sourcePath;
+      error.m_line = line;
+    }
+    error.m_text = m_error;
+    error.m_boxText = "Error in line " + std::to_string(line) + ": " + m_error;
   }
+  m_console.Report(error);
+}
+
+void CConverter::WarnAt(std::string text, std::string_view caption, std::string boxText,
+                        bool inSource) {
+  if (m_options.m_silent) return;
+  CDiagnostic warning;
+  warning.m_severity = CSeverity::kWarning;
+  if (m_lines && inSource) {
+    warning.m_file = m_options.m_sourcePath;
+    warning.m_line = m_lines->LineNumber();
+  }
+  warning.m_text = std::move(text);
+  warning.m_caption = caption;
+  warning.m_boxText = std::move(boxText);
+  m_console.Report(warning);
+}
+
+void CConverter::Warn(const std::string& text) {
+  WarnAt(text, kCaptionWarning,
+         "Warning in line " + std::to_string(m_lines->LineNumber()) + ": " + text);
+}
+
+void CConverter::WarnOutsideSource(const std::string& text) {
+  WarnAt(text, kCaptionWarning, text, false);
 }
 
 bool CConverter::Fail(std::string_view message) {
@@ -87,7 +166,8 @@ bool CConverter::DispatchDirective() {
   if (token == "#Info") return ParseInfo();
   if (token == "#puzzle") return ParsePuzzle();
   if (token == "#words") return ParseWords();
-  return Fail(kUnknownDirective);
+  return Fail(std::string(kUnknownDirective) + " " + "\"" + m_lines->Quoted(token) +
+              "\" is none of " + std::string(kDirectives) + ".");
 }
 
 CLineStatus CConverter::ReadSignificantLine() {
@@ -112,9 +192,13 @@ bool CConverter::ParseInfo() {
 
 bool CConverter::ParsePuzzle() {
   const auto repeatSeen = [this](std::string_view word) {
-    if (!m_options.m_silent) m_console.Show(kCaptionRepeat, m_lines->Quoted(word));
+    const std::string quoted = m_lines->Quoted(word);
+    WarnAt(std::string(kCaptionRepeat) + ": " + quoted, kCaptionRepeat, quoted);
   };
-  CPuzzleSection section = m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen);
+  CPuzzleSectionReader::CWarningSeen warningSeen;
+  if (!m_options.m_silent) warningSeen = [this](const std::string& text) { Warn(text); };
+  CPuzzleSection section =
+      m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen, warningSeen);
   if (!section.m_puzzle) return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);
   if (m_puzzles.size() == kMaxPuzzles) return Fail(kTooManyPuzzles);
   m_sizes.Grow(0, section.m_puzzle->BlockSize());
@@ -132,11 +216,29 @@ bool CConverter::ParseWords() {
       case CLineStatus::kFailed:
         return FailLine();
       case CLineStatus::kLine:
+        WarnIfDirective(Line());
         if (const std::string_view fault = m_words.Add(Line(), rules); !fault.empty())
           return Fail(fault);
         m_sizes.SetRecordSize(m_words.LastBucket(), m_words.BucketSize(m_words.LastBucket()));
         if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
         break;
+    }
+  }
+}
+
+// The word list takes every line to the end of the file, so a directive
+// written after "#words" silently becomes a word.
+void CConverter::WarnIfDirective(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return;
+  const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+  const std::string_view token = line.substr(start, end - start);
+  for (const std::string_view directive : kWordListLookalikes) {
+    if (token == directive) {
+      std::string text = "\"";
+      text.append(token).append(kTakenAsAWord);
+      Warn(text);
+      return;
     }
   }
 }

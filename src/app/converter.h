@@ -8,8 +8,8 @@
 // (words/word_buckets.h) and the catalogue (pdb/catalogue.h).
 //
 // Faults of the input are values: those parts return them, and the
-// adapter stores the message and returns false; Run reports it once, as
-// "Error in line N: message". Only failures of the machine throw.
+// adapter stores the message and returns false; Run reports it once, with
+// the file and the line number. Only failures of the machine throw.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +48,8 @@ class CConverter {
   int Run(const char* commandLine) {
     return Run(ParseCommandLine(commandLine ? commandLine : ""));
   }
+  // Whether the last run was asked to show nothing.
+  bool IsSilent() const { return m_options.m_silent; }
 
  private:
   // Reads the directives of `source` to its end and writes the database.
@@ -73,13 +75,25 @@ class CConverter {
   // The tokeniser over the current line. CutDirectiveToken skips leading
   // spaces and gives the token up to the next space; RestOfLine then gives
   // everything behind that space, or none when the token ended the line.
+  void WarnIfDirective(std::string_view line);
   std::string_view CutDirectiveToken();
   std::optional<std::string_view> RestOfLine();
 
   bool Fail(std::string_view message);
   // Fails with the fault of the line that could not be taken.
   bool FailLine() { return Fail(m_lines->Fault()); }
+  static std::optional<std::string> SecondSource(const CCommandLine& commandLine);
+  bool OpenAndConvert(const CCommandLine& commandLine);
+  std::string NoSourceText() const;
   void Report(bool succeeded, const std::string& platformFailure);
+  // A warning, at the current line of the source once it is being read:
+  // `text` for the console, `boxText` for the box under `caption`.
+  void WarnAt(std::string text, std::string_view caption, std::string boxText,
+              bool inSource = true);
+  // A warning under the plain caption, about the current line, or about the
+  // command line or the output.
+  void Warn(const std::string& text);
+  void WarnOutsideSource(const std::string& text);
   bool SetDatabaseName();
   std::string OutputBaseName() const;
   bool WouldOverwriteSource(const std::string& fileName) const;

@@ -43,7 +43,7 @@ bool CConverter::Finish() {
     assert(m_sizes.SizeOf(i) == m_database.Record(i)->size());
   if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
   WarnAboutLargeRecords();
-  m_database.Write(base, m_output);
+  if (!m_options.m_check) m_database.Write(base, m_output);
   return true;
 }
 
@@ -86,10 +86,9 @@ void CConverter::WarnAboutLargeRecords() {
   for (std::size_t i = 0; i < m_database.RecordCount(); ++i) {
     const std::size_t size = m_database.Record(i)->size();
     if (size > kLargestPortableRecord) {
-      m_console.Show(kCaptionWarning,
-                     "Record " + std::to_string(i) + " is " + std::to_string(size) +
+      WarnOutsideSource("Record " + std::to_string(i) + " is " + std::to_string(size) +
                          " bytes long; most handhelds take records of at most " +
-                         std::to_string(kLargestPortableRecord) + " bytes.");
+               std::to_string(kLargestPortableRecord) + " bytes.");
     }
   }
 }

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     CConverter converter(console);
     return converter.Run(ParseArguments(arguments));
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "Error: %s\n", failure.what());
+    std::fprintf(stderr, "plexary: error: %s\n", failure.what());
     return 1;
   }
 }

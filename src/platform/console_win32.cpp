@@ -26,3 +26,9 @@ void CSystemConsole::Show(std::string_view caption, std::string_view text) {
   // once the user has dismissed the box.
   MessageBoxW(nullptr, BoxText(text).c_str(), BoxText(caption).c_str(), MB_OK);
 }
+
+void CSystemConsole::Report(const CDiagnostic& diagnostic) {
+  Show(diagnostic.m_caption, diagnostic.m_boxText);
+}
+
+std::string_view ConvertEachInTurn() { return "Convert each in turn."; }

@@ -20,6 +20,10 @@ struct CFileIdentity {
 // The identity of the file at `path`, or none when nothing is there.
 std::optional<CFileIdentity> IdentifyFile(const std::string& path);
 
+// What is at a path, as far as a command line cares.
+enum class CPathKind { kNothing, kFile, kDirectory };
+CPathKind KindOfPath(const std::string& path);
+
 class CSourceFile final : public CByteStream {
  public:
   CSourceFile();
@@ -30,6 +34,8 @@ class CSourceFile final : public CByteStream {
   // Opens the file at `path` for reading. Returns false when it cannot be
   // opened or is no file to read (a directory, say); no failure is raised.
   bool Open(const std::string& path);
+  // The system's reason why the last Open failed.
+  const std::string& OpenFailure() const { return m_openFailure; }
   bool IsOpen() const;
   void Close();
   // The identity of the open file.
@@ -44,4 +50,5 @@ class CSourceFile final : public CByteStream {
   struct CHandle;
   std::unique_ptr<CHandle> m_handle;
   std::string m_path;
+  std::string m_openFailure;
 };

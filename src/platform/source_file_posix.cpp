@@ -27,19 +27,30 @@ std::optional<CFileIdentity> IdentifyFile(const std::string& path) {
   return IdentityOf(info);
 }
 
+CPathKind KindOfPath(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return CPathKind::kNothing;
+  return S_ISDIR(info.st_mode) ? CPathKind::kDirectory : CPathKind::kFile;
+}
+
 CSourceFile::CSourceFile() : m_handle(std::make_unique<CHandle>()) {}
 
 CSourceFile::~CSourceFile() { Close(); }
 
 bool CSourceFile::Open(const std::string& path) {
   Close();
+  m_openFailure.clear();
   if (path.empty()) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    m_openFailure = std::strerror(errno);
+    return false;
+  }
   struct stat info {};
   // A directory opens fine on POSIX but is no source; refuse it here so the
   // user hears "Couldn't find the source file!" instead of a read error.
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    m_openFailure = std::strerror(EISDIR);
     ::close(fd);
     return false;
   }

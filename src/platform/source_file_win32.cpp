@@ -42,12 +42,21 @@ std::optional<CFileIdentity> IdentifyFile(const std::string& path) {
   return identity;
 }
 
+CPathKind KindOfPath(const std::string& path) {
+  if (path.empty()) return CPathKind::kNothing;
+  const DWORD attributes = GetFileAttributesW(WideText(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return CPathKind::kNothing;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? CPathKind::kDirectory
+                                                      : CPathKind::kFile;
+}
+
 CSourceFile::CSourceFile() : m_handle(std::make_unique<CHandle>()) {}
 
 CSourceFile::~CSourceFile() { Close(); }
 
 bool CSourceFile::Open(const std::string& path) {
   Close();
+  m_openFailure.clear();
   if (path.empty()) return false;
   // Raw bytes, no text-mode translation: the line reader applies the
   // text rules itself, so this build reads a source exactly like the
@@ -56,7 +65,10 @@ bool CSourceFile::Open(const std::string& path) {
   HANDLE file = CreateFileW(WideText(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) {
+    m_openFailure = DescribeSystemError(GetLastError());
+    return false;
+  }
   m_handle->m_file = file;
   m_path = path;
   return true;

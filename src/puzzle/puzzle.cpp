@@ -49,6 +49,19 @@ std::optional<CWordLocation> CPuzzle::LocateWord(std::string_view word,
   return locator.Locate(word);
 }
 
+std::size_t CPuzzle::CountPlaces(std::string_view word, const CWordLocation& first) const {
+  auto& locator = m_index.m_locator;
+  if (!locator) locator = std::make_unique<CWordLocator>(*this);
+  return CountPlaces(word, first, *locator);
+}
+
+std::size_t CPuzzle::CountPlaces(std::string_view word, const CWordLocation& first,
+                                 CWordLocator& locator) const {
+  // LocateWord has built the index, unless the grid changed since.
+  if (!locator.IsFor(*this)) locator.Index(*this);
+  return locator.CountPlaces(word, first);
+}
+
 std::optional<CWordLocation> CPuzzle::ScanForWord(std::string_view word) const {
   if (m_width <= 0 || m_height <= 0) return std::nullopt;
   for (int column = 0; column < m_width; ++column) {

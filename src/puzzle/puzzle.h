@@ -97,6 +97,13 @@ class CPuzzle {
   std::optional<CWordLocation> LocateWord(std::string_view word,
                                           CWordLocator& locator) const;
 
+  // In how many places the grid reads `word`, whose first place
+  // LocateWord gave as `first` (see CWordLocator::CountPlaces).
+  std::size_t CountPlaces(std::string_view word, const CWordLocation& first) const;
+  // The same with the caller's index, as LocateWord(word, locator).
+  std::size_t CountPlaces(std::string_view word, const CWordLocation& first,
+                          CWordLocator& locator) const;
+
   // The same result by trying every start in turn: the reference the
   // index is held to.
   std::optional<CWordLocation> ScanForWord(std::string_view word) const;

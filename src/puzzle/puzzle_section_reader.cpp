@@ -34,11 +34,28 @@ std::string LineFault(CLineStatus status) {
   return status == CLineStatus::kEnd ? std::string(kNoPuzzleEnd) : std::string();
 }
 
+constexpr std::string_view kCompass[] = {"north", "northeast", "east", "southeast",
+                                         "south", "southwest", "west", "northwest"};
+
+// Where the game will look for a word the author may have drawn elsewhere.
+std::string DescribePlaces(const std::string& word, std::size_t places,
+                           const CWordLocation& first) {
+  return word + " can be read in " + std::to_string(places) +
+         " places; the game is given the first: column " + std::to_string(first.m_column + 1) +
+         ", row " + std::to_string(first.m_row + 1) + ", " +
+         std::string(kCompass[first.m_direction]) + ".";
+}
+
+std::string Letters(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " letter" : " letters");
+}
+
 }  // namespace
 
 CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest,
                                           CLineSource& lines,
-                                          const CRepeatSeen& repeatSeen) {
+                                          const CRepeatSeen& repeatSeen,
+                                          const CWarningSeen& warningSeen) {
   CPuzzleSection section;
   std::string name;  // checked for its form only; the file does not keep it
   if (!rest || !ParseQuotedArgument(*rest, name, plexary::kPuzzleNameCapacity)) {
@@ -50,7 +67,14 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest,
   m_locator.Forget();
   std::string_view marker;
   auto fault = ReadRows(lines, *puzzle, marker);
-  if (!fault && marker == kWordsMarker) fault = ReadWords(lines, *puzzle, repeatSeen);
+  if (!fault && marker == kWordsMarker)
+    fault = ReadWords(lines, *puzzle, repeatSeen, warningSeen);
+  // An empty puzzle is valid in the format, but the game has nothing to
+  // show or nothing to find.
+  if (warningSeen && !fault && (puzzle->m_height == 0 || puzzle->m_placements.empty())) {
+    warningSeen("Puzzle \"" + lines.Quoted(name) + "\" has no " +
+                (puzzle->m_height == 0 ? "rows" : "words") + ".");
+  }
   if (fault) {
     section.m_fault = std::move(*fault);
   } else {
@@ -71,9 +95,11 @@ std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CP
       marker = line;
       break;
     }
-    if (line.size() > kMaxGridSide) return std::string(kRowTooLong);
+    if (line.size() > kMaxGridSide)
+      return std::string(kRowTooLong) + " This row has " + std::to_string(line.size()) + ".";
     if (rows > 0 && line.size() != static_cast<std::size_t>(puzzle.m_width))
-      return std::string(kRowLengthDiffers);
+      return std::string(kRowLengthDiffers) + " This row has " + Letters(line.size()) +
+             ", the first has " + std::to_string(puzzle.m_width) + ".";
     if (rows == kMaxGridSide) return std::string(kTooManyRows);
     puzzle.m_width = static_cast<std::int32_t>(line.size());
     AppendBytes(m_gridScratch, line);
@@ -86,7 +112,8 @@ std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CP
 }
 
 std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, CPuzzle& puzzle,
-                                                           const CRepeatSeen& repeatSeen) {
+                                                           const CRepeatSeen& repeatSeen,
+                                                           const CWarningSeen& warningSeen) {
   m_placementList.clear();
   m_listedWords.Clear();
   for (;;) {
@@ -99,8 +126,14 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
       continue;
     }
     const auto location = puzzle.LocateWord(word, m_locator);
-    if (!location) return "Word not found :" + lines.Quoted(word) + ".";
+    if (!location)
+      return "Word not found :" + lines.Quoted(word) +
+             ". It is not in the grid in any of the eight directions.";
     if (m_placementList.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
+    if (warningSeen) {
+      if (const std::size_t places = puzzle.CountPlaces(word, *location, m_locator); places > 1)
+        warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
+    }
     // A word that fits in the grid has at most 255 letters.
     m_placementList.push_back({static_cast<std::uint8_t>(location->m_column),
                                static_cast<std::uint8_t>(location->m_row),

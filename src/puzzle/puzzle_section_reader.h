@@ -35,11 +35,15 @@ class CPuzzleSectionReader {
   // Called with each word listed again in the same puzzle, which is passed
   // over.
   using CRepeatSeen = std::function<void(std::string_view word)>;
+  // Called with the text of a warning about the line just read: an empty
+  // puzzle, or a word that the grid reads in more than one place. Empty
+  // when nobody will see them, which spares counting the places.
+  using CWarningSeen = std::function<void(const std::string& text)>;
 
   // Reads the section whose "#puzzle" line ended in `rest` (none when the
   // directive ended the line), from the lines that follow it.
   CPuzzleSection Read(std::optional<std::string_view> rest, CLineSource& lines,
-                      const CRepeatSeen& repeatSeen);
+                      const CRepeatSeen& repeatSeen, const CWarningSeen& warningSeen);
 
  private:
   // Each reads up to its marker, and gives the fault (empty for a failed
@@ -47,7 +51,8 @@ class CPuzzleSectionReader {
   std::optional<std::string> ReadRows(CLineSource& lines, CPuzzle& puzzle,
                                       std::string_view& marker);
   std::optional<std::string> ReadWords(CLineSource& lines, CPuzzle& puzzle,
-                                       const CRepeatSeen& repeatSeen);
+                                       const CRepeatSeen& repeatSeen,
+                                       const CWarningSeen& warningSeen);
 
   // Rows and placements gather in storage that serves every puzzle and
   // reach the puzzle at their final size, one allocation each.

@@ -19,6 +19,7 @@ void CStartSuffixes::Build(const std::uint8_t* letters, std::int32_t width,
                            std::int32_t height, int rowBits) {
   m_text.clear();
   m_rankAt.clear();
+  m_lastWord.clear();
   for (std::size_t d = 0; d < kDirectionSteps.size(); ++d) {
     const CDirectionStep step = kDirectionSteps[d];
     const auto inside = [&](std::int32_t column, std::int32_t row) {
@@ -68,7 +69,10 @@ void CStartSuffixes::SortStarts() {
   std::size_t classes = 256;
   sortByRank(classes, byHalf);
 
-  for (std::size_t half = 1; half < kSortedLetters && classes < size; half *= 2) {
+  // The first round always runs: before it, `classes` counts the byte
+  // values, not the classes found, and may exceed the number of starts of
+  // a small grid.
+  for (std::size_t half = 1; half < kSortedLetters; half *= 2) {
     // Positions without a second half come first, then the others in the
     // order of their second halves.
     std::size_t filled = 0;
@@ -92,6 +96,7 @@ void CStartSuffixes::SortStarts() {
     }
     classes = std::size_t{current} + 1;
     rank.swap(next);
+    if (classes == size) break;
   }
 
   m_keys.resize(size);
@@ -144,14 +149,27 @@ std::uint32_t CStartSuffixes::LeastKey(std::size_t begin, std::size_t end) const
   return least;
 }
 
-std::optional<std::uint32_t> CStartSuffixes::FirstRank(std::string_view word) const {
+std::pair<std::size_t, std::size_t> CStartSuffixes::RangeOf(std::string_view word) const {
   const auto begin = std::partition_point(m_order.begin(), m_order.end(), [&](std::uint32_t p) {
     return Compare(p, word) < 0;
   });
   const auto end = std::partition_point(begin, m_order.end(), [&](std::uint32_t p) {
     return Compare(p, word) == 0;
   });
+  return {static_cast<std::size_t>(begin - m_order.begin()),
+          static_cast<std::size_t>(end - m_order.begin())};
+}
+
+std::optional<std::uint32_t> CStartSuffixes::FirstRank(std::string_view word) const {
+  const auto [begin, end] = RangeOf(word);
+  m_lastWord.assign(word);
+  m_lastCount = end - begin;
   if (begin == end) return std::nullopt;
-  return LeastKey(static_cast<std::size_t>(begin - m_order.begin()),
-                  static_cast<std::size_t>(end - m_order.begin()));
+  return LeastKey(begin, end);
+}
+
+std::size_t CStartSuffixes::CountStarts(std::string_view word) const {
+  if (word == m_lastWord) return m_lastCount;
+  const auto [begin, end] = RangeOf(word);
+  return end - begin;
 }

@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CStartSuffixes {
@@ -29,9 +31,15 @@ class CStartSuffixes {
   // none when no start does. `word` must not be empty nor hold a zero
   // byte, which ends each line of starts here.
   std::optional<std::uint32_t> FirstRank(std::string_view word) const;
+  // The number of starts from which the grid reads `word`, on the same
+  // terms. Asked right after FirstRank for the same word, it costs nothing:
+  // the count of the last word looked up is kept.
+  std::size_t CountStarts(std::string_view word) const;
 
  private:
   int Compare(std::uint32_t position, std::string_view word) const;
+  // The positions of m_order whose starts read `word`.
+  std::pair<std::size_t, std::size_t> RangeOf(std::string_view word) const;
   std::uint32_t LeastKey(std::size_t begin, std::size_t end) const;
   void SortStarts();
   void BuildMinima();
@@ -49,4 +57,7 @@ class CStartSuffixes {
   // in turn: level l holds m_blocks entries from m_levels[l * m_blocks].
   std::size_t m_blocks = 0;
   std::vector<std::uint32_t> m_levels;
+  // The last word FirstRank looked up, and its count of starts.
+  mutable std::string m_lastWord;
+  mutable std::size_t m_lastCount = 0;
 };

@@ -89,6 +89,7 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   }
   m_suffixes.Forget();
   m_work = 0;
+  m_countWork = 0;
   m_workBudget = m_ranksFit ? kWorkPerStart * m_gridSize * kDirectionSteps.size() : kNoBudget;
 
   const auto width = static_cast<std::size_t>(m_width);
@@ -390,4 +391,124 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
     return FromSortedStarts(word);
   }
   return found;
+}
+
+std::size_t CWordLocator::CountPlaces(std::string_view word, const CWordLocation& first) {
+  if (word.size() <= 1) return word.empty() ? 1 : CountCellsOf(static_cast<std::uint8_t>(word[0]));
+  const std::size_t starts = CountStarts(word, first);
+  const bool palindrome = std::equal(word.begin(), word.begin() + word.size() / 2, word.rbegin());
+  // Each place of a palindrome is also read from its other end.
+  return palindrome ? starts / 2 : starts;
+}
+
+std::size_t CWordLocator::CountCellsOf(std::uint8_t letter) const {
+  std::size_t cells = 0;
+  for (std::uint32_t i = m_firstCell[letter]; i != kNoCell; i = m_cells[i].m_next) ++cells;
+  return cells;
+}
+
+template <std::size_t kKeyLength>
+std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_view word,
+                                       const CWordLocation& first) {
+  const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
+  const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
+  // The group runs in search order: the first place is known to match, and
+  // no start before it does.
+  const std::uint32_t firstRank = (static_cast<std::uint32_t>(first.m_column) << m_rowBits |
+                                   static_cast<std::uint32_t>(first.m_row))
+                                      << 3 |
+                                  static_cast<std::uint32_t>(first.m_direction);
+  std::size_t starts = 0;
+  const auto tryStart = [&](std::size_t slot) {
+    const std::uint32_t rank = index.m_ranks[slot];
+    if (rank <= firstRank) {
+      starts += rank == firstRank;
+      return;
+    }
+    const std::size_t direction = rank & 7;
+    const auto row = static_cast<std::int32_t>((rank >> 3) & rowMask);
+    const auto column = static_cast<std::int32_t>(rank >> 3 >> m_rowBits);
+    const std::uint8_t* at = CellPointer(column, row);
+    ++m_countWork;
+    if (*at == static_cast<std::uint8_t>(word[0]) && Fits(word.size(), column, row, direction) &&
+        TailMatches(at, m_strides[direction], word, m_countWork))
+      ++starts;
+  };
+  const std::size_t begin = index.m_groupEnds[group];
+  const std::size_t end = index.m_groupEnds[group + 1];
+  if (word.size() == kKeyLength) {
+    for (std::size_t slot = begin; slot < end; ++slot) tryStart(slot);
+    return starts;
+  }
+  // As in LookUp, the tags pass over most of the group without a look at
+  // the grid.
+  const std::uint8_t* const tags = index.m_tags.data();
+  const auto wanted = static_cast<std::uint8_t>(word[kKeyLength]);
+  for (std::size_t slot = begin; slot < end; ++slot) {
+    const void* next = std::memchr(tags + slot, wanted, end - slot);
+    if (next == nullptr) break;
+    slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
+    tryStart(slot);
+  }
+  return starts;
+}
+
+std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation& first) {
+  const bool hasZero = std::memchr(word.data(), '\0', word.size()) != nullptr;
+  if (m_suffixes.Built() && !hasZero) return m_suffixes.CountStarts(word);
+  const std::size_t letters = std::min(word.size(), kLongestKey);
+  CSequenceIndex& index = m_sequences[letters - 2];
+  if (index.m_built) {
+    const std::size_t starts =
+        letters == 2 ? CountInGroup<2>(index, word, first) : CountInGroup<3>(index, word, first);
+    // A grid that defeats the index costs the counts what it costs the
+    // searches, and is sorted for the counts as it is for them.
+    if (!hasZero && m_countWork > m_workBudget)
+      m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
+    return starts;
+  }
+  const std::size_t workBefore = m_countWork;
+  const std::size_t budget = hasZero ? kNoBudget : m_workBudget;
+  const auto starts = CountAtLetterCells(word, first, hasZero, budget);
+  if (!starts) {
+    m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
+    return m_suffixes.CountStarts(word);
+  }
+  // Trying letter cells for a count costs what it costs for a search, and
+  // leads to the index the same way.
+  index.m_tried += m_countWork - workBefore;
+  if (m_ranksFit && index.m_tried >= 2 * m_gridSize * m_strides.size()) {
+    if (letters == 2) {
+      Build<2>(index);
+    } else {
+      Build<3>(index);
+    }
+  }
+  return *starts;
+}
+
+std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view word,
+                                                            const CWordLocation& first,
+                                                            bool hasZero, std::size_t budget) {
+  const auto second = static_cast<std::uint8_t>(word[1]);
+  std::size_t starts = 0;
+  // The cells are linked in search order and numbered by it, so the chain
+  // of the first letter can be entered at the first place's cell: no start
+  // before it reads the word.
+  for (auto i = static_cast<std::uint32_t>(first.m_column * m_height + first.m_row);
+       i != kNoCell; i = m_cells[i].m_next) {
+    const std::uint32_t offset = m_cells[i].m_offset;
+    const std::uint8_t* at = m_letters.data() + offset;
+    for (std::size_t d = 0; d < m_strides.size(); ++d) {
+      if (at[m_strides[d]] != second) continue;
+      if (hasZero) {
+        const CWordLocation start = LocationOf(offset, d);
+        if (!Fits(word.size(), start.m_column, start.m_row, d)) continue;
+      }
+      if (TailMatches(at, m_strides[d], word, m_countWork)) ++starts;
+    }
+    m_countWork += m_strides.size();
+    if (m_countWork > budget) return std::nullopt;
+  }
+  return starts;
 }

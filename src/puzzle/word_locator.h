@@ -56,6 +56,17 @@ class CWordLocator {
   // As CPuzzle::LocateWord, for the puzzle the index was built for.
   std::optional<CWordLocation> Locate(std::string_view word);
 
+  // In how many places the grid reads `word`, whose first place Locate
+  // gave as `first`: each other start counts, but a word that reads the
+  // same backwards is one place over the same cells, whichever end it is
+  // read from (and a word of one letter is one place per cell). Only the
+  // starts after `first` in search order are tried, at the cells of the
+  // word's first letter, until that has cost as much as building the
+  // index of 2 or 3 letters would; then only the starts of the word's
+  // group there; and once counting has cost as much as sorting the starts
+  // would, about its length.
+  std::size_t CountPlaces(std::string_view word, const CWordLocation& first);
+
   // Whether the starts of sequences of `keyLength` letters (2 or 3) are
   // indexed yet, so that tests can tell which way a word was found.
   bool HasSequenceIndex(std::size_t keyLength) const {
@@ -112,6 +123,15 @@ class CWordLocator {
                                       std::string_view word, std::size_t& work,
                                       std::size_t budget, bool& gaveUp) const;
   std::optional<CWordLocation> FromSortedStarts(std::string_view word) const;
+  std::size_t CountStarts(std::string_view word, const CWordLocation& first);
+  template <std::size_t kKeyLength>
+  std::size_t CountInGroup(const CSequenceIndex& index, std::string_view word,
+                           const CWordLocation& first);
+  // None once trying has cost more than `budget`.
+  std::optional<std::size_t> CountAtLetterCells(std::string_view word,
+                                                const CWordLocation& first, bool hasZero,
+                                                std::size_t budget);
+  std::size_t CountCellsOf(std::uint8_t letter) const;
 
   // The puzzle's own grid storage, by which IsFor knows it.
   const std::uint8_t* m_source = nullptr;
@@ -139,5 +159,8 @@ class CWordLocator {
   // before the starts are sorted.
   std::size_t m_work = 0;
   std::size_t m_workBudget = 0;
+  // The same for counting the places of words: kept apart, so that the
+  // counts do not bring forward the sorting the searches would not need.
+  std::size_t m_countWork = 0;
   CStartSuffixes m_suffixes;
 };

@@ -1,16 +1,19 @@
 #include "words/word_cleanup.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "source/palm_latin_case.h"
 #include "source/text_rules.h"
 
 namespace {
 
+// Words are Palm Latin by now, whatever the source was saved in, so one
+// table serves UTF-8 and 8-bit sources alike.
 char ConvertCase(char c, CCaseMode mode) {
-  if (mode == CCaseMode::kLower && c >= 'A' && c <= 'Z')
-    return static_cast<char>(c - 'A' + 'a');
-  if (mode == CCaseMode::kUpper && c >= 'a' && c <= 'z')
-    return static_cast<char>(c - 'a' + 'A');
+  const auto octet = static_cast<std::uint8_t>(c);
+  if (mode == CCaseMode::kLower) return static_cast<char>(PalmLatinLower(octet));
+  if (mode == CCaseMode::kUpper) return static_cast<char>(PalmLatinUpper(octet));
   return c;
 }
 

@@ -14,7 +14,8 @@ std::string_view ConvertAndStrip(std::string_view trimmed, CCaseMode caseMode,
                                  std::string_view stripSet, std::string& scratch);
 
 // The word part of a line, cleaned up in this order: leading and trailing
-// blanks dropped, case converted (ASCII letters only, whatever the locale),
+// blanks dropped, case converted (the Palm Latin letters with a partner,
+// whatever the locale),
 // then every byte of `stripSet` removed. The clean-up is not repeated after
 // the removal, so blanks it uncovers stay.
 //

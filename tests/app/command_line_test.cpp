@@ -150,16 +150,79 @@ TEST(CommandLine, TitleCutKeepsWholeUtf8Characters) {
 }
 
 TEST(CommandLine, OnlyASoleHelpOrVersionIsAnInformationRequest) {
-  const std::vector<const char*> help = {"--help"};
   const std::vector<const char*> version = {"--version"};
-  const std::vector<const char*> both = {"--help", "--version"};
-  const std::vector<const char*> file = {"words.txt"};
-  ASSERT_TRUE(InformationRequest(help).has_value());
-  EXPECT_NE(std::string::npos, InformationRequest(help)->find("Usage: plexary"));
   ASSERT_TRUE(InformationRequest(version).has_value());
   EXPECT_EQ(0u, InformationRequest(version)->find("plexary "));
-  EXPECT_FALSE(InformationRequest(both).has_value());
-  EXPECT_FALSE(InformationRequest(file).has_value());
+  for (const char* help : {"--help", "-h", "-?", "/?"}) {
+    const std::vector<const char*> arguments = {help};
+    ASSERT_TRUE(InformationRequest(arguments).has_value()) << help;
+    EXPECT_EQ(0u, InformationRequest(arguments)->find("Usage: plexary")) << help;
+    // The one-string form, as Windows hands it over.
+    EXPECT_EQ(InformationRequest(arguments), InformationRequest(std::string("  ") + help + " "))
+        << help;
+  }
+  const std::vector<std::vector<const char*>> conversions = {
+      {"--help", "--version"}, {"words.txt"}, {"--help", "extra"}, {"-H"}, {"?"}};
+  for (const auto& arguments : conversions)
+    EXPECT_FALSE(InformationRequest(arguments).has_value()) << arguments[0];
+  EXPECT_FALSE(InformationRequest("--help extra").has_value());
+  EXPECT_FALSE(InformationRequest("").has_value());
+}
+
+// Enough to write a first source: the directives, the options, an example
+// and where to read more.
+TEST(CommandLine, HelpShowsHowToWriteASource) {
+  const std::vector<const char*> help = {"--help"};
+  const std::string usage = *InformationRequest(help);
+  for (const char* part : {"#title", "#Info", "#puzzle ", "#puzzle_words", "#puzzle_end",
+                           "#words", "-r<chars>", "-wu", "-wl", "-s ", "--check",
+                           "Example:", "README.md", "FILE:LINE: error: TEXT"})
+    EXPECT_NE(std::string::npos, usage.find(part)) << part;
+}
+
+// An option the grammar does not know is ignored, as it always was, but
+// said so; a word that begins with "--" is one long option.
+TEST(CommandLine, UnknownOptionsAreWarnedAbout) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::vector<std::string> warnings;
+    bool check;
+    std::string strip;
+  };
+  const Case cases[] = {
+      {{"w.txt", "-WU"}, {"Unknown option \"-WU\" ignored."}, false, ""},
+      {{"w.txt", "-x", "/R", "S"},
+       {"Unknown option \"-x\" ignored.", "Unknown option \"/R\" ignored.",
+        "Unknown option \"S\" ignored."}, false, ""},
+      {{"w.txt", "--dry-run"}, {"Unknown option \"--dry-run\" ignored."}, false, ""},
+      {{"w.txt", "--help"}, {"Unknown option \"--help\" ignored."}, false, ""},
+      {{"w.txt", "--check"}, {}, true, ""},
+      {{"w.txt", "-rab", "--check", "-s"}, {}, true, "ab"},
+      {{"w.txt", "-s-x"}, {"Unknown option \"-x\" ignored."}, false, ""},
+      {{"w.txt", "-check"}, {"Unknown option \"-check\" ignored."}, false, ""},
+      {{"w.txt", "-silent", "-wupper", "-rSM"}, {}, false, " -"},
+  };
+  for (const auto& c : cases) {
+    const CCommandLine parsed = ParseArguments(c.arguments);
+    EXPECT_EQ("", parsed.m_error) << c.arguments[1];
+    EXPECT_EQ(c.warnings, parsed.m_warnings) << c.arguments[1];
+    EXPECT_EQ(c.check, parsed.m_options.m_check) << c.arguments[1];
+    EXPECT_EQ(c.strip, parsed.m_options.m_stripSet) << c.arguments[1];
+  }
+  EXPECT_EQ(std::vector<std::string>{"Unknown option \"-WU\" ignored."},
+            ParseCommandLine("\"a b.txt\" -WU --check").m_warnings);
+  EXPECT_TRUE(ParseCommandLine("\"a b.txt\" -WU --check").m_options.m_check);
+}
+
+// The words behind the path, which a run checks for a second source.
+TEST(CommandLine, WordsBehindThePath) {
+  EXPECT_EQ((std::vector<std::string>{"recipes.txt", "-s"}),
+            ParseCommandLine("kitchen.txt recipes.txt -s").m_words);
+  EXPECT_EQ((std::vector<std::string>{"my recipes.txt", "-wu"}),
+            ParseCommandLine("\"kitchen.txt\" \"my recipes.txt\"  -wu").m_words);
+  const std::vector<const char*> arguments = {"kitchen.txt", "my recipes.txt", "-s"};
+  EXPECT_EQ((std::vector<std::string>{"my recipes.txt", "-s"}), ParseArguments(arguments).m_words);
+  EXPECT_TRUE(ParseCommandLine("kitchen.txt").m_words.empty());
 }
 
 // The Windows program has its command line in one string.
@@ -174,7 +237,8 @@ TEST(CommandLine, AOneStringLineAsksForInformationTheSameWay) {
       {"  --version\t", InformationRequest(version)},
       {"--help words.txt", std::nullopt},
       {"words.txt --help", std::nullopt},
-      {"\"--help\"", std::nullopt},
+      // Quoted, it is still the one word --help.
+      {"\"--help\"", InformationRequest(help)},
       {"", std::nullopt},
       {"   ", std::nullopt},
   };

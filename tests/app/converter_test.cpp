@@ -11,37 +11,37 @@
 
 TEST(Converter, DirectiveAndHeaderErrors) {
   ExpectRefusals({
-      {"a word as the first line", "; c\n\ndog\n", "Error: Error in line 3: Unknown directive."},
-      {"a lone visible character", "x\n", "Error: Error in line 1: Unknown directive."},
-      {"keyword in the wrong case", "#info \"x\"\n", "Error: Error in line 1: Unknown directive."},
-      {"keyword with more behind", "#titles \"x\"\n", "Error: Error in line 1: Unknown directive."},
-      {"tab before the keyword", "\t#title \"x\"\n", "Error: Error in line 1: Unknown directive."},
-      {"tab behind the keyword", "#title\t\"x\"\n", "Error: Error in line 1: Unknown directive."},
-      {"section marker outside a section", "#puzzle_end\n", "Error: Error in line 1: Unknown directive."},
-      {"title alone", "#title\n", "Error: Error in line 1: Incorrect title!\n Format: #title \"title\""},
-      {"title with spaces only", "\n#title   \n", "Error: Error in line 2: Incorrect title!\n Format: #title \"title\""},
-      {"title without quotes", "#title Zoo\n", "Error: Error in line 1: Incorrect title!\n Format: #title \"title\""},
-      {"title without closing quote", "#title \"Zoo\n", "Error: Error in line 1: Incorrect title!\n Format: #title \"title\""},
-      {"info without opening quote", "#Info Zoo\"\n", "Error: Error in line 1: Incorrect Info!\n Format: #Info \"Info\""},
-      {"info alone", "#Info\n", "Error: Error in line 1: Incorrect Info!\n Format: #Info \"Info\""},
-      {"nothing to write", "; only\n#title \"x\"\n#Info \"y\"\n\n", "Error: Error in line 4: File should contain either puzzles or words!"},
-      {"empty file", "", "Error: Error in line 0: File should contain either puzzles or words!"},
-      {"word section without words", "#words\n; none\n  \n", "Error: Error in line 3: File should contain either puzzles or words!"},
+      {"a word as the first line", "; c\n\ndog\n", "source.txt:3: error: Unknown directive. \"dog\" is none of #title, #Info, #puzzle, #words."},
+      {"a lone visible character", "x\n", "source.txt:1: error: Unknown directive. \"x\" is none of #title, #Info, #puzzle, #words."},
+      {"keyword in the wrong case", "#info \"x\"\n", "source.txt:1: error: Unknown directive. \"#info\" is none of #title, #Info, #puzzle, #words."},
+      {"keyword with more behind", "#titles \"x\"\n", "source.txt:1: error: Unknown directive. \"#titles\" is none of #title, #Info, #puzzle, #words."},
+      {"tab before the keyword", "\t#title \"x\"\n", "source.txt:1: error: Unknown directive. \"\\x09#title\" is none of #title, #Info, #puzzle, #words."},
+      {"tab behind the keyword", "#title\t\"x\"\n", "source.txt:1: error: Unknown directive. \"#title\\x09\"x\"\" is none of #title, #Info, #puzzle, #words."},
+      {"section marker outside a section", "#puzzle_end\n", "source.txt:1: error: Unknown directive. \"#puzzle_end\" is none of #title, #Info, #puzzle, #words."},
+      {"title alone", "#title\n", "source.txt:1: error: Incorrect title! Format: #title \"title\""},
+      {"title with spaces only", "\n#title   \n", "source.txt:2: error: Incorrect title! Format: #title \"title\""},
+      {"title without quotes", "#title Zoo\n", "source.txt:1: error: Incorrect title! Format: #title \"title\""},
+      {"title without closing quote", "#title \"Zoo\n", "source.txt:1: error: Incorrect title! Format: #title \"title\""},
+      {"info without opening quote", "#Info Zoo\"\n", "source.txt:1: error: Incorrect Info! Format: #Info \"Info\""},
+      {"info alone", "#Info\n", "source.txt:1: error: Incorrect Info! Format: #Info \"Info\""},
+      {"nothing to write", "; only\n#title \"x\"\n#Info \"y\"\n\n", "source.txt:4: error: File should contain either puzzles or words!"},
+      {"empty file", "", "source.txt:0: error: File should contain either puzzles or words!"},
+      {"word section without words", "#words\n; none\n  \n", "source.txt:3: error: File should contain either puzzles or words!"},
   });
 }
 
 TEST(Converter, LinesThatCannotBeTaken) {
   ExpectRefusals({
       {"NUL in a word", "#words\nab\ncd" + std::string(1, '\0') + "ef\n",
-       "Error: Error in line 3: Line contains a NUL byte!"},
+       "source.txt:3: error: Line contains a NUL byte!"},
       {"NUL in a comment", "; a" + std::string(1, '\0') + "\n#words\nab\n",
-       "Error: Error in line 1: Line contains a NUL byte!"},
+       "source.txt:1: error: Line contains a NUL byte!"},
       {"line of 512 bytes", "#words\n" + std::string(512, 'x') + "\n",
-       "Error: Error in line 2: Line is longer than 511 characters!"},
+       "source.txt:2: error: Line is longer than 511 characters!"},
       {"long line counts once", "#words\n" + std::string(600, 'x') + "\nab\n",
-       "Error: Error in line 2: Line is longer than 511 characters!"},
-      {"blank word part", "#words\n  \ttext\n", "Error: Error in line 2: Word is empty after clean-up!"},
-      {"line starting with a tab", "#words\nab\n\ttext\n", "Error: Error in line 3: Word is empty after clean-up!"},
+       "source.txt:2: error: Line is longer than 511 characters!"},
+      {"blank word part", "#words\n  \ttext\n", "source.txt:2: error: Word is empty after clean-up!"},
+      {"line starting with a tab", "#words\nab\n\ttext\n", "source.txt:3: error: Word is empty after clean-up!"},
   });
 }
 
@@ -49,7 +49,7 @@ TEST(Converter, WordStrippedToNothingIsRefused) {
   CScratchDir dir;
   const CConversion run = Convert(dir, "#words\nab\n-.-\n", "-rM.");
   EXPECT_EQ(1, run.m_status);
-  EXPECT_EQ("Error: Error in line 3: Word is empty after clean-up!", run.Last());
+  EXPECT_EQ("source.txt:3: error: Word is empty after clean-up!", run.Last());
 }
 
 TEST(Converter, LongLinesThatAreFineStillConvert) {
@@ -71,7 +71,7 @@ TEST(Converter, LineNumbersDoNotWrap) {
   CScratchDir dir;
   const std::string source = std::string(70000, '\n') + "oops\n";
   const CConversion run = Convert(dir, source);
-  EXPECT_EQ("Error: Error in line 70001: Unknown directive.", run.Last());
+  EXPECT_EQ("source.txt:70001: error: Unknown directive. \"oops\" is none of #title, #Info, #puzzle, #words.", run.Last());
 }
 
 TEST(Converter, TheWord65536IsRefused) {
@@ -80,7 +80,7 @@ TEST(Converter, TheWord65536IsRefused) {
   for (int i = 0; i < 65536; ++i) source += "w" + std::to_string(i % 10) + "\n";
   const CConversion run = Convert(dir, source);
   EXPECT_EQ(1, run.m_status);
-  EXPECT_EQ("Error: Error in line 65537: Too many words!", run.Last());
+  EXPECT_EQ("source.txt:65537: error: Too many words!", run.Last());
   source.resize(source.size() - 3);
   EXPECT_EQ(0, Convert(dir, source).m_status);
 }
@@ -98,7 +98,7 @@ TEST(Converter, OutcomeLines) {
       {"silent success", "#words\ndog\n", "-s", 0, {}},
       {"silent failure", "dog\n", "-s", 1, {}},
       {"case option error", "#words\ndog\n", "-wx", 1,
-       {"Error: Error in line 0: Invalid character case modifier, use -wu[pper] or -wl[ower]!"}},
+       {"plexary: error: Invalid character case modifier, use -wu[pper] or -wl[ower]!"}},
       {"case option error after -s", "#words\ndog\n", "-s -wx", 1, {}},
   };
   for (const auto& c : cases) {
@@ -110,16 +110,23 @@ TEST(Converter, OutcomeLines) {
 }
 
 TEST(Converter, MissingSourceIsReportedAtLineZero) {
-  struct Case { const char* commandLine; };
-  const Case cases[] = {{"missing.txt"}, {"   "}, {"\"\""}, {"-s animals.txt"}, {"."}};
+  struct Case { const char* commandLine; const char* shown; };
+  const Case cases[] = {
+      {"missing.txt", "plexary: error: Couldn't find the source file! \"missing.txt\" does not exist."},
+      {"   ", "plexary: error: Couldn't find the source file! The command line names none."},
+      {"\"\"", "plexary: error: Couldn't find the source file! The command line names none."},
+      {"-s", "plexary: error: Couldn't find the source file! \"-s\" does not exist. "
+             "Options come after the source; plexary --help shows them."},
+      {".", "plexary: error: Couldn't find the source file! \".\" is a directory."},
+  };
   for (const auto& c : cases) {
     CScratchDir dir;
     CRecordingConsole console;
     CConverter converter(console);
     EXPECT_EQ(1, converter.Run(c.commandLine)) << c.commandLine;
-    EXPECT_EQ(std::vector<std::string>{
-                  "Error: Error in line 0: Couldn't find the source file!"},
-              console.m_shown) << c.commandLine;
+    EXPECT_EQ(std::vector<std::string>{c.shown}, console.m_shown) << c.commandLine;
+    EXPECT_EQ(std::vector<std::string>{std::string("Error: Error in line 0: ") + (c.shown + 16)},
+              console.m_boxes) << c.commandLine;
   }
 }
 
@@ -172,13 +179,13 @@ TEST(Converter, OutputThatWouldReplaceTheSourceIsRefused) {
   const std::string source = "#words\nabc\n";
   const CConversion run = Convert(dir, source, "", "words.pdb");
   EXPECT_EQ(1, run.m_status);
-  EXPECT_EQ("Error: Error in line 2: The output file would overwrite the source file!",
+  EXPECT_EQ("words.pdb:2: error: The output file would overwrite the source file!",
             run.Last());
   EXPECT_EQ(source, dir.Read("words.pdb"));
 
   // The same file under another name is caught as well.
   const CConversion titled = Convert(dir, "#title \"other.pdb\"\n#words\nabc\n", "", "other.pdb");
-  EXPECT_EQ("Error: Error in line 3: The output file would overwrite the source file!",
+  EXPECT_EQ("other.pdb:3: error: The output file would overwrite the source file!",
             titled.Last());
 }
 
@@ -190,7 +197,7 @@ TEST(Converter, LargeRecordsAreWarnedAboutButWritten) {
   const CConversion run = Convert(dir, source);
   EXPECT_EQ(0, run.m_status);
   EXPECT_EQ((std::vector<std::string>{
-                "Warning: Record 3 is 72005 bytes long; most handhelds take "
+                "plexary: warning: Record 3 is 72005 bytes long; most handhelds take "
                 "records of at most 65505 bytes.",
                 "Plexary: Completed successfully!"}),
             run.m_shown);

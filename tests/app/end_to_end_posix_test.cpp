@@ -80,12 +80,12 @@ TEST(EndToEnd, OutcomesAndExitStatus) {
       {"success", "#words\ndog\n", {}, 0, "Plexary: Completed successfully!\n", ""},
       {"silent success", "#words\ndog\n", {"-s"}, 0, "", ""},
       {"error", "#title\n", {}, 1, "",
-       "Error: Error in line 1: Incorrect title!\n Format: #title \"title\"\n"},
+       "in.txt:1: error: Incorrect title! Format: #title \"title\"\n"},
       {"silent error", "#title\n", {"-s"}, 1, "", ""},
       {"repeat warning", "#puzzle \"p\"\nAB\n#puzzle_words\nAB\nAB\n#puzzle_end\n", {}, 0,
-       "Plexary: Completed successfully!\n", "Repeating word ignored: AB\n"},
+       "Plexary: Completed successfully!\n", "in.txt:5: warning: Repeating word ignored: AB\n"},
       {"case option", "#words\ndog\n", {"-wx"}, 1, "",
-       "Error: Error in line 0: Invalid character case modifier, use -wu[pper] or -wl[ower]!\n"},
+       "plexary: error: Invalid character case modifier, use -wu[pper] or -wl[ower]!\n"},
   };
   for (const auto& c : cases) {
     CScratchDir dir;
@@ -105,7 +105,11 @@ TEST(EndToEnd, TheFirstArgumentIsAlwaysThePath) {
   dir.Write("animals.txt", "#words\ndog\n");
   const CProgramResult run = RunPlexary({"-s", "animals.txt"});
   EXPECT_EQ(1, run.m_status);
-  EXPECT_EQ("Error: Error in line 0: Couldn't find the source file!\n", run.m_stderr);
+  // animals.txt is then a second source, which is refused.
+  EXPECT_EQ("plexary: error: Only one source file can be converted at a time: \"animals.txt\" "
+            "is a file. Convert each in turn: for f in *.txt; do plexary \"$f\"; done\n",
+            run.m_stderr);
+  EXPECT_EQ(std::vector<std::string>{"animals.txt"}, dir.List());
   // A path with spaces needs no quoting of its own.
   dir.Write("my words.txt", "#words\ndog\n");
   EXPECT_EQ(0, RunPlexary({"my words.txt", "-s"}).m_status);
@@ -127,10 +131,37 @@ TEST(EndToEnd, HelpAndVersion) {
   EXPECT_NE(std::string::npos, help.m_stdout.find("-wu"));
   EXPECT_NE(std::string::npos, help.m_stdout.find("README"));
   EXPECT_EQ("", help.m_stderr);
+  for (const char* alias : {"-h", "-?", "/?"}) {
+    const CProgramResult same = RunPlexary({alias});
+    EXPECT_EQ(0, same.m_status) << alias;
+    EXPECT_EQ(help.m_stdout, same.m_stdout) << alias;
+  }
+  // Not alone, "--help" is a source path, and the message says so.
+  const CProgramResult extra = RunPlexary({"--help", "extra"});
+  EXPECT_EQ(1, extra.m_status);
+  EXPECT_EQ("plexary: warning: Unknown option \"extra\" ignored.\n"
+            "plexary: error: Couldn't find the source file! \"--help\" does not exist. "
+            "Options come after the source; plexary --help shows them.\n",
+            extra.m_stderr);
   const CProgramResult version = RunPlexary({"--version"});
   EXPECT_EQ(0, version.m_status);
   EXPECT_EQ("plexary 1.0.0\n", version.m_stdout);
   EXPECT_TRUE(dir.List().empty());
+}
+
+// --check reads and reports like a conversion and leaves the directory
+// as it was.
+TEST(EndToEnd, CheckWritesNothing) {
+  CScratchDir dir;
+  dir.Write("in.txt", "#words\ndog\n");
+  const CProgramResult good = RunPlexary({"in.txt", "--check"});
+  EXPECT_EQ(0, good.m_status);
+  EXPECT_EQ("Plexary: Completed successfully!\n", good.m_stdout);
+  dir.Write("bad.txt", "#title\n");
+  const CProgramResult bad = RunPlexary({"bad.txt", "-s", "--check"});
+  EXPECT_EQ(1, bad.m_status);
+  EXPECT_EQ("", bad.m_stderr);
+  EXPECT_EQ((std::vector<std::string>{"bad.txt", "in.txt"}), dir.List());
 }
 
 TEST(EndToEnd, AnUnwritableOutputIsAPlatformFailure) {
@@ -142,7 +173,7 @@ TEST(EndToEnd, AnUnwritableOutputIsAPlatformFailure) {
   const CProgramResult run = RunPlexary({"in.txt"});
   EXPECT_EQ(1, run.m_status);
   EXPECT_EQ("", run.m_stdout);
-  EXPECT_EQ("Error: Couldn't replace the output file \"x.pdb\": Is a directory\n",
+  EXPECT_EQ("plexary: error: Couldn't replace the output file \"x.pdb\": Is a directory\n",
             run.m_stderr);
   EXPECT_EQ((std::vector<std::string>{"in.txt", "x.pdb"}), dir.List());
   const CProgramResult silent = RunPlexary({"in.txt", "-s"});
@@ -158,7 +189,14 @@ TEST(EndToEnd, EveryExampleConverts) {
     CScratchDir dir;
     const CProgramResult run = RunPlexary({entry.path().string(), "-wu"});
     EXPECT_EQ(0, run.m_status) << entry.path() << ": " << run.m_stderr;
-    EXPECT_EQ("", run.m_stderr) << entry.path();
+    // The ocean grid of the wildlife example reads EEL twice: the warning
+    // is right, and the example is left as it shipped.
+    const std::string expected =
+        entry.path().filename() == "wildlife.txt"
+            ? entry.path().string() + ":26: warning: EEL can be read in 2 places; the game is "
+                                      "given the first: column 6, row 2, south.\n"
+            : "";
+    EXPECT_EQ(expected, run.m_stderr) << entry.path();
     EXPECT_EQ(1u, dir.List().size()) << entry.path();
   }
   EXPECT_GE(examples, 3);

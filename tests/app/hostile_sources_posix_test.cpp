@@ -186,16 +186,34 @@ CBigPuzzle LongWordsOfTwoLetters() {
   return puzzle;
 }
 
-std::string RepeatedWords(const CBigPuzzle& puzzle) {
+// The warnings for the repeated words of `puzzle`, the only one of its
+// source, read from `file`.
+std::string RepeatedWords(const CBigPuzzle& puzzle, const std::string& file) {
   std::string shown;
+  // The "#puzzle" line, the rows and "#puzzle_words" come first.
+  std::size_t line = puzzle.m_rows.size() + 2;
   for (const std::string& word : puzzle.m_words) {
-    for (int i = 1; i < puzzle.m_listed; ++i) shown += "Repeating word ignored: " + word + "\n";
+    ++line;
+    for (int i = 1; i < puzzle.m_listed; ++i)
+      shown += file + ":" + std::to_string(++line) + ": warning: Repeating word ignored: " + word + "\n";
   }
   return shown;
 }
 
+std::string WithoutPlaceWarnings(const std::string& shown) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < shown.size()) {
+    const std::size_t end = std::min(shown.find('\n', start), shown.size() - 1) + 1;
+    const std::string line = shown.substr(start, end - start);
+    if (line.find(" places; the game is given the first: ") == std::string::npos) kept += line;
+    start = end;
+  }
+  return kept;
+}
+
 std::string RecordWarning(std::size_t bytes) {
-  return "Warning: Record 0 is " + std::to_string(bytes) +
+  return "plexary: warning: Record 0 is " + std::to_string(bytes) +
          " bytes long; most handhelds take records of at most 65505 bytes.\n";
 }
 
@@ -279,34 +297,34 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
   const Case cases[] = {
       {"a program file",
        [](const CScratchDir&, CRunLimits&) { return std::string(PLEXARY_BINARY); },
-       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+       "$SOURCE:1: error: Line contains a NUL byte!\n", nullptr},
       {"a database given as its own source",
        [&](const CScratchDir& dir, CRunLimits&) {
          dir.Write("words.pdb", oneWordDatabase);
          return std::string("words.pdb");
        },
-       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+       "$SOURCE:1: error: Line contains a NUL byte!\n", nullptr},
       {"UTF-16 little-endian with its byte order mark", file(Utf16(kOneWord, false, true)),
-       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+       "$SOURCE:1: error: Line contains a NUL byte!\n", nullptr},
       {"UTF-16 little-endian without a byte order mark", file(Utf16(kOneWord, false, false)),
-       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+       "$SOURCE:1: error: Line contains a NUL byte!\n", nullptr},
       {"UTF-16 big-endian with its byte order mark", file(Utf16(kOneWord, true, true)),
-       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+       "$SOURCE:1: error: Line contains a NUL byte!\n", nullptr},
       {"an endless stream of NUL bytes",
        [](const CScratchDir&, CRunLimits&) { return std::string("/dev/zero"); },
-       "Error: Error in line 1: Line contains a NUL byte!\n", nullptr},
+       "$SOURCE:1: error: Line contains a NUL byte!\n", nullptr},
       {"line ends of CR only", file("#words\rdog\ta loyal pet\r"),
-       "Error: Error in line 1: Unknown directive.\n", nullptr},
+       "$SOURCE:1: error: Unknown directive. \"#words\\x0Ddog\\x09a\" is none of #title, #Info, #puzzle, #words.\n", nullptr},
       {"a single line of 10 MB", file(std::string(10'000'000, 'x')),
-       "Error: Error in line 1: Line is longer than 511 characters!\n", nullptr},
+       "$SOURCE:1: error: Line is longer than 511 characters!\n", nullptr},
       {"a comment line of 10 MB before the words",
        file(";" + std::string(10'000'000, 'x') + "\n" + kOneWord), "", isOneWordDatabase},
       {"a million blank lines", file(BlankLines(1'000'000)),
-       "Error: Error in line 1000000: File should contain either puzzles or words!\n", nullptr},
+       "$SOURCE:1000000: error: File should contain either puzzles or words!\n", nullptr},
       {"a million blank lines before the words", file(BlankLines(1'000'000) + kOneWord), "",
        isOneWordDatabase},
       {"only comments", file(CommentLines(100'000)),
-       "Error: Error in line 100000: File should contain either puzzles or words!\n", nullptr},
+       "$SOURCE:100000: error: File should contain either puzzles or words!\n", nullptr},
       // A comment is never converted, so its encoding must not change how
       // the words are read.
       {"UTF-8 words and a stray Windows-1252 comment", file("; caf\xE9\n" + utf8Words), "",
@@ -325,7 +343,7 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
          fs::create_directory(dir.Path() / "words.txt");
          return std::string("words.txt");
        },
-       "Error: Error in line 0: Couldn't find the source file!\n", nullptr},
+       "plexary: error: Couldn't find the source file! \"words.txt\" is a directory.\n", nullptr},
       {"a file nobody may read",
        [](const CScratchDir& dir, CRunLimits& limits) {
          fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read |
@@ -336,7 +354,8 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
          limits.m_unprivileged = true;
          return std::string("words.txt");
        },
-       "Error: Error in line 0: Couldn't find the source file!\n", nullptr},
+       "plexary: error: Couldn't find the source file! \"words.txt\" cannot be opened: Permission denied.\n",
+       nullptr},
       {"a FIFO",
        [](const CScratchDir& dir, CRunLimits& limits) {
          const fs::path fifo = dir.Path() / "words.txt";
@@ -346,7 +365,7 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
        },
        "", isOneWordDatabase},
       {"65,535 words of one length with long texts", file(longList.m_source),
-       "Warning: Record 5 is 33553925 bytes long; most handhelds take records of at most "
+       "plexary: warning: Record 5 is 33553925 bytes long; most handhelds take records of at most "
        "65505 bytes.\n",
        [&](const std::string& output) {
          const auto records = RecordsOf(output);
@@ -363,10 +382,10 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
          limits.m_addressSpace = std::uint64_t{32} << 20;
          return std::string("words.txt");
        },
-       "Error: Out of memory.\n", nullptr},
+       "plexary: error: Out of memory.\n", nullptr},
       {"two 255 x 255 grids with 300 words each", file(PuzzleSource(bigPuzzles)),
        // 158 + 2 * (30 + 255 * 255 + 4 * 300)
-       "Warning: Record 0 is 132668 bytes long; most handhelds take records of at most "
+       "plexary: warning: Record 0 is 132668 bytes long; most handhelds take records of at most "
        "65505 bytes.\n",
        [&](const std::string& output) {
          const auto records = RecordsOf(output);
@@ -376,7 +395,7 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
       // Each of these took from half a minute to minutes before a repeated
       // word was known before its search and the starts could be sorted.
       {"a grid of A with one B, one long word listed 10,000 times",
-       file(PuzzleSource(repeated)), RepeatedWords(repeated[0]), isPuzzles(repeated)},
+       file(PuzzleSource(repeated)), RepeatedWords(repeated[0], "words.txt"), isPuzzles(repeated)},
       {"a grid of A with one B, 16,384 words A...ABA...A",
        file(PuzzleSource(aroundTheB)), RecordWarning(158 + 30 + 255 * 255 + 4 * 16'384),
        isPuzzles(aroundTheB)},
@@ -401,7 +420,14 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
     EXPECT_FALSE(run.m_timedOut) << c.name;
     EXPECT_EQ(c.check ? 0 : 1, run.m_status) << c.name;
     EXPECT_EQ(c.check ? kSuccess : "", run.m_stdout) << c.name;
-    EXPECT_EQ(c.error, run.m_stderr) << c.name;
+    // A diagnostic names the source as the command line gave it.
+    std::string error = c.error;
+    if (const std::size_t at = error.find("$SOURCE"); at != std::string::npos)
+      error.replace(at, 7, source);
+    // Large random grids read many short words in several places; those
+    // warnings are checked against the plain search elsewhere, and here
+    // only their cost counts.
+    EXPECT_EQ(error, WithoutPlaceWarnings(run.m_stderr)) << c.name;
     auto found = dir.Snapshot();
     if (c.check) {
       c.check(dir.Read("words.pdb"));

@@ -21,6 +21,7 @@
 #include "inspect/source_round_trip.h"
 #include "support/conversion.h"
 #include "support/scratch_dir.h"
+#include "support/unicode_case.h"
 
 namespace {
 
@@ -168,10 +169,7 @@ class CCaseGenerator {
   }
 
   std::string Clean(std::string word) const {
-    for (char& c : word) {
-      if (m_caseMode == 1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (m_caseMode == 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : word) c = CaseByUnicode(c, m_caseMode);
     std::erase_if(word, [this](char c) { return m_strip.find(c) != std::string::npos; });
     return word;
   }

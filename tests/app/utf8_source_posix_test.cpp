@@ -95,6 +95,39 @@ TEST(Utf8Source, SavedInUtf8OrWindows1252ItGivesTheSameDatabase) {
   }
 }
 
+// -wu and -wl change the case of every letter Palm Latin has in both
+// cases, whichever way the source was saved; grids and puzzle words stay
+// as written.
+TEST(Utf8Source, CaseOptionsChangeAccentedLettersInBothEncodings) {
+  struct Case {
+    const char* option;
+    std::size_t length;
+    std::string bucket;
+  };
+  const Case cases[] = {
+      {"-wu", 3, std::string("\x00\x01\x00\x00" "\x8CUF\0\xE0 la coque\0\0", 20)},
+      {"-wu", 4, std::string("\x00\x01\x00\x00" "CAF\xC9\0un caf\xE9 noir\0\0", 23)},
+      {"-wu", 6, std::string("\x00\x02\x00\x00" "FA\xC7" "ADE\0\x97 devant\0"
+                             "STRA\xDF" "E\0\x84Weg\x93 \x8F\0\0", 36)},
+      {"-wl", 4, std::string("\x00\x01\x00\x00" "caf\xE9\0un caf\xE9 noir\0\0", 23)},
+      {"-wl", 6, std::string("\x00\x02\x00\x00" "fa\xE7" "ade\0\x97 devant\0"
+                             "stra\xDF" "e\0\x84Weg\x93 \x8F\0\0", 36)},
+  };
+  for (const Case& c : cases) {
+    CScratchDir legacy;
+    ASSERT_EQ(0, Convert(legacy, kWindows1252Source, c.option).m_status) << c.option;
+    CScratchDir dir;
+    ASSERT_EQ(0, Convert(dir, kUtf8Source, c.option).m_status) << c.option;
+    const std::string expected = legacy.Read("Caf\xE9.pdb");
+    EXPECT_EQ(Hex(expected), Hex(dir.Read("Café.pdb"))) << c.option;
+    EXPECT_EQ(Hex(c.bucket), Hex(RecordOf(expected, c.length))) << c.option << " " << c.length;
+    // Record 0 holds the grid and the puzzle words: as without the option.
+    CScratchDir plain;
+    ASSERT_EQ(0, Convert(plain, kWindows1252Source).m_status);
+    EXPECT_EQ(Hex(RecordOf(plain.Read("Caf\xE9.pdb"), 0)), Hex(RecordOf(expected, 0)));
+  }
+}
+
 TEST(Utf8Source, AccentedGridRowsAndWordsTakeOneCellALetter) {
   CScratchDir dir;
   ASSERT_EQ(0, Convert(dir, kUtf8Source).m_status);
@@ -113,9 +146,9 @@ TEST(Utf8Source, AccentedGridRowsAndWordsTakeOneCellALetter) {
   EXPECT_EQ(0, run.m_status) << run.Last();
   ExpectRefusals({
       {"one letter too many", "#puzzle \"p\"\nABC\nÉTÉS\n#puzzle_end\n",
-       "Error: Error in line 3: Puzzle row length differs from the first row!"},
+       "source.txt:3: error: Puzzle row length differs from the first row! This row has 4 letters, the first has 3."},
       {"a row of 256 letters", "#puzzle \"p\"\n" + Repeat("é", 256) + "\n#puzzle_end\n",
-       "Error: Error in line 2: Puzzle row is longer than 255 characters!"},
+       "source.txt:2: error: Puzzle row is longer than 255 characters! This row has 256."},
   });
 }
 
@@ -140,32 +173,32 @@ TEST(Utf8Source, LimitsCountPalmLatinBytes) {
 
   ExpectRefusals({
       {"512 letters", "#words\n" + Repeat("é", 512) + "\n",
-       "Error: Error in line 2: Line is longer than 511 characters!"},
+       "source.txt:2: error: Line is longer than 511 characters!"},
       {"more than the line storage holds", "#words\n" + Repeat("é", 1500) + "\n",
-       "Error: Error in line 2: Line is longer than 511 characters!"},
+       "source.txt:2: error: Line is longer than 511 characters!"},
       // The line is converted before its length is checked.
       {"too long, and a character Palm Latin lacks", "#words\n😀" + Repeat("é", 1500) + "\n",
-       "Error: Error in line 2: Character U+1F600 cannot be shown on the handheld!"},
+       "source.txt:2: error: Character U+1F600 cannot be shown on the handheld!"},
   });
 }
 
 TEST(Utf8Source, CharactersThePalmCannotShowAreRefused) {
   ExpectRefusals({
       {"emoji in a word", "#words\ndog\nsmile 😀\n",
-       "Error: Error in line 3: Character U+1F600 cannot be shown on the handheld!"},
+       "source.txt:3: error: Character U+1F600 cannot be shown on the handheld!"},
       {"CJK in a text", "#words\ncat\t猫\n",
-       "Error: Error in line 2: Character U+732B cannot be shown on the handheld!"},
+       "source.txt:2: error: Character U+732B cannot be shown on the handheld!"},
       {"CJK in a grid row", "#puzzle \"p\"\n一二\n#puzzle_end\n",
-       "Error: Error in line 2: Character U+4E00 cannot be shown on the handheld!"},
+       "source.txt:2: error: Character U+4E00 cannot be shown on the handheld!"},
       {"emoji in the title", "#title \"Zoo 🐘\"\n#words\ndog\n",
-       "Error: Error in line 1: Character U+1F418 cannot be shown on the handheld!"},
+       "source.txt:1: error: Character U+1F418 cannot be shown on the handheld!"},
       {"emoji in the info text", "; fine\n#Info \"🐘\"\n#words\ndog\n",
-       "Error: Error in line 2: Character U+1F418 cannot be shown on the handheld!"},
+       "source.txt:2: error: Character U+1F418 cannot be shown on the handheld!"},
       {"a letter Windows-1252 has and Palm Latin not", "#words\nŽaba\n",
-       "Error: Error in line 2: Character U+017D cannot be shown on the handheld!"},
+       "source.txt:2: error: Character U+017D cannot be shown on the handheld!"},
       {"a byte that is not UTF-8 behind a byte order mark",
        "\xEF\xBB\xBF#words\ndog\ncaf\xE9\n",
-       "Error: Error in line 3: Line is not valid UTF-8!"},
+       "source.txt:3: error: Line is not valid UTF-8!"},
   });
 }
 
@@ -202,9 +235,9 @@ TEST(Utf8Source, MessagesShowWordsAsWritten) {
   const std::string grid = "#puzzle \"p\"\nÉTÉ\nABC\n#puzzle_words\n";
   const Case cases[] = {
       {"UTF-8", grid + "ÉTÉ\nÉTÉ\nÀB\n#puzzle_end\n",
-       {"Repeating word ignored: ÉTÉ", "Error: Error in line 7: Word not found :ÀB."}},
+       {"source.txt:6: warning: Repeating word ignored: ÉTÉ", "source.txt:7: error: Word not found :ÀB. It is not in the grid in any of the eight directions."}},
       {"Windows-1252", "#puzzle \"p\"\n\xC9T\xC9\n#puzzle_words\n\xC9T\xC9\n\xC9T\xC9\n\xC0\n",
-       {"Repeating word ignored: \xC9T\xC9", "Error: Error in line 6: Word not found :\xC0."}},
+       {"source.txt:5: warning: Repeating word ignored: \xC9T\xC9", "source.txt:6: error: Word not found :\xC0. It is not in the grid in any of the eight directions."}},
   };
   for (const auto& c : cases) {
     CScratchDir dir;
@@ -245,7 +278,7 @@ TEST(Utf8Source, StripSetTypedInUtf8) {
   CConverter converter(console);
   EXPECT_EQ(1, converter.Run("missing.txt -r😀"));
   EXPECT_EQ(std::vector<std::string>{
-                "Error: Error in line 0: Character U+1F600 cannot be shown on the handheld!"},
+                "plexary: error: Character U+1F600 cannot be shown on the handheld!"},
             console.m_shown);
 }
 
@@ -280,7 +313,7 @@ TEST(Utf8Source, TitleFromAPathTypedInUtf8) {
   CScratchDir dir;
   const CConversion run = Convert(dir, "#words\ndog\n; end\n", "", "😀.txt");
   EXPECT_EQ(1, run.m_status);
-  EXPECT_EQ("Error: Error in line 3: Character U+1F600 cannot be shown on the handheld!",
+  EXPECT_EQ("\xF0\x9F\x98\x80.txt:3: error: Character U+1F600 cannot be shown on the handheld!",
             run.Last());
   EXPECT_EQ(std::vector<std::string>{"😀.txt"}, dir.List());
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <random>
 
+#include "support/unicode_case.h"
+
 namespace {
 
 // ---- the source rules, as the converter's user reads them ----
@@ -105,10 +107,7 @@ std::string CleanWord(std::string_view part, int caseMode) {
   while (!part.empty() && IsBlank(part.front())) part.remove_prefix(1);
   while (!part.empty() && IsBlank(part.back())) part.remove_suffix(1);
   std::string word(part);
-  for (char& c : word) {
-    if (caseMode == 1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (caseMode == 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : word) c = CaseByUnicode(c, caseMode);
   return word;
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "inspect/inspect_support.h"
+#include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

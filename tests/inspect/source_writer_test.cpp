@@ -70,7 +70,7 @@ TEST(InspectSource, WritesTheDatabaseAsASourceInUtf8) {
       "DOG\ta loyal pet\n"
       "EMU\ta large bird\n"
       "OWL\ta night bird\n"
-      "CAF\xc3\xa9\tcr\xc3\xa8me \"br\xc3\xbbl\xc3\xa9\x65\"\n",
+      "CAF\xc3\x89\tcr\xc3\xa8me \"br\xc3\xbbl\xc3\xa9\x65\"\n",
       source);
 }
 

@@ -30,7 +30,7 @@ constexpr int kSeconds = 60;
 constexpr std::string_view kNoHandleLeft = "no file handle left for the output";
 
 const std::string kWriteFailed =
-    "Error: Couldn't write the output file \"Animals.pdb\": File too large\n";
+    "plexary: error: Couldn't write the output file \"Animals.pdb\": File too large\n";
 
 // The source, and an older output file that a failed run must leave alone.
 // Both are open to others, for the runs as an unprivileged user.
@@ -98,7 +98,7 @@ TEST(OutputFaults, FailedOutputLeavesTheDirectoryAsItWas) {
          limits.m_openFiles = 4;
        },
        {},
-       "Error: Couldn't create the output file \"Animals.pdb\": Too many open files\n"},
+       "plexary: error: Couldn't create the output file \"Animals.pdb\": Too many open files\n"},
       {"read-only directory",
        [](const CScratchDir& dir, CRunLimits& limits) {
          // Permission bits do not bind root: the run then drops to an
@@ -109,7 +109,7 @@ TEST(OutputFaults, FailedOutputLeavesTheDirectoryAsItWas) {
          limits.m_unprivileged = true;
        },
        {},
-       "Error: Couldn't create the output file \"Animals.pdb\": Permission denied\n"},
+       "plexary: error: Couldn't create the output file \"Animals.pdb\": Permission denied\n"},
       {"target is a directory that is not empty",
        [](const CScratchDir& dir, CRunLimits&) {
          fs::remove(dir.Path() / "Animals.pdb");
@@ -117,7 +117,7 @@ TEST(OutputFaults, FailedOutputLeavesTheDirectoryAsItWas) {
          dir.Write("Animals.pdb/keep", "kept");
        },
        {},
-       "Error: Couldn't replace the output file \"Animals.pdb\": Is a directory\n"},
+       "plexary: error: Couldn't replace the output file \"Animals.pdb\": Is a directory\n"},
       {"silent failed replace",
        [](const CScratchDir& dir, CRunLimits&) {
          fs::remove(dir.Path() / "Animals.pdb");
@@ -166,7 +166,7 @@ TEST(OutputFaults, DirectoryRemovedWhileTheSourceIsRead) {
   const CProgramResult run = RunPlexary({"sub/words.txt"}, limits);
   EXPECT_EQ(1, run.m_status);
   EXPECT_EQ("", run.m_stdout);
-  EXPECT_EQ("Error: Couldn't create the output file \"sub/words.pdb\": No such file or directory\n",
+  EXPECT_EQ("plexary: error: Couldn't create the output file \"sub/words.pdb\": No such file or directory\n",
             run.m_stderr);
   EXPECT_TRUE(dir.Snapshot().empty());
 }

@@ -35,42 +35,43 @@ TEST(PuzzleSection, Errors) {
   const std::string words = std::string(kGrid) + "#puzzle_words\n";
   ExpectRefusals({
       {"no name", "#puzzle\n#puzzle_end\n",
-       "Error: Error in line 1: Error in puzzle title!\nFormat: #puzzle \"puzzle_name\""},
+       "source.txt:1: error: Error in puzzle title! Format: #puzzle \"puzzle_name\""},
       {"name without quotes", "#puzzle Farm\n#puzzle_end\n",
-       "Error: Error in line 1: Error in puzzle title!\nFormat: #puzzle \"puzzle_name\""},
+       "source.txt:1: error: Error in puzzle title! Format: #puzzle \"puzzle_name\""},
       {"name without closing quote", "\n#puzzle \"Farm\n#puzzle_end\n",
-       "Error: Error in line 2: Error in puzzle title!\nFormat: #puzzle \"puzzle_name\""},
+       "source.txt:2: error: Error in puzzle title! Format: #puzzle \"puzzle_name\""},
       {"short row", "#puzzle \"x\"\nABCDE\nABCDE\n; c\nABCD\n#puzzle_end\n",
-       "Error: Error in line 5: Puzzle row length differs from the first row!"},
+       "source.txt:5: error: Puzzle row length differs from the first row! This row has 4 letters, the first has 5."},
       {"long row", "#puzzle \"x\"\nABC\nABCD\n#puzzle_end\n",
-       "Error: Error in line 3: Puzzle row length differs from the first row!"},
+       "source.txt:3: error: Puzzle row length differs from the first row! This row has 4 letters, the first has 3."},
       {"words without grid", "#puzzle \"x\"\n#puzzle_words\nA\n#puzzle_end\n",
-       "Error: Error in line 2: No puzzle words allowed when no puzzle is defined!"},
+       "source.txt:2: error: No puzzle words allowed when no puzzle is defined!"},
       {"word not found", words + "CAT\nFOX\n#puzzle_end\n",
-       "Error: Error in line 7: Word not found :FOX."},
+       "source.txt:7: error: Word not found :FOX. It is not in the grid in any of the eight directions."},
       {"second words marker", words + "CAT\n#puzzle_words\n#puzzle_end\n",
-       "Error: Error in line 7: Word not found :#puzzle_words."},
+       "source.txt:7: error: Word not found :#puzzle_words. It is not in the grid in any of the eight directions."},
       {"end marker with a trailing space", words + "CAT\n#puzzle_end \n",
-       "Error: Error in line 7: Word not found :#puzzle_end ."},
+       "source.txt:7: error: Word not found :#puzzle_end . It is not in the grid in any of the eight directions."},
       {"end marker in another case", std::string(kGrid) + "#PUZZLE_END\n",
-       "Error: Error in line 5: Puzzle row length differs from the first row!"},
+       "source.txt:5: error: Puzzle row length differs from the first row! This row has 11 letters, the first has 3."},
       {"end of file among the rows", std::string(kGrid) + "\n; c\n",
-       "Error: Error in line 6: End of file found while looking for \"#puzzle_end\" directive!"},
+       "source.txt:6: error: End of file found while looking for \"#puzzle_end\" directive!"},
       {"end of file after the words marker", words,
-       "Error: Error in line 5: End of file found while looking for \"#puzzle_end\" directive!"},
+       "source.txt:5: error: End of file found while looking for \"#puzzle_end\" directive!"},
       {"end of file among the words", words + "CAT\n",
-       "Error: Error in line 6: End of file found while looking for \"#puzzle_end\" directive!"},
+       "source.txt:6: error: End of file found while looking for \"#puzzle_end\" directive!"},
       {"row over 255 bytes", "#puzzle \"x\"\n" + std::string(256, 'A') + "\n#puzzle_end\n",
-       "Error: Error in line 2: Puzzle row is longer than 255 characters!"},
+       "source.txt:2: error: Puzzle row is longer than 255 characters! This row has 256."},
       {"long row checked before the length", "#puzzle \"x\"\nAB\n" + std::string(300, 'A') + "\n",
-       "Error: Error in line 3: Puzzle row is longer than 255 characters!"},
+       "source.txt:3: error: Puzzle row is longer than 255 characters! This row has 300."},
       {"lower-case word in an upper-case grid", words + "cat\n#puzzle_end\n",
-       "Error: Error in line 6: Word not found :cat."},
+       "source.txt:6: error: Word not found :cat. It is not in the grid in any of the eight directions."},
       // A terminal must not take the source's escape sequences for its own.
       {"a word with an escape sequence", words + "C\x1B[2JA\x01T\x7F\n#puzzle_end\n",
-       "Error: Error in line 6: Word not found :C\\x1B[2JA\\x01T\\x7F."},
-      {"a later error deletes earlier puzzles too", std::string(kGrid) + "#puzzle_end\nbad\n",
-       "Error: Error in line 6: Unknown directive."},
+       "source.txt:6: error: Word not found :C\\x1B[2JA\\x01T\\x7F. It is not in the grid in any of the eight directions."},
+      {"a later error deletes earlier puzzles too",
+       std::string(kGrid) + "#puzzle_words\nCAT\n#puzzle_end\nbad\n",
+       "source.txt:8: error: Unknown directive. \"bad\" is none of #title, #Info, #puzzle, #words."},
   });
 }
 
@@ -80,7 +81,7 @@ TEST(PuzzleSection, At256RowsTheGridIsRefused) {
   CScratchDir dir;
   EXPECT_EQ(0, Convert(dir, source + "#puzzle_end\n").m_status);
   const CConversion run = Convert(dir, source + "AB\n#puzzle_end\n");
-  EXPECT_EQ("Error: Error in line 257: Puzzle has more than 255 rows!", run.Last());
+  EXPECT_EQ("source.txt:257: error: Puzzle has more than 255 rows!", run.Last());
 }
 
 TEST(PuzzleSection, RowsOf255BytesAreFine) {
@@ -130,7 +131,7 @@ TEST(PuzzleSection, RepeatedWordIsWarnedAboutAndListedOnce) {
   CScratchDir dir;
   const CConversion run = Convert(dir, source);
   EXPECT_EQ(0, run.m_status);
-  EXPECT_EQ((std::vector<std::string>{"Repeating word ignored: CAT",
+  EXPECT_EQ((std::vector<std::string>{"source.txt:8: warning: Repeating word ignored: CAT",
                                       "Plexary: Completed successfully!"}),
             run.m_shown);
   EXPECT_EQ(Block("CATODEWEB", 3, 3, "00000302" "00000304") +
@@ -184,7 +185,7 @@ TEST(PuzzleSection, ThePlacement65536IsRefused) {
   CScratchDir dir;
   const CConversion run = Convert(dir, source);
   EXPECT_EQ(1, run.m_status);
-  EXPECT_EQ("Error: Error in line 65578: Too many puzzle words!", run.Last());
+  EXPECT_EQ("source.txt:65578: error: Too many puzzle words!", run.Last());
 }
 
 TEST(PuzzleSection, ThePuzzle65536IsRefused) {
@@ -193,5 +194,5 @@ TEST(PuzzleSection, ThePuzzle65536IsRefused) {
   CScratchDir dir;
   EXPECT_EQ(0, Convert(dir, source).m_status);
   const CConversion run = Convert(dir, source + "#puzzle \"\"\n#puzzle_end\n");
-  EXPECT_EQ("Error: Error in line 131072: Too many puzzles!", run.Last());
+  EXPECT_EQ("source.txt:131072: error: Too many puzzles!", run.Last());
 }

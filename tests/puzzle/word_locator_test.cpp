@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -370,4 +371,131 @@ TEST(WordLocatorIndex, SortedStartsAreForgottenWithTheirGrid) {
   locator.Index(second);
   EXPECT_FALSE(locator.HasSortedStarts());
   EXPECT_EQ(Describe(second.ScanForWord("AAAAB")), Describe(locator.Locate("AAAAB")));
+}
+
+namespace {
+
+// The places of `word` by trying every start: the cells each start reads,
+// a run of cells and the same run backwards being one place.
+std::size_t PlacesByThePlainSearch(const CPuzzle& puzzle, const std::string& word) {
+  using CCells = std::vector<std::pair<int, int>>;
+  std::set<CCells> places;
+  for (int column = 0; column < puzzle.m_width; ++column) {
+    for (int row = 0; row < puzzle.m_height; ++row) {
+      for (int direction = 0; direction < 8; ++direction) {
+        CCells cells;
+        int c = column;
+        int r = row;
+        bool inside = true;
+        for (std::size_t i = 0; i < word.size() && inside; ++i) {
+          if (puzzle.CellAt(c, r) != static_cast<std::uint8_t>(word[i])) break;
+          cells.emplace_back(c, r);
+          inside = i + 1 == word.size() || puzzle.Step(c, r, direction);
+        }
+        if (cells.size() != word.size()) continue;
+        CCells backwards(cells.rbegin(), cells.rend());
+        places.insert(std::min(cells, backwards));
+      }
+    }
+  }
+  return places.size();
+}
+
+}  // namespace
+
+// The count behind the warning about a word the author may have drawn
+// elsewhere, held to the plain search on random grids of few letters,
+// where repeats and palindromes are common, by each of the locator's ways.
+TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
+  struct Case {
+    int width;
+    int height;
+    std::string alphabet;
+    int words;
+  };
+  const Case cases[] = {
+      {1, 1, "A", 20},  {1, 7, "AB", 50}, {6, 1, "AB", 50}, {4, 4, "A", 50},
+      {5, 3, "AB", 200}, {8, 8, "ABC", 300}, {12, 10, std::string("\0A", 2), 300},
+      // Enough words that the letters come to be indexed, and on two
+      // letters that the starts come to be sorted.
+      {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 800}, {30, 30, "AB", 1500},
+  };
+  CRandomPuzzles random(20261223);
+  int sorted = 0;
+  int indexedOnly = 0;
+  int ambiguous = 0;
+  int palindromes = 0;
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < 4; ++trial) {
+      const auto rows = random.Rows(c.width, c.height, c.alphabet);
+      const CPuzzle puzzle = Grid(rows);
+      CWordLocator locator(puzzle);
+      for (int i = 0; i < c.words; ++i) {
+        std::string word = random.Word(rows, c.alphabet);
+        if (word.empty()) continue;
+        // Every third word mirrored into a palindrome.
+        if (i % 3 == 0) word += std::string(word.rbegin() + 1, word.rend());
+        const auto first = locator.Locate(word);
+        if (!first) continue;
+        const std::size_t expected = PlacesByThePlainSearch(puzzle, word);
+        ASSERT_EQ(expected, locator.CountPlaces(word, *first))
+            << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
+            << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial;
+        ambiguous += expected > 1;
+        palindromes += std::equal(word.begin(), word.end(), word.rbegin()) && word.size() > 1;
+      }
+      sorted += locator.HasSortedStarts();
+      indexedOnly += !locator.HasSortedStarts() &&
+                     (locator.HasSequenceIndex(2) || locator.HasSequenceIndex(3));
+    }
+  }
+  EXPECT_GT(sorted, 0);
+  EXPECT_GT(indexedOnly, 0);
+  EXPECT_GT(ambiguous, 100);
+  EXPECT_GT(palindromes, 100);
+}
+
+TEST(WordLocatorIndex, CountsPlacesOfChosenWords) {
+  struct Case {
+    std::vector<std::string> rows;
+    std::string word;
+    std::size_t places;
+  };
+  const Case cases[] = {
+      {{"FERN", "XXXX", "NREF"}, "FERN", 2},  // forwards and, elsewhere, backwards
+      {{"FERNX", "XXXXX", "XFERN"}, "FERN", 2},
+      {{"ABA", "XXX", "XXX"}, "ABA", 1},      // one place, read from either end
+      {{"ABA", "BXX", "AXX"}, "ABA", 2},
+      {{"AA", "AA"}, "A", 4},                 // a letter is one place per cell
+      {{"AA", "AA"}, "AA", 6},
+      {{"CAT"}, "CAT", 1},
+  };
+  for (const Case& c : cases) {
+    const CPuzzle puzzle = Grid(c.rows);
+    CWordLocator locator(puzzle);
+    const auto first = locator.Locate(c.word);
+    ASSERT_TRUE(first.has_value()) << c.word;
+    EXPECT_EQ(c.places, locator.CountPlaces(c.word, *first)) << c.word << " in " << c.rows[0];
+    EXPECT_EQ(c.places, PlacesByThePlainSearch(puzzle, c.word)) << c.word << " in " << c.rows[0];
+  }
+}
+
+// A grid so small that it has fewer starts than there are byte values was
+// sorted by its first letter only, so that words the grid reads were not
+// found once the starts had been sorted.
+TEST(WordLocatorIndex, SortedStartsOfATinyGridFindEveryWord) {
+  for (int side = 4; side <= 7; ++side) {
+    const CPuzzle puzzle = Grid(std::vector<std::string>(
+        static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), 'A')));
+    CWordLocator locator(puzzle);
+    // A word the grid almost reads, until trying starts costs too much.
+    for (int i = 0; i < 10000 && !locator.HasSortedStarts(); ++i)
+      locator.Locate("AAAAB");
+    ASSERT_TRUE(locator.HasSortedStarts()) << side;
+    for (int length = 1; length <= side; ++length) {
+      const std::string word(static_cast<std::size_t>(length), 'A');
+      EXPECT_EQ(Describe(puzzle.ScanForWord(word)), Describe(locator.Locate(word)))
+          << length << " letters in " << side << " x " << side;
+    }
+  }
 }

@@ -26,9 +26,10 @@ TEST(WordCleanup, Order) {
       {"ABC", CCaseMode::kLower, "B", "abc"},
       {"AbC", CCaseMode::kLower, "b", "ac"},
       {"Dog", CCaseMode::kKeep, "", "Dog"},
-      // Only ASCII letters change case; 0x80-0xFF are letters to keep.
-      {"caf\xE9", CCaseMode::kUpper, "", "CAF\xE9"},
-      {"\xC9" "clair ", CCaseMode::kLower, "", "\xC9" "clair"},
+      // Letters above ASCII change case too, when Palm Latin has both.
+      {"caf\xE9", CCaseMode::kUpper, "", "CAF\xC9"},
+      {"\xC9" "clair ", CCaseMode::kLower, "", "\xE9" "clair"},
+      {"stra\xDF" "e", CCaseMode::kUpper, "", "STRA\xDF" "E"},
       {"x\ty", CCaseMode::kKeep, "\t", "xy"},
   };
   for (const auto& c : cases)
