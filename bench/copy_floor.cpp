@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
   const int source = ::open(argv[1], O_RDONLY | O_CLOEXEC);
   if (source < 0) Die(argv[1]);
   const std::string temporary = std::string(argv[2]) + ".floor-tmp";
-  const int target =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int target = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (target < 0) Die(temporary.c_str());
 
   const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);

@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
       iovec& last = pieces.back();
       const std::size_t count =
           std::min(capacity - last.iov_len, static_cast<std::size_t>(got) - taken);
-      std::memcpy(static_cast<char*>(last.iov_base) + last.iov_len,
-                  chunk.data() + taken, count);
+      std::memcpy(static_cast<char*>(last.iov_base) + last.iov_len, chunk.data() + taken, count);
       last.iov_len += count;
       taken += count;
     }
@@ -62,8 +61,7 @@ int main(int argc, char** argv) {
   ::close(source);
 
   const std::string temporary = std::string(argv[2]) + ".held-tmp";
-  const int target =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int target = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (target < 0) Die(temporary.c_str());
   for (std::size_t next = 0; next < pieces.size(); next += IOV_MAX) {
     const int count = static_cast<int>(std::min<std::size_t>(IOV_MAX, pieces.size() - next));

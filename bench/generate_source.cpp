@@ -29,12 +29,9 @@ class CRandom {
   }
   // A number from `low` to `high`, both included.
   int Between(int low, int high) {
-    return low + static_cast<int>(Next() % static_cast<std::uint64_t>(
-                                               high - low + 1));
+    return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
   }
-  char Letter(char first) {
-    return static_cast<char>(first + Between(0, 25));
-  }
+  char Letter(char first) { return static_cast<char>(first + Between(0, 25)); }
 
  private:
   std::uint64_t m_state;
@@ -98,19 +95,17 @@ std::string CutWord(const CGrid& grid, CRandom& random) {
     const int length = random.Between(kShortestWord, kLongestWord);
     const int lastColumn = column + (length - 1) * kColumnSteps[direction];
     const int lastRow = row + (length - 1) * kRowSteps[direction];
-    if (lastColumn < 0 || lastColumn >= grid.m_width || lastRow < 0 ||
-        lastRow >= grid.m_height)
+    if (lastColumn < 0 || lastColumn >= grid.m_width || lastRow < 0 || lastRow >= grid.m_height)
       continue;
     std::string word;
     for (int i = 0; i < length; ++i)
-      word += grid.At(column + i * kColumnSteps[direction],
-                      row + i * kRowSteps[direction]);
+      word += grid.At(column + i * kColumnSteps[direction], row + i * kRowSteps[direction]);
     return word;
   }
 }
 
-void AppendPuzzle(std::string& out, CRandom& random, const std::string& name,
-                  int width, int height, int words) {
+void AppendPuzzle(std::string& out, CRandom& random, const std::string& name, int width, int height,
+                  int words) {
   const CGrid grid = RandomGrid(random, width, height);
   out += "#puzzle \"" + name + "\"\n";
   for (int row = 0; row < height; ++row) {
@@ -133,8 +128,7 @@ std::string WordsSource(int divisor) {
 std::string BigPuzzleSource(int divisor) {
   CRandom random(0x626967ULL);
   std::string out;
-  AppendPuzzle(out, random, "Big", kBigSide, Halved(kBigSide, divisor),
-               Halved(kMaxWords, divisor));
+  AppendPuzzle(out, random, "Big", kBigSide, Halved(kBigSide, divisor), Halved(kMaxWords, divisor));
   return out;
 }
 
@@ -143,8 +137,8 @@ std::string ManyPuzzlesSource(int divisor) {
   std::string out;
   const int puzzles = Halved(kSmallPuzzles, divisor);
   for (int i = 0; i < puzzles; ++i)
-    AppendPuzzle(out, random, "Puzzle " + std::to_string(i + 1), kSmallSide,
-                 kSmallSide, kWordsPerSmallPuzzle);
+    AppendPuzzle(out, random, "Puzzle " + std::to_string(i + 1), kSmallSide, kSmallSide,
+                 kWordsPerSmallPuzzle);
   AppendWordLines(out, random, Halved(kWordsBesidePuzzles, divisor));
   return out;
 }

@@ -20,11 +20,9 @@ namespace {
 // The animals the peer is given too: no name lies inside another, either
 // way round, so each can be asked to read exactly once.
 constexpr std::array<std::string_view, 25> kAnimals = {
-    "BADGER",  "BEAVER",  "CAMEL",  "CHEETAH", "DONKEY",
-    "EAGLE",   "FALCON",  "FERRET", "GIRAFFE", "GORILLA",
-    "HAMSTER", "JAGUAR",  "KOALA",  "LEOPARD", "LIZARD",
-    "MONKEY",  "OTTER",   "PANDA",  "PARROT",  "PENGUIN",
-    "RABBIT",  "SALMON",  "TURTLE", "WALRUS",  "ZEBRA"};
+    "BADGER",  "BEAVER",  "CAMEL",  "CHEETAH", "DONKEY",  "EAGLE",  "FALCON", "FERRET", "GIRAFFE",
+    "GORILLA", "HAMSTER", "JAGUAR", "KOALA",   "LEOPARD", "LIZARD", "MONKEY", "OTTER",  "PANDA",
+    "PARROT",  "PENGUIN", "RABBIT", "SALMON",  "TURTLE",  "WALRUS", "ZEBRA"};
 constexpr int kWordsPerPuzzle = 20;
 constexpr int kSmallSide = 15;
 
@@ -38,9 +36,7 @@ class CRandom {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
   }
-  std::size_t Below(std::size_t bound) {
-    return static_cast<std::size_t>(Next() % bound);
-  }
+  std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
 
  private:
   std::uint64_t m_state;
@@ -51,18 +47,16 @@ std::string AnimalDraft(int count) {
   std::string draft = "#title \"Animals\"\n";
   for (int p = 0; p < count; ++p) {
     std::vector<std::string_view> names(kAnimals.begin(), kAnimals.end());
-    for (std::size_t i = names.size(); i > 1; --i)
-      std::swap(names[i - 1], names[random.Below(i)]);
+    for (std::size_t i = names.size(); i > 1; --i) std::swap(names[i - 1], names[random.Below(i)]);
     draft += "#puzzle \"Animals " + std::to_string(p + 1) + "\" 15x15\n#puzzle_words\n";
-    for (int w = 0; w < kWordsPerPuzzle; ++w) draft += std::string(names[static_cast<std::size_t>(w)]) + "\n";
+    for (int w = 0; w < kWordsPerPuzzle; ++w)
+      draft += std::string(names[static_cast<std::size_t>(w)]) + "\n";
     draft += "#puzzle_end\n";
   }
   return draft;
 }
 
-std::string Reversed(const std::string& word) {
-  return {word.rbegin(), word.rend()};
-}
+std::string Reversed(const std::string& word) { return {word.rbegin(), word.rend()}; }
 
 // Random words of 5 to 7 letters, 6 on average like the animals, none
 // inside another either way round.
@@ -94,10 +88,10 @@ std::vector<std::string> ManyWords(std::size_t count) {
 }
 
 std::string LargeDraft(int side) {
-  const auto count = static_cast<std::size_t>(side * side * kWordsPerPuzzle /
-                                              (kSmallSide * kSmallSide));
-  std::string draft = "#title \"Large\"\n#puzzle \"Large\" " + std::to_string(side) +
-                      "x" + std::to_string(side) + "\n#puzzle_words\n";
+  const auto count =
+      static_cast<std::size_t>(side * side * kWordsPerPuzzle / (kSmallSide * kSmallSide));
+  std::string draft = "#title \"Large\"\n#puzzle \"Large\" " + std::to_string(side) + "x" +
+                      std::to_string(side) + "\n#puzzle_words\n";
   for (const std::string& word : ManyWords(count)) draft += word + "\n";
   return draft + "#puzzle_end\n";
 }

@@ -54,8 +54,8 @@ std::vector<CCommand> ReadCommands(int argc, char** argv) {
     CCommand& command = commands.back();
     if (word == "--") {
       commands.emplace_back();
-    } else if (command.m_arguments.empty() && !command.m_outputPath &&
-               word.size() > 1 && word.front() == '>') {
+    } else if (command.m_arguments.empty() && !command.m_outputPath && word.size() > 1 &&
+               word.front() == '>') {
       command.m_outputPath = argv[i] + 1;
     } else {
       command.m_arguments.push_back(argv[i]);
@@ -76,10 +76,9 @@ CRun RunOnce(const CCommand& command) {
     std::exit(1);
   }
   if (child == 0) {
-    const int out =
-        command.m_outputPath
-            ? ::open(command.m_outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0666)
-            : ::open("/dev/null", O_WRONLY);
+    const int out = command.m_outputPath
+                        ? ::open(command.m_outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0666)
+                        : ::open("/dev/null", O_WRONLY);
     const int null = ::open("/dev/null", O_RDWR);
     if (out < 0 || null < 0) ::_exit(126);
     ::dup2(null, STDIN_FILENO);
@@ -96,19 +95,16 @@ CRun RunOnce(const CCommand& command) {
   }
   const auto stop = std::chrono::steady_clock::now();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed (status %d)\n", command.m_arguments[0],
-                 status);
+    std::fprintf(stderr, "%s failed (status %d)\n", command.m_arguments[0], status);
     std::exit(1);
   }
-  return {std::chrono::duration<double, std::micro>(stop - start).count(),
-          usage.ru_maxrss};
+  return {std::chrono::duration<double, std::micro>(stop - start).count(), usage.ru_maxrss};
 }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle]
-                           : (values[middle - 1] + values[middle]) / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Runs every command `runs` times, round after round.
@@ -147,8 +143,8 @@ int main(int argc, char** argv) {
   for (const CCommand& command : commands) RunOnce(command);
 
   for (const CTimes& times : TimeRounds(commands, runs)) {
-    std::printf("%.0f %.4f %ld\n", Median(times.m_microseconds),
-                Median(times.m_ratios), times.m_peakKib);
+    std::printf("%.0f %.4f %ld\n", Median(times.m_microseconds), Median(times.m_ratios),
+                times.m_peakKib);
   }
   return 0;
 }

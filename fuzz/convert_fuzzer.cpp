@@ -21,9 +21,9 @@
 
 #include "app/converter.h"
 #include "database_invariants.h"
-#include "private_directory.h"
 #include "inspect/database_decoder.h"
 #include "platform/console.h"
+#include "private_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -76,8 +76,7 @@ int LowestFreeDescriptor() {
 class CSourceText {
  public:
   CSourceText(std::string_view source, bool caseFolded)
-      : m_source(caseFolded ? Folded(source) : std::string(source)),
-        m_caseFolded(caseFolded) {}
+      : m_source(caseFolded ? Folded(source) : std::string(source)), m_caseFolded(caseFolded) {}
 
   bool Holds(std::string_view text) const {
     const std::string wanted = m_caseFolded ? Folded(text) : std::string(text);
@@ -131,8 +130,8 @@ bool IsFirstOccurrence(const CDecodedPuzzle& puzzle, const CDecodedPlacement& pl
     for (int row = 0; row < puzzle.m_height; ++row) {
       for (std::uint8_t direction = 0; direction < kCompassSteps.size(); ++direction) {
         const CDecodedPlacement candidate{static_cast<std::uint8_t>(column),
-                                          static_cast<std::uint8_t>(row),
-                                          placement.m_length, direction};
+                                          static_cast<std::uint8_t>(row), placement.m_length,
+                                          direction};
         if (candidate == placement) return true;
         if (Spells(puzzle, candidate, word)) return false;
       }
@@ -154,7 +153,8 @@ void CheckAgainstSource(const CDecodedDatabase& database, std::string_view optio
     const CDecodedPuzzle& puzzle = catalogue.m_puzzles[p];
     const std::string which = "puzzle " + std::to_string(p + 1);
     for (std::size_t row = 0; row < puzzle.m_height; ++row)
-      if (!exact.Holds(std::string_view(puzzle.m_grid).substr(row * puzzle.m_width, puzzle.m_width)))
+      if (!exact.Holds(
+              std::string_view(puzzle.m_grid).substr(row * puzzle.m_width, puzzle.m_width)))
         Violated(which + ": a grid row is not in the source");
     std::vector<std::string> words;
     for (const auto& placement : puzzle.m_placements) {
@@ -170,7 +170,8 @@ void CheckAgainstSource(const CDecodedDatabase& database, std::string_view optio
   const bool mayStrip = options.find('r') != std::string_view::npos;
   for (const auto& bucket : database.m_buckets) {
     for (const auto& entry : bucket.m_entries) {
-      if (!exact.Holds(entry.m_text)) Violated("the text of " + entry.m_word + " is not in the source");
+      if (!exact.Holds(entry.m_text))
+        Violated("the text of " + entry.m_word + " is not in the source");
       if (!mayStrip && !folded.Holds(entry.m_word))
         Violated("the word " + entry.m_word + " is not in the source");
     }
@@ -188,12 +189,16 @@ void CheckOutcome(int status, const std::vector<CShown>& shown, std::string_view
   const CShown& last = shown.back();
   if (status == 0 && last.m_caption != kCaptionSuccess)
     Violated("a successful run did not end with its success line");
-  if (status == 1 && (last.m_caption != kCaptionError || !last.m_text.starts_with("Error in line ")))
+  if (status == 1 &&
+      (last.m_caption != kCaptionError || !last.m_text.starts_with("Error in line ")))
     Violated("a failed run did not end with an error naming its line");
   if (status == 1) {
-    const std::size_t lines = static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) + 1;
-    const std::string_view number = std::string_view(last.m_text).substr(std::string_view("Error in line ").size());
-    if (std::stoull(std::string(number)) > lines) Violated("an error names a line beyond the source");
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) + 1;
+    const std::string_view number =
+        std::string_view(last.m_text).substr(std::string_view("Error in line ").size());
+    if (std::stoull(std::string(number)) > lines)
+      Violated("an error names a line beyond the source");
   }
 }
 
@@ -241,10 +246,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> written = directory.List();
   std::erase(written, sourceName);
-  if (status == 1 && !written.empty())
-    Violated("a failed run left " + written.front() + " behind");
+  if (status == 1 && !written.empty()) Violated("a failed run left " + written.front() + " behind");
   if (status == 0) {
-    if (written.size() != 1) Violated("a successful run wrote " + std::to_string(written.size()) + " files");
+    if (written.size() != 1)
+      Violated("a successful run wrote " + std::to_string(written.size()) + " files");
     if (!fs::is_regular_file(written.front())) Violated("the output is not a regular file");
     CheckDatabase(ReadFile(written.front()), options, source);
   }

@@ -9,8 +9,7 @@ constexpr std::size_t kRecordListStart = 78;
 constexpr std::size_t kEntrySize = 8;
 constexpr std::size_t kGapSize = 2;
 constexpr std::size_t kCatalogueHeaderSize = 158;
-constexpr std::array<std::uint8_t, 6> kCatalogueLead = {0x01, 0x00, 0x00,
-                                                        0x00, 0x00, 0x9E};
+constexpr std::array<std::uint8_t, 6> kCatalogueLead = {0x01, 0x00, 0x00, 0x00, 0x00, 0x9E};
 constexpr std::size_t kBlockHeaderSize = 30;
 constexpr std::size_t kPlacementSize = 4;
 constexpr std::size_t kBucketOverhead = 5;  // entry count, zero, end mark
@@ -51,7 +50,8 @@ std::string CheckRecordList(const CRawFile& raw, const CDecodedDatabase& databas
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t entry = kRecordListStart + kEntrySize * i;
     const std::string which = "record " + Number(i);
-    if (raw.U32(entry) != records[i].m_offset) return which + ": decoded offset differs from its entry";
+    if (raw.U32(entry) != records[i].m_offset)
+      return which + ": decoded offset differs from its entry";
     if (raw.U24(entry + 5) != i) return which + ": its unique ID is not its index";
     if (records[i].m_offset != expected) return which + ": does not follow the one before it";
     if (!raw.Holds(records[i].m_offset, records[i].m_size))
@@ -82,8 +82,7 @@ std::string CheckCatalogue(const CRawFile& raw, const CDecodedDatabase& database
     const CDecodedPuzzle& puzzle = catalogue.m_puzzles[p];
     const std::string which = "puzzle " + Number(p + 1);
     const std::size_t cells = std::size_t{puzzle.m_width} * puzzle.m_height;
-    const std::size_t size =
-        kBlockHeaderSize + cells + kPlacementSize * puzzle.m_placements.size();
+    const std::size_t size = kBlockHeaderSize + cells + kPlacementSize * puzzle.m_placements.size();
     if (puzzle.m_offset != position) return which + ": its block does not follow the one before";
     if (position + size > base + record.m_size) return which + ": its block runs out of record 0";
     if (raw.U16(position) != kBlockHeaderSize) return which + ": its block header length is not 30";

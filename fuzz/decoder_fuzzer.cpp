@@ -55,9 +55,9 @@ class CLastShown final : public CConsole {
 
 struct CConverted {
   int m_status = 1;
-  std::string m_shown;     // the last text the run showed
+  std::string m_shown;      // the last text the run showed
   std::size_t m_files = 0;  // written besides the source
-  std::string m_database;  // the one file written, if just one
+  std::string m_database;   // the one file written, if just one
 };
 
 // Converts `source` without options in the private directory, in-process.

@@ -18,8 +18,7 @@
 class CPrivateDirectory {
  public:
   CPrivateDirectory() : m_home(std::filesystem::current_path()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "plexary-fuzz-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "plexary-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       std::fprintf(stderr, "\n*** cannot make a working directory\n");
       std::abort();

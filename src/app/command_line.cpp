@@ -139,8 +139,8 @@ void ParseOptions(std::string_view options, CCommandLine& parsed) {
       position = wordEnd;
       continue;
     }
-    const std::size_t end = std::min(
-        options.find_first_of(kOptionSeparators, position), options.size());
+    const std::size_t end =
+        std::min(options.find_first_of(kOptionSeparators, position), options.size());
     const std::size_t spelledStart = std::max(wordStart, previousEnd);
     if (!ParseShortOption(options.substr(position, end - position),
                           options.substr(spelledStart, end - spelledStart), parsed))
@@ -178,9 +178,7 @@ std::vector<std::string> WordsOf(std::string_view text) {
 std::string TitleOf(std::string_view path) {
   std::size_t length = std::min(path.size(), kTitleLength);
   if (length < path.size() && IsMultiByteUtf8(path)) {
-    while (length > 0 &&
-           (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80)
-      --length;
+    while (length > 0 && (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80) --length;
   }
   std::string title(path.substr(0, length));
   std::size_t cut = title.find(".txt");
@@ -193,15 +191,13 @@ std::string TitleOf(std::string_view path) {
 // but the words they are stripped from are Palm Latin.
 void ConvertStripSet(std::string_view wholeLine, CCommandLine& parsed) {
   if (!IsMultiByteUtf8(wholeLine)) return;
-  const CUtf8Conversion conversion =
-      ConvertUtf8ToPalmLatin(parsed.m_options.m_stripSet);
+  const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(parsed.m_options.m_stripSet);
   if (conversion.m_fault != CConversionFault::kNone)
     parsed.m_error = DescribeConversionFault(conversion);
 }
 
 // The rest of the parse, once the path is known.
-CCommandLine Complete(std::string_view path, std::string_view options,
-                      std::string_view wholeLine) {
+CCommandLine Complete(std::string_view path, std::string_view options, std::string_view wholeLine) {
   CCommandLine parsed;
   parsed.m_options.m_sourcePath = path;
   ParseOptions(options, parsed);
@@ -216,8 +212,7 @@ CCommandLine Complete(std::string_view path, std::string_view options,
 CCommandLine ParseCommandLine(std::string_view commandLine) {
   if (commandLine.empty()) return Complete(kDefaultSource, "", "");
   std::size_t start = 0;
-  while (start < commandLine.size() && IsCommandLineBlank(commandLine[start]))
-    ++start;
+  while (start < commandLine.size() && IsCommandLineBlank(commandLine[start])) ++start;
   std::size_t end;
   std::size_t options;
   if (start < commandLine.size() && commandLine[start] == '"') {
@@ -229,8 +224,8 @@ CCommandLine ParseCommandLine(std::string_view commandLine) {
     end = std::min(commandLine.find(' ', start), commandLine.size());
     options = end;
   }
-  CCommandLine parsed = Complete(commandLine.substr(start, end - start),
-                                 commandLine.substr(options), commandLine);
+  CCommandLine parsed =
+      Complete(commandLine.substr(start, end - start), commandLine.substr(options), commandLine);
   parsed.m_words = WordsOf(commandLine.substr(options));
   return parsed;
 }
@@ -239,8 +234,7 @@ CCommandLine ParseArguments(std::span<const char* const> arguments) {
   if (arguments.empty()) return Complete(kDefaultSource, "", "");
   // A space is a separator of the options, so it joins them safely.
   std::string options;
-  for (const char* argument : arguments.subspan(1))
-    options.append(" ").append(argument);
+  for (const char* argument : arguments.subspan(1)) options.append(" ").append(argument);
   const std::string_view path = arguments[0];
   const std::string wholeLine = std::string(path) + options;
   CCommandLine parsed = Complete(path, options, wholeLine);
@@ -248,12 +242,10 @@ CCommandLine ParseArguments(std::span<const char* const> arguments) {
   return parsed;
 }
 
-std::optional<std::string> InformationRequest(
-    std::span<const char* const> arguments) {
+std::optional<std::string> InformationRequest(std::span<const char* const> arguments) {
   if (arguments.size() != 1) return std::nullopt;
   const std::string_view only = arguments[0];
-  if (only == "--help" || only == "-h" || only == "-?" || only == "/?")
-    return std::string(kUsage);
+  if (only == "--help" || only == "-h" || only == "-?" || only == "/?") return std::string(kUsage);
   if (only == "--version") return std::string(kVersion);
   return std::nullopt;
 }

@@ -50,8 +50,7 @@ CCommandLine ParseArguments(std::span<const char* const> arguments);
 
 // The text a sole "--help" (or "-h", "-?", "/?") or "--version" asks for;
 // none for any other arguments, which are a conversion.
-std::optional<std::string> InformationRequest(
-    std::span<const char* const> arguments);
+std::optional<std::string> InformationRequest(std::span<const char* const> arguments);
 // The same for a command line in one string: asked for when the line is
 // only that request, between blanks.
 std::optional<std::string> InformationRequest(std::string_view commandLine);

@@ -14,7 +14,7 @@ constexpr std::string_view kDirectives = "#title, #Info, #puzzle, #words";
 constexpr std::string_view kTakenAsAWord =
     "\" in the word list is taken as a word: the word list runs to the end of the file, so "
     "directives go before #words.";
-constexpr std::string_view kWordListLookalikes[] = {"#title", "#Info", "#puzzle",
+constexpr std::string_view kWordListLookalikes[] = {"#title",        "#Info",       "#puzzle",
                                                     "#puzzle_words", "#puzzle_end", "#words"};
 constexpr std::string_view kSuccess = "Completed successfully!";
 constexpr std::string_view kOutOfMemory = "Out of memory.";
@@ -197,8 +197,7 @@ bool CConverter::ParsePuzzle() {
   };
   CPuzzleSectionReader::CWarningSeen warningSeen;
   if (!m_options.m_silent) warningSeen = [this](const std::string& text) { Warn(text); };
-  CPuzzleSection section =
-      m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen, warningSeen);
+  CPuzzleSection section = m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen, warningSeen);
   if (!section.m_puzzle) return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);
   if (m_puzzles.size() == kMaxPuzzles) return Fail(kTooManyPuzzles);
   m_sizes.Grow(0, section.m_puzzle->BlockSize());

@@ -45,9 +45,7 @@ class CConverter {
   // the database was written, 1 otherwise.
   int Run(const CCommandLine& commandLine);
   // The same for a command line in one string (null counts as empty).
-  int Run(const char* commandLine) {
-    return Run(ParseCommandLine(commandLine ? commandLine : ""));
-  }
+  int Run(const char* commandLine) { return Run(ParseCommandLine(commandLine ? commandLine : "")); }
   // Whether the last run was asked to show nothing.
   bool IsSilent() const { return m_options.m_silent; }
 

@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr std::string_view kNothingToWrite =
-    "File should contain either puzzles or words!";
-constexpr std::string_view kOverwritesSource =
-    "The output file would overwrite the source file!";
+constexpr std::string_view kNothingToWrite = "File should contain either puzzles or words!";
+constexpr std::string_view kOverwritesSource = "The output file would overwrite the source file!";
 
 // HotSync refuses larger records on most handhelds.
 constexpr std::size_t kLargestPortableRecord = 65505;
@@ -28,8 +26,7 @@ bool CConverter::Finish() {
   if (m_words.WordCount() == 0 && m_puzzles.empty()) return Fail(kNothingToWrite);
 
   const std::string base = OutputBaseName();
-  if (WouldOverwriteSource(CPalmDatabase::FileNameFor(base)))
-    return Fail(kOverwritesSource);
+  if (WouldOverwriteSource(CPalmDatabase::FileNameFor(base))) return Fail(kOverwritesSource);
 
   const std::size_t wordCount = m_words.WordCount();
   std::vector<std::unique_ptr<CRecord>> buckets = m_words.TakeBuckets();
@@ -69,9 +66,8 @@ bool CConverter::SetDatabaseName() {
 // A title taken from the command-line path keeps that path's directory.
 std::string CConverter::OutputBaseName() const {
   if (!m_titleFromSource) return m_title;
-  return FileNameFromTitle(m_lines->AsWritten(m_title), m_lines->IsUtf8()
-                                                            ? CTitleEncoding::kUtf8
-                                                            : CTitleEncoding::kEightBit);
+  return FileNameFromTitle(m_lines->AsWritten(m_title),
+                           m_lines->IsUtf8() ? CTitleEncoding::kUtf8 : CTitleEncoding::kEightBit);
 }
 
 bool CConverter::WouldOverwriteSource(const std::string& fileName) const {
@@ -87,8 +83,8 @@ void CConverter::WarnAboutLargeRecords() {
     const std::size_t size = m_database.Record(i)->size();
     if (size > kLargestPortableRecord) {
       WarnOutsideSource("Record " + std::to_string(i) + " is " + std::to_string(size) +
-                         " bytes long; most handhelds take records of at most " +
-               std::to_string(kLargestPortableRecord) + " bytes.");
+                        " bytes long; most handhelds take records of at most " +
+                        std::to_string(kLargestPortableRecord) + " bytes.");
     }
   }
 }

@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
   // The exit status says whether the database was written; a reader of the
   // console that went away (`plexary ... | head -0`) must not change it.
   std::signal(SIGPIPE, SIG_IGN);
-  const std::span<const char* const> arguments(
-      argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  const std::span<const char* const> arguments(argv + 1,
+                                               static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   if (const auto information = InformationRequest(arguments)) {
     std::fwrite(information->data(), 1, information->size(), stdout);
     return 0;

@@ -40,8 +40,7 @@ std::vector<CRawLine> SplitLines(std::string_view text, std::size_t start) {
 }
 
 std::string LineEndOf(std::string_view text, const CRawLine& line) {
-  return line.m_end > line.m_begin && text[line.m_end - 1] == '\r' ? "\r\n"
-                                                                   : "\n";
+  return line.m_end > line.m_begin && text[line.m_end - 1] == '\r' ? "\r\n" : "\n";
 }
 
 // Walks the draft's lines as the converter's reader hands them out.
@@ -55,10 +54,8 @@ class CDraftReader {
   CStatus Next(CLineError& error) {
     while (m_index < m_lines.size()) {
       const CRawLine& raw = m_lines[m_index++];
-      const std::string_view whole =
-          m_text.substr(raw.m_begin, raw.m_end - raw.m_begin);
-      if (whole.find('\0') != std::string_view::npos)
-        return Fail(kNulByte, error);
+      const std::string_view whole = m_text.substr(raw.m_begin, raw.m_end - raw.m_begin);
+      if (whole.find('\0') != std::string_view::npos) return Fail(kNulByte, error);
       const std::string_view content = CutTrailingControl(whole);
       if (IsBlankOrComment(content)) continue;
       m_line.assign(content);
@@ -95,8 +92,7 @@ using CStatus = CDraftReader::CStatus;
 
 // The directive word of `line` and the rest behind the space that ends it,
 // the way the converter's tokeniser cuts them.
-std::pair<std::string_view, std::optional<std::string_view>> CutDirective(
-    std::string_view line) {
+std::pair<std::string_view, std::optional<std::string_view>> CutDirective(std::string_view line) {
   std::size_t start = line.find_first_not_of(' ');
   if (start == std::string_view::npos) start = line.size();
   const std::size_t end = std::min(line.find(' ', start), line.size());
@@ -107,8 +103,8 @@ std::pair<std::string_view, std::optional<std::string_view>> CutDirective(
 
 // Reads the section of the "#puzzle" line just read, up to "#puzzle_end".
 // A puzzle with rows is left alone; one without is added to `draft`.
-bool ReadSection(CDraftReader& reader, std::optional<std::string_view> rest,
-                 CDraft& draft, CLineError& error) {
+bool ReadSection(CDraftReader& reader, std::optional<std::string_view> rest, CDraft& draft,
+                 CLineError& error) {
   CDraftPuzzle puzzle;
   puzzle.m_line = reader.LineNumber();
   puzzle.m_rowsAt = reader.Raw().m_next;
@@ -156,14 +152,12 @@ bool ReadSection(CDraftReader& reader, std::optional<std::string_view> rest,
 bool ReadDraft(std::string_view bytes, CDraft& draft, CLineError& error) {
   const std::string_view text = bytes.substr(0, bytes.find('\x1A'));
   CEncodingDetector detector;
-  detector.Feed(std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                          text.size()));
+  detector.Feed(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   draft = CDraft{};
   draft.m_utf8 = detector.Verdict() == CSourceEncoding::kUtf8;
-  draft.m_writeUtf8 =
-      draft.m_utf8 || std::none_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x80;
-      });
+  draft.m_writeUtf8 = draft.m_utf8 || std::none_of(text.begin(), text.end(), [](char c) {
+                        return static_cast<unsigned char>(c) >= 0x80;
+                      });
   draft.m_topAt = text.starts_with(kByteOrderMarkText) ? kByteOrderMarkText.size() : 0;
   const std::vector<CRawLine> lines = SplitLines(text, draft.m_topAt);
   if (!lines.empty()) draft.m_firstLineEnd = LineEndOf(text, lines.front());
@@ -175,7 +169,6 @@ bool ReadDraft(std::string_view bytes, CDraft& draft, CLineError& error) {
     if (status == CStatus::kEnd) return true;
     const auto [directive, rest] = CutDirective(reader.Line());
     if (directive == "#words") return true;
-    if (directive == "#puzzle" && !ReadSection(reader, rest, draft, error))
-      return false;
+    if (directive == "#puzzle" && !ReadSection(reader, rest, draft, error)) return false;
   }
 }

@@ -82,8 +82,7 @@ std::string AsciiCase(std::string word, bool upper) {
 // The forbidden words of `bytes`, one a line, blanks around them dropped.
 // Each is kept as written and in ASCII capitals and small letters, since
 // a list of bad words seldom has the case of the grid.
-bool ReadForbidden(std::string bytes, std::vector<std::string>& words,
-                   std::string& error) {
+bool ReadForbidden(std::string bytes, std::vector<std::string>& words, std::string& error) {
   bytes = bytes.substr(0, bytes.find('\x1A'));
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   if (!ToPalmLatin(bytes, error)) return false;
@@ -91,8 +90,7 @@ bool ReadForbidden(std::string bytes, std::vector<std::string>& words,
   while (begin < bytes.size()) {
     std::size_t end = bytes.find('\n', begin);
     if (end == std::string::npos) end = bytes.size();
-    const std::string word(
-        TrimLeft(TrimRight(std::string_view(bytes).substr(begin, end - begin))));
+    const std::string word(TrimLeft(TrimRight(std::string_view(bytes).substr(begin, end - begin))));
     begin = end + 1;
     if (word.empty()) continue;
     words.push_back(word);
@@ -115,14 +113,13 @@ std::optional<std::string> FillLetters(const std::string& letters) {
 
 std::uint64_t FreshSeed() {
   std::random_device device;
-  const auto now = static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto now =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   // Short enough to type again.
   return ((static_cast<std::uint64_t>(device()) << 20) ^ now) % 1000000000ULL;
 }
 
-bool ParseSeed(const std::optional<std::string>& text, std::uint64_t& seed,
-               std::string& error) {
+bool ParseSeed(const std::optional<std::string>& text, std::uint64_t& seed, std::string& error) {
   if (!text) {
     seed = FreshSeed();
     return true;
@@ -134,8 +131,7 @@ bool ParseSeed(const std::optional<std::string>& text, std::uint64_t& seed,
   return false;
 }
 
-bool ParseFill(const std::string& typed, std::optional<std::string>& fill,
-               std::string& error) {
+bool ParseFill(const std::string& typed, std::optional<std::string>& fill, std::string& error) {
   std::string letters = typed;
   if (!ToPalmLatin(letters, error)) return false;
   fill = FillLetters(letters);
@@ -159,8 +155,7 @@ bool ReadForbiddenFile(const std::string& path, std::vector<std::string>& words,
 
 // The options that shape the grids, checked, and echoed for the comment
 // line in the order they are applied.
-bool ParseShape(const CGenerateCommand& command, CGenerateSettings& settings,
-                std::string& error) {
+bool ParseShape(const CGenerateCommand& command, CGenerateSettings& settings, std::string& error) {
   if (command.m_directions) {
     settings.m_directions = ParseDirections(*command.m_directions);
     if (!settings.m_directions) {
@@ -172,8 +167,7 @@ bool ParseShape(const CGenerateCommand& command, CGenerateSettings& settings,
   if (command.m_size) {
     settings.m_size = ParseGridSize(*command.m_size);
     if (!settings.m_size) {
-      error = "Incorrect size \"" + *command.m_size +
-              "\": give WxH, each side from 1 to 255.";
+      error = "Incorrect size \"" + *command.m_size + "\": give WxH, each side from 1 to 255.";
       return false;
     }
   }
@@ -195,21 +189,18 @@ std::string EchoOptions(const CGenerateCommand& command) {
 
 bool BuildSettings(const CGenerateCommand& command, CGenerateSettings& settings,
                    std::string& error) {
-  if (!ParseSeed(command.m_seed, settings.m_seed, error) ||
-      !ParseShape(command, settings, error))
+  if (!ParseSeed(command.m_seed, settings.m_seed, error) || !ParseShape(command, settings, error))
     return false;
   settings.m_optionsText = EchoOptions(command);
   return true;
 }
 
-CGenerateRun Failed(std::string message) {
-  return {1, "", "Error: " + message};
-}
+CGenerateRun Failed(std::string message) { return {1, "", "Error: " + message}; }
 
 }  // namespace
 
-bool ParseGenerateArguments(std::span<const char* const> arguments,
-                            CGenerateCommand& command, std::string& error) {
+bool ParseGenerateArguments(std::span<const char* const> arguments, CGenerateCommand& command,
+                            std::string& error) {
   bool haveDraft = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
@@ -263,12 +254,11 @@ CGenerateRun RunGenerate(std::span<const char* const> arguments) {
   }
 
   CGenerateRun run;
-  if (auto fault = GenerateSource(draft, settings, run.m_output))
-    return Failed(*fault);
+  if (auto fault = GenerateSource(draft, settings, run.m_output)) return Failed(*fault);
   if (command.m_output) {
     COutputFile file(*command.m_output);
-    file.Write(std::span(reinterpret_cast<const std::uint8_t*>(run.m_output.data()),
-                         run.m_output.size()));
+    file.Write(
+        std::span(reinterpret_cast<const std::uint8_t*>(run.m_output.data()), run.m_output.size()));
     file.Commit();
     run.m_output.clear();
   }

@@ -20,8 +20,8 @@ struct CGenerateCommand {
 
 // Returns false with `error` set for an unknown option, an option without
 // its value, or a missing or second draft.
-bool ParseGenerateArguments(std::span<const char* const> arguments,
-                            CGenerateCommand& command, std::string& error);
+bool ParseGenerateArguments(std::span<const char* const> arguments, CGenerateCommand& command,
+                            std::string& error);
 
 struct CGenerateRun {
   int m_status = 1;

@@ -7,14 +7,13 @@
 #include "generate/generate_command.h"
 
 int main(int argc, char** argv) {
-  const std::span<const char* const> arguments(
-      argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  const std::span<const char* const> arguments(argv + 1,
+                                               static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   try {
     const CGenerateRun run = RunGenerate(arguments);
     if (!run.m_message.empty()) std::fprintf(stderr, "%s\n", run.m_message.c_str());
     if (!run.m_output.empty() &&
-        (std::fwrite(run.m_output.data(), 1, run.m_output.size(), stdout) !=
-             run.m_output.size() ||
+        (std::fwrite(run.m_output.data(), 1, run.m_output.size(), stdout) != run.m_output.size() ||
          std::fflush(stdout) != 0)) {
       std::fprintf(stderr, "Error: Couldn't write the source to standard output\n");
       return 1;

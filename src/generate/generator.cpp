@@ -25,8 +25,7 @@ std::string Quoted(std::string_view word, bool utf8) {
 }
 
 std::string DoesNotFit(const CGridSize& size) {
-  return "The words of this puzzle do not fit into " + DescribeGridSize(size) +
-         ".";
+  return "The words of this puzzle do not fit into " + DescribeGridSize(size) + ".";
 }
 
 // Each letter once, in the order the words first use it.
@@ -54,8 +53,8 @@ std::optional<CByteArray> MakeSmallestSquare(CGridMaker& maker,
     letters += word.size();
     longest = std::max(longest, word.size());
   }
-  auto side = std::max(longest, static_cast<std::size_t>(std::ceil(
-                                    std::sqrt(static_cast<double>(letters)))));
+  auto side = std::max(
+      longest, static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(letters)))));
   for (; side <= kLargestSide; ++side) {
     const auto s = static_cast<std::int32_t>(side);
     if (auto made = maker.Make(s, s, random, kAttemptsWhileGrowing)) {
@@ -68,13 +67,11 @@ std::optional<CByteArray> MakeSmallestSquare(CGridMaker& maker,
 
 class CPuzzleMaker {
  public:
-  CPuzzleMaker(const CDraft& draft, const CGenerateSettings& settings,
-               const CWordTrie& forbidden)
+  CPuzzleMaker(const CDraft& draft, const CGenerateSettings& settings, const CWordTrie& forbidden)
       : m_draft(draft), m_settings(settings), m_forbidden(forbidden) {}
 
   // The rows of `puzzle`, one string of Palm Latin each.
-  std::optional<CLineError> Make(const CDraftPuzzle& puzzle,
-                                 std::uint64_t seed, CByteArray& grid,
+  std::optional<CLineError> Make(const CDraftPuzzle& puzzle, std::uint64_t seed, CByteArray& grid,
                                  CGridSize& size) const;
 
  private:
@@ -86,30 +83,24 @@ class CPuzzleMaker {
   const CWordTrie& m_forbidden;
 };
 
-std::optional<CLineError> CPuzzleMaker::CheckLengths(
-    const CDraftPuzzle& puzzle, std::optional<CGridSize> size) const {
+std::optional<CLineError> CPuzzleMaker::CheckLengths(const CDraftPuzzle& puzzle,
+                                                     std::optional<CGridSize> size) const {
   const std::size_t longest =
-      size ? static_cast<std::size_t>(std::max(size->m_width, size->m_height))
-           : kLargestSide;
+      size ? static_cast<std::size_t>(std::max(size->m_width, size->m_height)) : kLargestSide;
   for (const CDraftWord& word : puzzle.m_words) {
     if (word.m_text.size() <= longest) continue;
-    const std::string limit =
-        size ? "both sides of the grid " + DescribeGridSize(*size)
-             : "the longest side a grid can have, 255";
+    const std::string limit = size ? "both sides of the grid " + DescribeGridSize(*size)
+                                   : "the longest side a grid can have, 255";
     return CLineError{word.m_line, "The word " + Quoted(word.m_text, m_draft.m_utf8) +
                                        " is longer than " + limit + "!"};
   }
   return std::nullopt;
 }
 
-std::optional<CLineError> CPuzzleMaker::Make(const CDraftPuzzle& puzzle,
-                                             std::uint64_t seed,
-                                             CByteArray& grid,
-                                             CGridSize& size) const {
-  if (puzzle.m_words.empty())
-    return CLineError{puzzle.m_line, "This puzzle has no words to hide!"};
-  if (auto fault = CheckPuzzleWords(puzzle.m_words, m_settings.m_forbidden,
-                                    m_draft.m_utf8))
+std::optional<CLineError> CPuzzleMaker::Make(const CDraftPuzzle& puzzle, std::uint64_t seed,
+                                             CByteArray& grid, CGridSize& size) const {
+  if (puzzle.m_words.empty()) return CLineError{puzzle.m_line, "This puzzle has no words to hide!"};
+  if (auto fault = CheckPuzzleWords(puzzle.m_words, m_settings.m_forbidden, m_draft.m_utf8))
     return fault;
   const std::optional<CGridSize> given =
       puzzle.m_shape.m_size ? puzzle.m_shape.m_size : m_settings.m_size;
@@ -122,29 +113,27 @@ std::optional<CLineError> CPuzzleMaker::Make(const CDraftPuzzle& puzzle,
     words.push_back(word.m_text);
   }
   trie.Freeze();
-  const std::string fill =
-      m_settings.m_fill ? *m_settings.m_fill : LettersOf(puzzle.m_words);
-  const std::uint8_t directions = puzzle.m_shape.m_directions.value_or(
-      m_settings.m_directions.value_or(kAllDirections));
+  const std::string fill = m_settings.m_fill ? *m_settings.m_fill : LettersOf(puzzle.m_words);
+  const std::uint8_t directions =
+      puzzle.m_shape.m_directions.value_or(m_settings.m_directions.value_or(kAllDirections));
   CGridMaker maker(trie, words, fill, directions);
   CRandomSource random(seed);
 
-  const auto made = given ? maker.Make(given->m_width, given->m_height, random,
-                                       kAttemptsAtGivenSize)
-                           : MakeSmallestSquare(maker, words, random, size);
+  const auto made = given
+                        ? maker.Make(given->m_width, given->m_height, random, kAttemptsAtGivenSize)
+                        : MakeSmallestSquare(maker, words, random, size);
   if (given) size = *given;
   if (!made) return CLineError{puzzle.m_line, DoesNotFit(given ? *given : CGridSize{255, 255})};
   grid = *made;
   return std::nullopt;
 }
 
-std::string RowsText(const CByteArray& grid, const CGridSize& size,
-                     const CDraft& draft, const std::string& lineEnd) {
+std::string RowsText(const CByteArray& grid, const CGridSize& size, const CDraft& draft,
+                     const std::string& lineEnd) {
   std::string text;
   const auto width = static_cast<std::size_t>(size.m_width);
   for (std::size_t row = 0; row < static_cast<std::size_t>(size.m_height); ++row) {
-    const std::string_view letters(
-        reinterpret_cast<const char*>(grid.data()) + row * width, width);
+    const std::string_view letters(reinterpret_cast<const char*>(grid.data()) + row * width, width);
     text += draft.m_writeUtf8 ? PalmLatinToUtf8(letters) : std::string(letters);
     text += lineEnd;
   }
@@ -154,21 +143,18 @@ std::string RowsText(const CByteArray& grid, const CGridSize& size,
 }  // namespace
 
 std::string SeedComment(const CGenerateSettings& settings) {
-  std::string comment =
-      "; plexary-generate --seed " + std::to_string(settings.m_seed);
+  std::string comment = "; plexary-generate --seed " + std::to_string(settings.m_seed);
   if (!settings.m_optionsText.empty()) comment += " " + settings.m_optionsText;
   return comment;
 }
 
 std::optional<std::string> GenerateSource(std::string_view draftBytes,
-                                          const CGenerateSettings& settings,
-                                          std::string& source) {
+                                          const CGenerateSettings& settings, std::string& source) {
   CDraft draft;
   CLineError error;
   if (!ReadDraft(draftBytes, draft, error)) return DescribeLineError(error);
   CWordTrie forbidden;
-  for (const std::string& word : settings.m_forbidden)
-    forbidden.Add(word, CWordTrie::kForbidden);
+  for (const std::string& word : settings.m_forbidden) forbidden.Add(word, CWordTrie::kForbidden);
   const CPuzzleMaker maker(draft, settings, forbidden);
 
   source.clear();

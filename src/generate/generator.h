@@ -31,6 +31,5 @@ std::string SeedComment(const CGenerateSettings& settings);
 
 // Makes the source of `draft` into `source`. Returns the error text
 // ("Error in line N: ...") of the first fault, or none.
-std::optional<std::string> GenerateSource(std::string_view draft,
-                                          const CGenerateSettings& settings,
+std::optional<std::string> GenerateSource(std::string_view draft, const CGenerateSettings& settings,
                                           std::string& source);

@@ -18,8 +18,7 @@ constexpr std::array<std::size_t, 4> kAxes = {1, 2, 3, 4};
 
 // The first and last start column (or row) from which `length` letters
 // stepping by `step` stay within `extent`; first > last when none does.
-std::pair<std::int32_t, std::int32_t> StartRange(std::int32_t extent,
-                                                 int step,
+std::pair<std::int32_t, std::int32_t> StartRange(std::int32_t extent, int step,
                                                  std::size_t length) {
   const auto span = static_cast<std::int32_t>(length) - 1;
   if (step > 0) return {0, extent - 1 - span};
@@ -27,8 +26,7 @@ std::pair<std::int32_t, std::int32_t> StartRange(std::int32_t extent,
   return {0, extent - 1};
 }
 
-std::int32_t PickIn(std::pair<std::int32_t, std::int32_t> range,
-                    CRandomSource& random) {
+std::int32_t PickIn(std::pair<std::int32_t, std::int32_t> range, CRandomSource& random) {
   const auto count = static_cast<std::uint64_t>(range.second - range.first + 1);
   return range.first + static_cast<std::int32_t>(random.Below(count));
 }
@@ -40,25 +38,17 @@ std::size_t Moved(std::size_t offset, std::ptrdiff_t stride, std::size_t times =
 
 }  // namespace
 
-CGridMaker::CGridMaker(const CWordTrie& trie,
-                       std::span<const std::string> words,
+CGridMaker::CGridMaker(const CWordTrie& trie, std::span<const std::string> words,
                        std::string_view fill, std::uint8_t directions)
-    : m_trie(trie),
-      m_words(words),
-      m_fill(fill.begin(), fill.end()),
-      m_directions(directions) {
+    : m_trie(trie), m_words(words), m_fill(fill.begin(), fill.end()), m_directions(directions) {
   m_order.resize(words.size());
   for (std::size_t i = 0; i < m_order.size(); ++i) m_order[i] = i;
   std::stable_sort(m_order.begin(), m_order.end(),
-                   [&](std::size_t a, std::size_t b) {
-                     return words[a].size() > words[b].size();
-                   });
+                   [&](std::size_t a, std::size_t b) { return words[a].size() > words[b].size(); });
 }
 
-std::optional<CByteArray> CGridMaker::Make(std::int32_t width,
-                                           std::int32_t height,
-                                           CRandomSource& random,
-                                           int attempts) {
+std::optional<CByteArray> CGridMaker::Make(std::int32_t width, std::int32_t height,
+                                           CRandomSource& random, int attempts) {
   m_width = width;
   m_height = height;
   m_pitch = static_cast<std::size_t>(width) + 2;
@@ -98,8 +88,7 @@ bool CGridMaker::PlaceWord(std::size_t index, CRandomSource& random) {
     if ((m_directions >> d & 1) == 0) continue;
     const auto columns = StartRange(m_width, kDirectionSteps[d].m_column, length);
     const auto rows = StartRange(m_height, kDirectionSteps[d].m_row, length);
-    if (columns.first <= columns.second && rows.first <= rows.second)
-      directions[fitting++] = d;
+    if (columns.first <= columns.second && rows.first <= rows.second) directions[fitting++] = d;
   }
   if (fitting == 0) return false;
   // Of the places a round of draws finds where the word's letters agree
@@ -120,8 +109,7 @@ bool CGridMaker::PlaceWord(std::size_t index, CRandomSource& random) {
   return PlaceBestDrawn(index);
 }
 
-std::optional<std::size_t> CGridMaker::Crossings(const std::string& word,
-                                                 std::size_t start,
+std::optional<std::size_t> CGridMaker::Crossings(const std::string& word, std::size_t start,
                                                  std::ptrdiff_t stride) const {
   std::size_t crossings = 0;
   std::size_t offset = start;
@@ -150,8 +138,7 @@ bool CGridMaker::PlaceBestDrawn(std::size_t index) {
   return false;
 }
 
-bool CGridMaker::TryPlace(std::size_t index, std::size_t direction,
-                          std::size_t start) {
+bool CGridMaker::TryPlace(std::size_t index, std::size_t direction, std::size_t start) {
   const std::string& word = m_words[index];
   const std::ptrdiff_t stride = m_strides[direction];
   m_written.clear();
@@ -210,11 +197,10 @@ bool CGridMaker::RowsReadAsRows() const {
   // short by a trailing control byte, not skipped as blank or a comment,
   // not taken for a marker.
   for (std::int32_t row = 0; row < m_height; ++row) {
-    const std::string_view text(
-        reinterpret_cast<const char*>(m_cells.data()) + OffsetOf(0, row),
-        static_cast<std::size_t>(m_width));
-    if (IsControlByte(text.back()) || IsBlankOrComment(text) ||
-        text == "#puzzle_words" || text == "#puzzle_end")
+    const std::string_view text(reinterpret_cast<const char*>(m_cells.data()) + OffsetOf(0, row),
+                                static_cast<std::size_t>(m_width));
+    if (IsControlByte(text.back()) || IsBlankOrComment(text) || text == "#puzzle_words" ||
+        text == "#puzzle_end")
       return false;
   }
   return true;

@@ -27,13 +27,13 @@ class CGridMaker {
   // `fill` the letters free cells may take, at least one, none of them a
   // zero byte; `directions` has bit d set for each direction code d words
   // may run in. All three must outlive the maker.
-  CGridMaker(const CWordTrie& trie, std::span<const std::string> words,
-             std::string_view fill, std::uint8_t directions);
+  CGridMaker(const CWordTrie& trie, std::span<const std::string> words, std::string_view fill,
+             std::uint8_t directions);
 
   // A grid of width x height letters, row 0 first, or none when `attempts`
   // tries all failed. Requires sides of 1 to 255.
-  std::optional<CByteArray> Make(std::int32_t width, std::int32_t height,
-                                 CRandomSource& random, int attempts);
+  std::optional<CByteArray> Make(std::int32_t width, std::int32_t height, CRandomSource& random,
+                                 int attempts);
 
  private:
   // The cells of one word's place, which alone may read that word.
@@ -69,11 +69,9 @@ class CGridMaker {
   // True when a word other than `allowed` reads through the cell at
   // `offset`, counting only letters already written.
   bool Clashes(std::size_t offset, const CPlace& allowed) const;
-  bool ClashesAlong(std::size_t offset, std::ptrdiff_t stride,
-                    const CPlace& allowed) const;
+  bool ClashesAlong(std::size_t offset, std::ptrdiff_t stride, const CPlace& allowed) const;
   std::size_t OffsetOf(std::int32_t column, std::int32_t row) const {
-    return (static_cast<std::size_t>(row) + 1) * m_pitch +
-           static_cast<std::size_t>(column) + 1;
+    return (static_cast<std::size_t>(row) + 1) * m_pitch + static_cast<std::size_t>(column) + 1;
   }
 
   const CWordTrie& m_trie;

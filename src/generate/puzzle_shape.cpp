@@ -30,10 +30,8 @@ constexpr std::array<CNamedDirections, 11> kNames = {{
 
 std::optional<std::int32_t> ParseSide(std::string_view text) {
   std::int32_t value = 0;
-  const auto [end, fault] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (fault != std::errc() || end != text.data() + text.size() || value < 1 ||
-      value > kLargestSide)
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (fault != std::errc() || end != text.data() + text.size() || value < 1 || value > kLargestSide)
     return std::nullopt;
   return value;
 }
@@ -81,8 +79,7 @@ std::string DescribeGridSize(const CGridSize& size) {
   return std::to_string(size.m_width) + "x" + std::to_string(size.m_height);
 }
 
-bool ParsePuzzleShape(std::string_view text, CPuzzleShape& shape,
-                      std::string& error) {
+bool ParsePuzzleShape(std::string_view text, CPuzzleShape& shape, std::string& error) {
   for (;;) {
     text = TrimLeft(text);
     if (text.empty()) return true;
@@ -92,8 +89,7 @@ bool ParsePuzzleShape(std::string_view text, CPuzzleShape& shape,
     text.remove_prefix(end);
     if (const auto size = ParseGridSize(word); size && !shape.m_size) {
       shape.m_size = size;
-    } else if (const auto directions = ParseDirections(word);
-               directions && !shape.m_directions) {
+    } else if (const auto directions = ParseDirections(word); directions && !shape.m_directions) {
       shape.m_directions = directions;
     } else {
       error = "Unknown puzzle option \"" + std::string(word) +

@@ -36,5 +36,4 @@ struct CPuzzleShape {
 // The words after a "#puzzle" line's quoted name, separated by blanks,
 // each a size or directions. Returns false with `error` set for any other
 // word, or for a second size or a second set of directions.
-bool ParsePuzzleShape(std::string_view text, CPuzzleShape& shape,
-                      std::string& error);
+bool ParsePuzzleShape(std::string_view text, CPuzzleShape& shape, std::string& error);

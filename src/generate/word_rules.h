@@ -20,6 +20,5 @@ struct CDraftWord {
 // at its second listing), a word inside another (at the inner word), a
 // word holding a forbidden one (at that word). Words are named as
 // written: converted back to UTF-8 when `utf8`.
-std::optional<CLineError> CheckPuzzleWords(
-    const std::vector<CDraftWord>& words,
-    const std::vector<std::string>& forbidden, bool utf8);
+std::optional<CLineError> CheckPuzzleWords(const std::vector<CDraftWord>& words,
+                                           const std::vector<std::string>& forbidden, bool utf8);

@@ -13,8 +13,7 @@ std::uint64_t EdgeKey(std::uint32_t node, std::uint8_t letter) {
 
 }  // namespace
 
-CWordTrie::CWordTrie()
-    : m_ends(1, kNoWord), m_keys(kFirstSlots, 0), m_children(kFirstSlots, 0) {}
+CWordTrie::CWordTrie() : m_ends(1, kNoWord), m_keys(kFirstSlots, 0), m_children(kFirstSlots, 0) {}
 
 void CWordTrie::Add(std::string_view word, std::int32_t id) {
   m_dense.clear();
@@ -23,12 +22,10 @@ void CWordTrie::Add(std::string_view word, std::int32_t id) {
   AddOneWay(word, true, id);
 }
 
-void CWordTrie::AddOneWay(std::string_view word, bool backwards,
-                          std::int32_t id) {
+void CWordTrie::AddOneWay(std::string_view word, bool backwards, std::int32_t id) {
   std::uint32_t node = kRoot;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    const auto letter = static_cast<std::uint8_t>(
-        backwards ? word[word.size() - 1 - i] : word[i]);
+    const auto letter = static_cast<std::uint8_t>(backwards ? word[word.size() - 1 - i] : word[i]);
     const std::uint32_t next = HashedChild(node, letter);
     if (next != kNone) {
       node = next;
@@ -54,8 +51,7 @@ std::size_t CWordTrie::SlotOf(std::uint64_t key) const {
   return slot;
 }
 
-std::uint32_t CWordTrie::HashedChild(std::uint32_t node,
-                                     std::uint8_t letter) const {
+std::uint32_t CWordTrie::HashedChild(std::uint32_t node, std::uint8_t letter) const {
   const std::uint64_t key = EdgeKey(node, letter);
   const std::size_t slot = SlotOf(key);
   return m_keys[slot] == key ? m_children[slot] : kNone;

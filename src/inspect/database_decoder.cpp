@@ -16,8 +16,7 @@ constexpr std::string_view kExpectedType = "PXLT";
 constexpr std::string_view kExpectedCreator = "TQRN";
 
 constexpr std::size_t kCatalogueHeaderSize = 158;
-constexpr std::array<std::uint8_t, 6> kCatalogueLead = {0x01, 0x00, 0x00,
-                                                        0x00, 0x00, 0x9E};
+constexpr std::array<std::uint8_t, 6> kCatalogueLead = {0x01, 0x00, 0x00, 0x00, 0x00, 0x9E};
 constexpr std::size_t kInfoFieldOffset = 30;
 constexpr std::size_t kInfoFieldSize = 128;
 constexpr std::size_t kBlockHeaderSize = 30;
@@ -30,9 +29,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 std::string Number(std::size_t value) { return std::to_string(value); }
 
-std::string Quoted(std::string_view text) {
-  return "\"" + PalmTextToUtf8(text) + "\"";
-}
+std::string Quoted(std::string_view text) { return "\"" + PalmTextToUtf8(text) + "\""; }
 
 std::string HexBytes(std::span<const std::uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -45,19 +42,16 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-std::string Plural(std::size_t count, std::string_view one,
-                   std::string_view many) {
+std::string Plural(std::size_t count, std::string_view one, std::string_view many) {
   return Number(count) + " " + std::string(count == 1 ? one : many);
 }
 
 std::string GridSize(int width, int height) {
-  return Number(static_cast<std::size_t>(width)) + " x " +
-         Number(static_cast<std::size_t>(height));
+  return Number(static_cast<std::size_t>(width)) + " x " + Number(static_cast<std::size_t>(height));
 }
 
 std::uint32_t PackPlacement(const CDecodedPlacement& p) {
-  return static_cast<std::uint32_t>(p.m_column) << 24 |
-         static_cast<std::uint32_t>(p.m_row) << 16 |
+  return static_cast<std::uint32_t>(p.m_column) << 24 | static_cast<std::uint32_t>(p.m_row) << 16 |
          static_cast<std::uint32_t>(p.m_length) << 8 | p.m_direction;
 }
 
@@ -65,15 +59,14 @@ std::uint32_t PackPlacement(const CDecodedPlacement& p) {
 // each caller has checked beforehand that the bytes lie inside the file.
 class CDecoder {
  public:
-  CDecoder(std::span<const std::uint8_t> file, CDecodedDatabase& database,
-           CDecodeError& error)
+  CDecoder(std::span<const std::uint8_t> file, CDecodedDatabase& database, CDecodeError& error)
       : m_file(file), m_database(database), m_error(error) {}
 
   bool Decode() {
     m_database = CDecodedDatabase{};
     m_database.m_fileSize = m_file.size();
-    return DecodeHeader() && DecodeRecordList() && DecodeCatalogue() &&
-           DecodeBuckets() && CheckTotals();
+    return DecodeHeader() && DecodeRecordList() && DecodeCatalogue() && DecodeBuckets() &&
+           CheckTotals();
   }
 
  private:
@@ -88,8 +81,7 @@ class CDecoder {
     return static_cast<std::uint16_t>(U8(at) << 8 | U8(at + 1));
   }
   std::uint32_t U24(std::size_t at) const {
-    return static_cast<std::uint32_t>(U8(at)) << 16 |
-           static_cast<std::uint32_t>(U16(at + 1));
+    return static_cast<std::uint32_t>(U8(at)) << 16 | static_cast<std::uint32_t>(U16(at + 1));
   }
   std::uint32_t U32(std::size_t at) const {
     return static_cast<std::uint32_t>(U16(at)) << 16 | U16(at + 2);
@@ -106,8 +98,8 @@ class CDecoder {
   }
   std::size_t FindNonZero(std::size_t at, std::size_t count) const {
     const auto bytes = m_file.subspan(at, count);
-    const auto found = std::find_if(bytes.begin(), bytes.end(),
-                                    [](std::uint8_t b) { return b != 0; });
+    const auto found =
+        std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; });
     return found == bytes.end() ? kNone : at + static_cast<std::size_t>(found - bytes.begin());
   }
 
@@ -116,25 +108,22 @@ class CDecoder {
                        std::string& text) {
     const std::size_t end = FindZero(at, width);
     if (end == kNone)
-      return Fail(at, "the " + std::string(what) + " fills its " +
-                          Number(width) +
+      return Fail(at, "the " + std::string(what) + " fills its " + Number(width) +
                           "-byte field without a terminating zero byte");
     text = Text(at, end - at);
     const std::size_t stray = FindNonZero(end, at + width - end);
     if (stray != kNone)
-      return Fail(stray, "the " + std::string(what) +
-                             " field holds bytes other than zero after its text");
+      return Fail(stray,
+                  "the " + std::string(what) + " field holds bytes other than zero after its text");
     return true;
   }
 
   bool DecodeHeader() {
     if (m_file.size() < kFileHeaderSize)
-      return Fail(m_file.size(),
-                  "the file is " + Plural(m_file.size(), "byte", "bytes") +
-                      " long and ends inside the 78-byte database header");
+      return Fail(m_file.size(), "the file is " + Plural(m_file.size(), "byte", "bytes") +
+                                     " long and ends inside the 78-byte database header");
     CDecodedHeader& header = m_database.m_header;
-    if (!DecodeFixedText(0, kNameFieldSize, "database name", header.m_name))
-      return false;
+    if (!DecodeFixedText(0, kNameFieldSize, "database name", header.m_name)) return false;
     header.m_attributes = U16(32);
     header.m_version = U16(34);
     header.m_creationDate = U32(36);
@@ -150,18 +139,14 @@ class CDecoder {
     header.m_recordCount = U16(76);
     if (header.m_appInfoOffset != 0)
       return Fail(52, "the header points to an application info block at offset " +
-                          Number(header.m_appInfoOffset) +
-                          "; a plexary database has none");
+                          Number(header.m_appInfoOffset) + "; a plexary database has none");
     if (header.m_sortInfoOffset != 0)
       return Fail(56, "the header points to a sort info block at offset " +
-                          Number(header.m_sortInfoOffset) +
-                          "; a plexary database has none");
+                          Number(header.m_sortInfoOffset) + "; a plexary database has none");
     if (header.m_type != kExpectedType)
-      return Fail(60, "the database type is " + Quoted(header.m_type) +
-                          ", not \"PXLT\"");
+      return Fail(60, "the database type is " + Quoted(header.m_type) + ", not \"PXLT\"");
     if (header.m_creator != kExpectedCreator)
-      return Fail(64, "the creator is " + Quoted(header.m_creator) +
-                          ", not \"TQRN\"");
+      return Fail(64, "the creator is " + Quoted(header.m_creator) + ", not \"TQRN\"");
     if (header.m_nextRecordList != 0)
       return Fail(72, "the header links a further record list at offset " +
                           Number(header.m_nextRecordList) +
@@ -175,11 +160,10 @@ class CDecoder {
     const std::size_t count = m_database.m_header.m_recordCount;
     const std::size_t dataStart = kFileHeaderSize + kEntrySize * count + kGapSize;
     if (m_file.size() < dataStart)
-      return Fail(m_file.size(),
-                  "the file ends inside the record list: " +
-                      Plural(count, "record entry", "record entries") +
-                      " and the 2-byte gap end at offset " + Number(dataStart) +
-                      ", but the file is " + Number(m_file.size()) + " bytes long");
+      return Fail(m_file.size(), "the file ends inside the record list: " +
+                                     Plural(count, "record entry", "record entries") +
+                                     " and the 2-byte gap end at offset " + Number(dataStart) +
+                                     ", but the file is " + Number(m_file.size()) + " bytes long");
     const std::size_t stray = FindNonZero(dataStart - kGapSize, kGapSize);
     if (stray != kNone)
       return Fail(stray, "the two bytes between the record list and the records are not zero");
@@ -193,8 +177,7 @@ class CDecoder {
       record.m_uniqueId = U24(at + 5);
       const std::string which = "record " + Number(i);
       if (record.m_uniqueId != i)
-        return Fail(at + 5, which + " has the unique ID " +
-                                Number(record.m_uniqueId) +
+        return Fail(at + 5, which + " has the unique ID " + Number(record.m_uniqueId) +
                                 "; every record's unique ID is its index");
       if (i == 0 && record.m_offset != dataStart)
         return Fail(at, "record 0 begins at offset " + Number(record.m_offset) +
@@ -202,8 +185,7 @@ class CDecoder {
                             Number(dataStart));
       if (record.m_offset > m_file.size())
         return Fail(at, which + " begins at offset " + Number(record.m_offset) +
-                            ", beyond the end of the file (" +
-                            Number(m_file.size()) + " bytes)");
+                            ", beyond the end of the file (" + Number(m_file.size()) + " bytes)");
       if (i > 0 && record.m_offset < records.back().m_offset)
         return Fail(at, which + " begins at offset " + Number(record.m_offset) +
                             ", before record " + Number(i - 1) + " (at offset " +
@@ -234,47 +216,42 @@ class CDecoder {
     const std::size_t stray = FindNonZero(base + 10, 20);
     if (stray != kNone)
       return Fail(stray, "the catalogue header's reserved bytes 10 to 29 are not all zero");
-    if (!DecodeFixedText(base + kInfoFieldOffset, kInfoFieldSize, "info text",
-                         catalogue.m_info))
+    if (!DecodeFixedText(base + kInfoFieldOffset, kInfoFieldSize, "info text", catalogue.m_info))
       return false;
 
     std::size_t position = kCatalogueHeaderSize;
     for (std::size_t p = 0; p < catalogue.m_puzzleCount; ++p) {
       if (position == size)
-        return Fail(base + position,
-                    "the catalogue announces " + Number(catalogue.m_puzzleCount) +
-                        " puzzles, but its record ends after " +
-                        Plural(p, "puzzle block", "puzzle blocks"));
+        return Fail(base + position, "the catalogue announces " + Number(catalogue.m_puzzleCount) +
+                                         " puzzles, but its record ends after " +
+                                         Plural(p, "puzzle block", "puzzle blocks"));
       if (!DecodePuzzle(p, base, size, position)) return false;
     }
     if (position != size)
-      return Fail(base + position,
-                  "the catalogue record holds " +
-                      Plural(size - position, "byte", "bytes") + " after " +
-                      (catalogue.m_puzzleCount == 0
-                           ? std::string("its header, which announces no puzzles")
-                           : "its last puzzle block (puzzle count " +
-                                 Number(catalogue.m_puzzleCount) + ")"));
+      return Fail(
+          base + position,
+          "the catalogue record holds " + Plural(size - position, "byte", "bytes") + " after " +
+              (catalogue.m_puzzleCount == 0 ? std::string("its header, which announces no puzzles")
+                                            : "its last puzzle block (puzzle count " +
+                                                  Number(catalogue.m_puzzleCount) + ")"));
     return true;
   }
 
   // The block of puzzle `index` at `position` in the catalogue record of
   // `size` bytes at `base`; moves `position` past it.
-  bool DecodePuzzle(std::size_t index, std::size_t base, std::size_t size,
-                    std::size_t& position) {
+  bool DecodePuzzle(std::size_t index, std::size_t base, std::size_t size, std::size_t& position) {
     const std::string which = "puzzle " + Number(index + 1);
     const std::size_t block = base + position;
     const std::size_t recordEnd = base + size;
     const std::size_t left = size - position;
     if (left < kBlockHeaderSize)
-      return Fail(recordEnd, which + ": its 30-byte block header from offset " +
-                                 Number(block) +
+      return Fail(recordEnd, which + ": its 30-byte block header from offset " + Number(block) +
                                  " runs past the end of the catalogue record at offset " +
                                  Number(recordEnd));
     const std::uint16_t headerLength = U16(block);
     if (headerLength != kBlockHeaderSize)
-      return Fail(block, which + ": its block header length is " +
-                             Number(headerLength) + ", not 30");
+      return Fail(block,
+                  which + ": its block header length is " + Number(headerLength) + ", not 30");
     std::size_t stray = FindNonZero(block + 2, 20);
     if (stray == kNone) stray = FindNonZero(block + 26, 4);
     if (stray != kNone)
@@ -294,8 +271,8 @@ class CDecoder {
     const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const std::size_t gridAt = block + kBlockHeaderSize;
     if (left - kBlockHeaderSize < cells)
-      return Fail(recordEnd, which + ": its " + GridSize(width, height) +
-                                 " grid from offset " + Number(gridAt) +
+      return Fail(recordEnd, which + ": its " + GridSize(width, height) + " grid from offset " +
+                                 Number(gridAt) +
                                  " runs past the end of the catalogue record at offset " +
                                  Number(recordEnd));
     puzzle.m_grid = Text(gridAt, cells);
@@ -303,8 +280,8 @@ class CDecoder {
     if (zeroCell != kNone) {
       const std::size_t cell = zeroCell - gridAt;
       return Fail(zeroCell, which + ": the grid cell at column " +
-                                Number(cell % static_cast<std::size_t>(width)) +
-                                ", row " + Number(cell / static_cast<std::size_t>(width)) +
+                                Number(cell % static_cast<std::size_t>(width)) + ", row " +
+                                Number(cell / static_cast<std::size_t>(width)) +
                                 " holds a zero byte");
     }
 
@@ -318,8 +295,7 @@ class CDecoder {
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t at = placementsAt + kPlacementSize * k;
       const CDecodedPlacement placement{U8(at), U8(at + 1), U8(at + 2), U8(at + 3)};
-      if (!CheckPlacement(which + ", word " + Number(k + 1), at, placement,
-                          width, height))
+      if (!CheckPlacement(which + ", word " + Number(k + 1), at, placement, width, height))
         return false;
       const auto [earlier, fresh] = seen.emplace(PackPlacement(placement), k);
       if (!fresh)
@@ -333,22 +309,22 @@ class CDecoder {
     return true;
   }
 
-  bool CheckPlacement(const std::string& which, std::size_t at,
-                      const CDecodedPlacement& placement, int width, int height) {
+  bool CheckPlacement(const std::string& which, std::size_t at, const CDecodedPlacement& placement,
+                      int width, int height) {
     if (placement.m_direction >= kCompassSteps.size())
-      return Fail(at + 3, which + ": direction code " +
-                              Number(placement.m_direction) + " is not one of 0 to 7");
+      return Fail(at + 3, which + ": direction code " + Number(placement.m_direction) +
+                              " is not one of 0 to 7");
     if (placement.m_length == 0) return Fail(at + 2, which + ": its length is 0");
-    const std::string start = "column " + Number(placement.m_column) + ", row " +
-                              Number(placement.m_row);
+    const std::string start =
+        "column " + Number(placement.m_column) + ", row " + Number(placement.m_row);
     if (placement.m_column >= width || placement.m_row >= height)
       return Fail(at, which + ": it starts at " + start + ", outside the " +
                           GridSize(width, height) + " grid");
     if (!PlacementFits(placement, width, height))
       return Fail(at, which + ": its " + Plural(placement.m_length, "letter", "letters") +
                           " from " + start + " heading " +
-                          std::string(CompassHeading(placement.m_direction)) +
-                          " run out of the " + GridSize(width, height) + " grid");
+                          std::string(CompassHeading(placement.m_direction)) + " run out of the " +
+                          GridSize(width, height) + " grid");
     return true;
   }
 
@@ -370,13 +346,11 @@ class CDecoder {
     const std::size_t end = base + size;
     const std::string which = "bucket " + Number(length);
     if (size < kEmptyBucketSize)
-      return Fail(end, "record " + Number(length) + " is " +
-                           Plural(size, "byte", "bytes") +
+      return Fail(end, "record " + Number(length) + " is " + Plural(size, "byte", "bytes") +
                            " long, shorter than an empty word bucket (5 bytes)");
     const std::size_t count = U16(base);
     const std::size_t stray = FindNonZero(base + 2, 2);
-    if (stray != kNone)
-      return Fail(stray, which + ": bytes 2 and 3 of its record are not zero");
+    if (stray != kNone) return Fail(stray, which + ": bytes 2 and 3 of its record are not zero");
 
     CDecodedBucket bucket;
     bucket.m_wordLength = length;
@@ -385,11 +359,10 @@ class CDecoder {
       if (!DecodeEntry(which, e, count, length, at, end, bucket)) return false;
     }
     if (at == end)
-      return Fail(end, which + ": the end mark after its " +
-                           Plural(count, "entry", "entries") + " is missing");
+      return Fail(end, which + ": the end mark after its " + Plural(count, "entry", "entries") +
+                           " is missing");
     if (U8(at) != 0)
-      return Fail(at, which + ": more entries follow than its entry count of " +
-                          Number(count));
+      return Fail(at, which + ": more entries follow than its entry count of " + Number(count));
     if (at + 1 != end)
       return Fail(at + 1, which + ": " + Plural(end - at - 1, "byte follows", "bytes follow") +
                               " its end mark");
@@ -398,16 +371,13 @@ class CDecoder {
   }
 
   bool DecodeEntry(const std::string& which, std::size_t index, std::size_t count,
-                   std::size_t length, std::size_t& at, std::size_t end,
-                   CDecodedBucket& bucket) {
+                   std::size_t length, std::size_t& at, std::size_t end, CDecodedBucket& bucket) {
     if (at == end)
       return Fail(end, which + ": its entry count is " + Number(count) +
-                           ", but the record ends after " +
-                           Plural(index, "entry", "entries"));
+                           ", but the record ends after " + Plural(index, "entry", "entries"));
     if (U8(at) == 0)
       return Fail(at, which + ": its entry count is " + Number(count) +
-                          ", but its end mark follows " +
-                          Plural(index, "entry", "entries"));
+                          ", but its end mark follows " + Plural(index, "entry", "entries"));
     const std::string entry = which + ", entry " + Number(index + 1);
     const std::size_t wordEnd = FindZero(at, end - at);
     if (wordEnd == kNone)
@@ -419,8 +389,7 @@ class CDecoder {
     if (decoded.m_word.size() != length)
       return Fail(at, entry + ": the word " + Quoted(decoded.m_word) + " has " +
                           Plural(decoded.m_word.size(), "byte", "bytes") +
-                          ", but this bucket holds words of " +
-                          Plural(length, "byte", "bytes"));
+                          ", but this bucket holds words of " + Plural(length, "byte", "bytes"));
     const std::size_t textAt = wordEnd + 1;
     const std::size_t textEnd = FindZero(textAt, end - textAt);
     if (textEnd == kNone)
@@ -439,8 +408,7 @@ class CDecoder {
     const std::size_t catalogueAt = m_database.m_records[0].m_offset;
     if (words != catalogue.m_wordCount)
       return Fail(catalogueAt + 8, "the catalogue gives a word count of " +
-                                       Number(catalogue.m_wordCount) +
-                                       ", but the buckets hold " +
+                                       Number(catalogue.m_wordCount) + ", but the buckets hold " +
                                        Plural(words, "word", "words"));
     if (words == 0 && catalogue.m_puzzleCount == 0)
       return Fail(catalogueAt + 6, "the database holds neither puzzles nor words");
@@ -454,16 +422,14 @@ class CDecoder {
 
 }  // namespace
 
-bool DecodeDatabase(std::span<const std::uint8_t> file,
-                    CDecodedDatabase& database, CDecodeError& error) {
+bool DecodeDatabase(std::span<const std::uint8_t> file, CDecodedDatabase& database,
+                    CDecodeError& error) {
   return CDecoder(file, database, error).Decode();
 }
 
-bool DecodeDatabase(std::string_view file, CDecodedDatabase& database,
-                    CDecodeError& error) {
+bool DecodeDatabase(std::string_view file, CDecodedDatabase& database, CDecodeError& error) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
-  return DecodeDatabase(std::span<const std::uint8_t>(bytes, file.size()),
-                        database, error);
+  return DecodeDatabase(std::span<const std::uint8_t>(bytes, file.size()), database, error);
 }
 
 std::string DescribeDecodeError(const CDecodeError& error) {

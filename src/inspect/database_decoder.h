@@ -44,10 +44,9 @@ struct CDecodeError {
 // in `database`. Returns false at the first inconsistency, with `error`
 // describing it; `database` then holds what was decoded before the fault
 // (every part before it is complete and checked).
-bool DecodeDatabase(std::span<const std::uint8_t> file,
-                    CDecodedDatabase& database, CDecodeError& error);
-bool DecodeDatabase(std::string_view file, CDecodedDatabase& database,
+bool DecodeDatabase(std::span<const std::uint8_t> file, CDecodedDatabase& database,
                     CDecodeError& error);
+bool DecodeDatabase(std::string_view file, CDecodedDatabase& database, CDecodeError& error);
 
 // "offset 86 (0x56): <message>".
 std::string DescribeDecodeError(const CDecodeError& error);

@@ -2,8 +2,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kHeadings = {
-    "N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+constexpr std::array<std::string_view, 8> kHeadings = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
 bool Inside(int column, int row, int width, int height) {
   return column >= 0 && column < width && row >= 0 && row < height;
@@ -12,8 +11,7 @@ bool Inside(int column, int row, int width, int height) {
 }  // namespace
 
 char CDecodedPuzzle::CellAt(int column, int row) const {
-  return m_grid[static_cast<std::size_t>(row) * m_width +
-                static_cast<std::size_t>(column)];
+  return m_grid[static_cast<std::size_t>(row) * m_width + static_cast<std::size_t>(column)];
 }
 
 std::string_view CompassHeading(std::uint8_t direction) {
@@ -26,8 +24,8 @@ bool PlacementFits(const CDecodedPlacement& placement, int width, int height) {
   if (placement.m_length == 0) return true;
   const CCompassStep step = kCompassSteps[placement.m_direction];
   const int last = placement.m_length - 1;
-  return Inside(placement.m_column + last * step.m_column,
-                placement.m_row + last * step.m_row, width, height);
+  return Inside(placement.m_column + last * step.m_column, placement.m_row + last * step.m_row,
+                width, height);
 }
 
 std::vector<std::size_t> PlacementCells(const CDecodedPuzzle& puzzle,
@@ -44,10 +42,8 @@ std::vector<std::size_t> PlacementCells(const CDecodedPuzzle& puzzle,
   return cells;
 }
 
-std::string SpellPlacement(const CDecodedPuzzle& puzzle,
-                           const CDecodedPlacement& placement) {
+std::string SpellPlacement(const CDecodedPuzzle& puzzle, const CDecodedPlacement& placement) {
   std::string word;
-  for (std::size_t cell : PlacementCells(puzzle, placement))
-    word.push_back(puzzle.m_grid[cell]);
+  for (std::size_t cell : PlacementCells(puzzle, placement)) word.push_back(puzzle.m_grid[cell]);
   return word;
 }

@@ -94,7 +94,14 @@ struct CCompassStep {
   int m_row;
 };
 inline constexpr std::array<CCompassStep, 8> kCompassSteps = {{
-    {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1},
+    {0, -1},
+    {1, -1},
+    {1, 0},
+    {1, 1},
+    {0, 1},
+    {-1, 1},
+    {-1, 0},
+    {-1, -1},
 }};
 
 // "N", "NE", "E", "SE", "S", "SW", "W" or "NW"; "?" for a code above 7.
@@ -107,8 +114,7 @@ std::vector<std::size_t> PlacementCells(const CDecodedPuzzle& puzzle,
                                         const CDecodedPlacement& placement);
 
 // The word the placement spells in the grid, read along it.
-std::string SpellPlacement(const CDecodedPuzzle& puzzle,
-                           const CDecodedPlacement& placement);
+std::string SpellPlacement(const CDecodedPuzzle& puzzle, const CDecodedPlacement& placement);
 
 // True when the whole placement lies inside a grid of that size and its
 // direction is a code from 0 to 7.

@@ -64,8 +64,7 @@ p.info { margin: 0 0 1rem; white-space: pre-wrap; }
 
 std::string Number(std::size_t value) { return std::to_string(value); }
 
-std::string Plural(std::size_t count, std::string_view one,
-                   std::string_view many) {
+std::string Plural(std::size_t count, std::string_view one, std::string_view many) {
   return Number(count) + " " + std::string(count == 1 ? one : many);
 }
 
@@ -86,8 +85,7 @@ std::string WordColour(std::size_t word) {
 
 std::string Coordinate(int cell) { return Number(static_cast<std::size_t>(cell)) + ".5"; }
 
-void AppendSummary(std::string& out, const CDecodedDatabase& database,
-                   std::string_view fileName) {
+void AppendSummary(std::string& out, const CDecodedDatabase& database, std::string_view fileName) {
   const CDecodedHeader& header = database.m_header;
   const CDecodedCatalogue& catalogue = database.m_catalogue;
   out += "<header class=\"summary\">\n<h1>" + Escaped(header.m_name) + "</h1>\n";
@@ -100,22 +98,22 @@ void AppendSummary(std::string& out, const CDecodedDatabase& database,
   };
   fact("File", Markup(fileName) + ", " + Plural(database.m_fileSize, "byte", "bytes"));
   fact("Type and creator", Escaped(header.m_type) + ", " + Escaped(header.m_creator));
-  fact("Attributes", Hex(header.m_attributes, 4) + ", version " +
-                         Number(header.m_version) + ", modification number " +
-                         Number(header.m_modificationNumber));
+  fact("Attributes", Hex(header.m_attributes, 4) + ", version " + Number(header.m_version) +
+                         ", modification number " + Number(header.m_modificationNumber));
   fact("Created", FormatPalmDate(header.m_creationDate));
   fact("Modified", FormatPalmDate(header.m_modificationDate));
   fact("Backed up", FormatPalmDate(header.m_backupDate));
   fact("Info", Escaped(catalogue.m_info));
   fact("Puzzles", Number(catalogue.m_puzzleCount));
   fact("Words", Number(catalogue.m_wordCount));
-  out += "</dl>\n<table class=\"records\">\n<thead><tr><th>Record</th><th>Offset</th>"
-         "<th>Size</th><th>Attributes</th><th>Unique ID</th></tr></thead>\n<tbody>\n";
+  out +=
+      "</dl>\n<table class=\"records\">\n<thead><tr><th>Record</th><th>Offset</th>"
+      "<th>Size</th><th>Attributes</th><th>Unique ID</th></tr></thead>\n<tbody>\n";
   for (std::size_t i = 0; i < database.m_records.size(); ++i) {
     const CDecodedRecord& record = database.m_records[i];
     out += "<tr><td>" + Number(i) + "</td><td>" + Number(record.m_offset) + "</td><td>" +
-           Number(record.m_size) + "</td><td>" + Hex(record.m_attributes, 2) +
-           "</td><td>" + Number(record.m_uniqueId) + "</td></tr>\n";
+           Number(record.m_size) + "</td><td>" + Hex(record.m_attributes, 2) + "</td><td>" +
+           Number(record.m_uniqueId) + "</td></tr>\n";
   }
   out += "</tbody>\n</table>\n</div>\n</header>\n";
 }
@@ -130,8 +128,8 @@ void AppendStrokes(std::string& out, const CDecodedPuzzle& puzzle) {
     const CDecodedPlacement& p = puzzle.m_placements[k];
     const CCompassStep step = kCompassSteps[p.m_direction];
     const int last = p.m_length - 1;
-    out += "<line x1=\"" + Coordinate(p.m_column) + "\" y1=\"" + Coordinate(p.m_row) +
-           "\" x2=\"" + Coordinate(p.m_column + last * step.m_column) + "\" y2=\"" +
+    out += "<line x1=\"" + Coordinate(p.m_column) + "\" y1=\"" + Coordinate(p.m_row) + "\" x2=\"" +
+           Coordinate(p.m_column + last * step.m_column) + "\" y2=\"" +
            Coordinate(p.m_row + last * step.m_row) + "\" stroke=\"" + WordColour(k) + "\"/>\n";
   }
   out += "</svg>\n";
@@ -144,8 +142,8 @@ void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle) {
       wordsAt[cell].push_back(k);
   out += "<div class=\"board\">\n";
   if (!puzzle.m_grid.empty()) AppendStrokes(out, puzzle);
-  out += "<table class=\"grid\" data-width=\"" + Number(puzzle.m_width) +
-         "\" data-height=\"" + Number(puzzle.m_height) + "\">\n";
+  out += "<table class=\"grid\" data-width=\"" + Number(puzzle.m_width) + "\" data-height=\"" +
+         Number(puzzle.m_height) + "\">\n";
   for (std::size_t row = 0; row < puzzle.m_height; ++row) {
     out += "<tr>";
     for (std::size_t column = 0; column < puzzle.m_width; ++column) {
@@ -179,11 +177,11 @@ void AppendWordList(std::string& out, const CDecodedPuzzle& puzzle) {
     const std::string heading(CompassHeading(p.m_direction));
     out += "<li data-word=\"" + Number(k) + "\" data-column=\"" + Number(p.m_column) +
            "\" data-row=\"" + Number(p.m_row) + "\" data-heading=\"" + heading +
-           "\" data-length=\"" + Number(p.m_length) + "\"><span class=\"swatch\" style=\"background: " +
-           WordColour(k) + "\"></span><span class=\"word\">" +
-           Escaped(SpellPlacement(puzzle, p)) + "</span><span class=\"where\">column " +
-           Number(p.m_column) + ", row " + Number(p.m_row) + ", " + heading +
-           "</span></li>\n";
+           "\" data-length=\"" + Number(p.m_length) +
+           "\"><span class=\"swatch\" style=\"background: " + WordColour(k) +
+           "\"></span><span class=\"word\">" + Escaped(SpellPlacement(puzzle, p)) +
+           "</span><span class=\"where\">column " + Number(p.m_column) + ", row " +
+           Number(p.m_row) + ", " + heading + "</span></li>\n";
   }
   out += "</ol>\n";
 }
@@ -192,8 +190,8 @@ void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puz
                   const std::vector<std::string>& names) {
   out += "<section class=\"puzzle\" id=\"puzzle-" + Number(index + 1) + "\">\n<h2>" +
          PuzzleName(names, index) + "<small>" + Number(puzzle.m_width) + " &times; " +
-         Number(puzzle.m_height) + ", " +
-         Plural(puzzle.m_placements.size(), "word", "words") + "</small></h2>\n";
+         Number(puzzle.m_height) + ", " + Plural(puzzle.m_placements.size(), "word", "words") +
+         "</small></h2>\n";
   out += "<div class=\"layout\">\n";
   AppendGrid(out, puzzle);
   AppendWordList(out, puzzle);
@@ -211,8 +209,8 @@ void AppendBuckets(std::string& out, const std::vector<CDecodedBucket>& buckets)
     }
     out += "<table class=\"bucket\" data-length=\"" + Number(bucket.m_wordLength) +
            "\">\n<caption>Words of " + Plural(bucket.m_wordLength, "letter", "letters") +
-           " (record " + Number(bucket.m_wordLength) + "): " +
-           Plural(bucket.m_entries.size(), "word", "words") +
+           " (record " + Number(bucket.m_wordLength) +
+           "): " + Plural(bucket.m_entries.size(), "word", "words") +
            "</caption>\n<thead><tr><th>Word</th><th>Text</th></tr></thead>\n<tbody>\n";
     for (const auto& entry : bucket.m_entries) {
       out += "<tr><td class=\"entry-word\">" + Escaped(entry.m_word) +
@@ -232,8 +230,7 @@ std::string PuzzleName(const std::vector<std::string>& names, std::size_t index)
   return "Puzzle " + std::to_string(index + 1);
 }
 
-std::string FormatHtmlPage(const CDecodedDatabase& database,
-                           std::string_view fileName,
+std::string FormatHtmlPage(const CDecodedDatabase& database, std::string_view fileName,
                            const std::vector<std::string>& names) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<title>" + Escaped(database.m_header.m_name) + " &ndash; plexary-inspect</title>\n";

@@ -20,8 +20,7 @@
 // Puzzle i is headed names[i] (UTF-8) where there is one, else "Puzzle
 // i + 1". Printed, the technical tables are left out and each grid spans
 // the page's width (print_layout.h).
-std::string FormatHtmlPage(const CDecodedDatabase& database,
-                           std::string_view fileName,
+std::string FormatHtmlPage(const CDecodedDatabase& database, std::string_view fileName,
                            const std::vector<std::string>& names = {});
 
 // The markup-safe heading of puzzle `index`, as above.

@@ -6,9 +6,9 @@
 
 #include "inspect/database_decoder.h"
 #include "inspect/html_page.h"
+#include "inspect/inspect_files.h"
 #include "inspect/puzzle_names.h"
 #include "inspect/source_writer.h"
-#include "inspect/inspect_files.h"
 #include "inspect/text_report.h"
 #include "inspect/worksheet_page.h"
 
@@ -106,8 +106,10 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
     return Failed("One database file at a time, not " + std::to_string(files.size()) +
                   std::string(kSeeHelp));
   if (request.m_source && (request.m_page || request.m_worksheet || request.m_names))
-    return Failed("--source writes a source, not a page: give it without --html, --worksheet "
-                  "and --names" + std::string(kSeeHelp));
+    return Failed(
+        "--source writes a source, not a page: give it without --html, --worksheet "
+        "and --names" +
+        std::string(kSeeHelp));
   request.m_database = files.front();
   return std::nullopt;
 }
@@ -117,8 +119,8 @@ CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequ
   std::string source;
   CDecodeError refusal;
   if (!MakeSource(database, request.m_database, source, refusal))
-    return Failed(request.m_database + ": no source converts back to this database: " +
-                  DescribeDecodeError(refusal));
+    return Failed(request.m_database +
+                  ": no source converts back to this database: " + DescribeDecodeError(refusal));
   ReplaceFile(*request.m_source, source);
   return Printed("");
 }
@@ -148,9 +150,9 @@ CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) 
   if (request.m_source) return WriteSource(database, request);
   if (!request.m_page && !request.m_worksheet)
     return Printed(FormatTextReport(database, request.m_database, colour));
-  const std::vector<std::string> names =
-      request.m_names ? ReadPuzzleNames(ReadWholeFile(*request.m_names))
-                      : std::vector<std::string>{};
+  const std::vector<std::string> names = request.m_names
+                                             ? ReadPuzzleNames(ReadWholeFile(*request.m_names))
+                                             : std::vector<std::string>{};
   if (request.m_page)
     ReplaceFile(*request.m_page, FormatHtmlPage(database, request.m_database, names));
   if (request.m_worksheet) ReplaceFile(*request.m_worksheet, FormatWorksheetPage(database, names));

@@ -33,8 +33,7 @@ std::string ReadWholeFile(const std::string& path) {
     content.append(chunk, got);
     if (got < sizeof chunk) break;
   }
-  if (std::ferror(file.get()))
-    throw CInspectFileError(Failure("Couldn't read", path, errno));
+  if (std::ferror(file.get())) throw CInspectFileError(Failure("Couldn't read", path, errno));
   return content;
 }
 

@@ -10,8 +10,7 @@
 // the reason, e.g. `Couldn't read "a.pdb": No such file or directory`.
 class CInspectFileError : public std::runtime_error {
  public:
-  explicit CInspectFileError(const std::string& message)
-      : std::runtime_error(message) {}
+  explicit CInspectFileError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // The whole content of the file at `path`.

@@ -9,8 +9,8 @@
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
-  const std::span<const char* const> arguments(
-      argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  const std::span<const char* const> arguments(argv + 1,
+                                               static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   try {
     const bool colour = StandardOutputTakesColour() && std::getenv("NO_COLOR") == nullptr;
     const CInspectOutcome outcome = RunInspect(arguments, colour);

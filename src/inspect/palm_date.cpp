@@ -10,9 +10,8 @@ std::string FormatPalmDate(std::uint32_t seconds) {
   const year_month_day date{kEpoch + days{seconds / kDay}};
   const std::uint32_t time = seconds % kDay;
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u",
-                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), time / 3600, time / 60 % 60,
-                time % 60);
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), time / 3600,
+                time / 60 % 60, time % 60);
   return text;
 }

@@ -26,19 +26,18 @@ std::string Millimetres(double value) {
 
 std::string PageRule() { return "@page { margin: " + Millimetres(kPageMargin) + "; }\n"; }
 
-std::string PrintGridStyle(const CDecodedPuzzle& puzzle,
-                           const std::string& sectionId, std::size_t listLines) {
+std::string PrintGridStyle(const CDecodedPuzzle& puzzle, const std::string& sectionId,
+                           std::size_t listLines) {
   if (puzzle.m_width == 0 || puzzle.m_height == 0) return "";
   const double width = kPaperWidth - 2 * kPageMargin;
-  const double height = kPaperHeight - 2 * kPageMargin - kHeadingRoom -
-                        kListLine * static_cast<double>(listLines);
+  const double height =
+      kPaperHeight - 2 * kPageMargin - kHeadingRoom - kListLine * static_cast<double>(listLines);
   const double byWidth = width / puzzle.m_width;
   const double byHeight = std::max(height, 20.0) / puzzle.m_height;
   const double cell = std::min(byWidth, byHeight);
   // Across the page when the width decides, so that it fills the wider
   // Letter page too; else as wide as its square cells make it.
-  const std::string boardWidth =
-      byWidth <= byHeight ? "100%" : Millimetres(cell * puzzle.m_width);
+  const std::string boardWidth = byWidth <= byHeight ? "100%" : Millimetres(cell * puzzle.m_width);
   const std::string section = "#" + sectionId;
   return section + " .board { display: block; width: " + boardWidth + "; }\n" + section +
          " table.grid { width: 100%; table-layout: fixed; }\n" + section +

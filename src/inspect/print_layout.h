@@ -16,8 +16,8 @@ inline constexpr double kPageMargin = 12.0;
 // `sectionId`, when its word list below the grid takes `listLines` lines:
 // the board (and the table in it) across the page, cell heights and
 // letter size in millimetres. Empty for a puzzle without cells.
-std::string PrintGridStyle(const CDecodedPuzzle& puzzle,
-                           const std::string& sectionId, std::size_t listLines);
+std::string PrintGridStyle(const CDecodedPuzzle& puzzle, const std::string& sectionId,
+                           std::size_t listLines);
 
 // The @page rule both pages use.
 std::string PageRule();

@@ -60,9 +60,9 @@ std::optional<CTextFault> FindUnwritableByte(std::string_view text, bool quoted)
 
 std::optional<CTextFault> FindTrailingControl(std::string_view text) {
   if (text.empty() || !IsControl(text.back())) return std::nullopt;
-  return CTextFault{text.size() - 1,
-                    "ends in the control byte " + Hex(static_cast<unsigned char>(text.back()), 2) +
-                        ", which a source line loses"};
+  return CTextFault{text.size() - 1, "ends in the control byte " +
+                                         Hex(static_cast<unsigned char>(text.back()), 2) +
+                                         ", which a source line loses"};
 }
 
 // Why a line holding exactly `text` would not reach the puzzle section as
@@ -98,8 +98,8 @@ std::optional<CTextFault> FindBucketTextFault(std::string_view text) {
 }
 
 std::string Where(const CWordLocation& location) {
-  return "column " + std::to_string(location.m_column) + ", row " +
-         std::to_string(location.m_row) + ", heading " +
+  return "column " + std::to_string(location.m_column) + ", row " + std::to_string(location.m_row) +
+         ", heading " +
          std::string(CompassHeading(static_cast<std::uint8_t>(location.m_direction)));
 }
 
@@ -137,8 +137,8 @@ class CSourceChecker {
     return RefuseFor(at, std::string(what) + " " + Quoted(text), FindUnwritableByte(text, true));
   }
 
-  bool CheckField(std::size_t at, std::string_view what, std::uint32_t value,
-                  std::uint32_t written, int digits) {
+  bool CheckField(std::size_t at, std::string_view what, std::uint32_t value, std::uint32_t written,
+                  int digits) {
     if (value == written) return true;
     return Refuse(at, std::string(what) + " is " + Hex(value, digits) +
                           ", where plexary always writes " + Hex(written, digits));
@@ -159,8 +159,7 @@ class CSourceChecker {
   bool CheckRecordAttributes() {
     const auto& records = m_database.m_records;
     for (std::size_t i = 0; i < records.size(); ++i) {
-      if (!CheckField(78 + kEntrySize * i + 4,
-                      "the attribute byte of record " + std::to_string(i),
+      if (!CheckField(78 + kEntrySize * i + 4, "the attribute byte of record " + std::to_string(i),
                       records[i].m_attributes, 0, 2))
         return false;
     }
@@ -186,8 +185,7 @@ class CSourceChecker {
         return Refuse(gridAt + r * width,
                       what + " is a marker line, which a source reads as the end of the grid");
     }
-    return puzzle.m_placements.empty() ||
-           CheckWords(puzzle, which, gridAt + puzzle.m_grid.size());
+    return puzzle.m_placements.empty() || CheckWords(puzzle, which, gridAt + puzzle.m_grid.size());
   }
 
   // Each word is located in the grid again, as the converter will do.
@@ -204,12 +202,14 @@ class CSourceChecker {
       const std::string what = which + ", word " + std::to_string(k + 1) + " " + Quoted(word);
       if (!RefuseFor(at, what, FindWholeLineFault(word), true)) return false;
       if (word == kEndMarker)
-        return Refuse(at, what + " is a marker line, which a source reads as the end of the puzzle");
+        return Refuse(at,
+                      what + " is a marker line, which a source reads as the end of the puzzle");
       const CWordLocation stored{placement.m_column, placement.m_row, placement.m_direction};
       const auto first = search.LocateWord(word);
       if (first && *first != stored)
-        return Refuse(at, what + " lies at " + Where(stored) + ", but the grid spells it first at " +
-                              Where(*first) + ", where plexary would place it");
+        return Refuse(at, what + " lies at " + Where(stored) +
+                              ", but the grid spells it first at " + Where(*first) +
+                              ", where plexary would place it");
     }
     return true;
   }
@@ -217,9 +217,8 @@ class CSourceChecker {
   bool CheckBuckets() {
     for (const CDecodedBucket& bucket : m_database.m_buckets) {
       for (std::size_t e = 0; e < bucket.m_entries.size(); ++e) {
-        if (!CheckEntry(bucket.m_entries[e],
-                        "bucket " + std::to_string(bucket.m_wordLength) + ", entry " +
-                            std::to_string(e + 1)))
+        if (!CheckEntry(bucket.m_entries[e], "bucket " + std::to_string(bucket.m_wordLength) +
+                                                 ", entry " + std::to_string(e + 1)))
           return false;
       }
     }

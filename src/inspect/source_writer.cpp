@@ -134,8 +134,8 @@ std::string FormatSource(const CDecodedDatabase& database, std::string_view made
   return header + body;
 }
 
-bool MakeSource(const CDecodedDatabase& database, std::string_view madeFrom,
-                std::string& source, CDecodeError& refusal) {
+bool MakeSource(const CDecodedDatabase& database, std::string_view madeFrom, std::string& source,
+                CDecodeError& refusal) {
   if (!CheckSourceCanBeWritten(database, refusal)) return false;
   source = FormatSource(database, madeFrom, ChooseSourceCharset(database));
   return true;

@@ -31,5 +31,5 @@ std::string FormatSource(const CDecodedDatabase& database, std::string_view made
 
 // Checks the database and formats its source in the charset chosen for it.
 // False, with `refusal`, when no source converts back to it.
-bool MakeSource(const CDecodedDatabase& database, std::string_view madeFrom,
-                std::string& source, CDecodeError& refusal);
+bool MakeSource(const CDecodedDatabase& database, std::string_view madeFrom, std::string& source,
+                CDecodeError& refusal);

@@ -14,14 +14,11 @@ constexpr std::string_view kPlain = "\x1b[0m";
 
 std::string Number(std::size_t value) { return std::to_string(value); }
 
-std::string Plural(std::size_t count, std::string_view one,
-                   std::string_view many) {
+std::string Plural(std::size_t count, std::string_view one, std::string_view many) {
   return Number(count) + " " + std::string(count == 1 ? one : many);
 }
 
-std::string Shown(std::string_view text) {
-  return "\"" + PalmTextToUtf8(text) + "\"";
-}
+std::string Shown(std::string_view text) { return "\"" + PalmTextToUtf8(text) + "\""; }
 
 std::string Hex(unsigned value, int digits) {
   char text[16];
@@ -40,9 +37,8 @@ void AppendContainer(std::string& out, const CDecodedDatabase& database,
   out += "Database " + Shown(header.m_name) + " (" + std::string(fileName) + ", " +
          Plural(database.m_fileSize, "byte", "bytes") + ")\n";
   out += "  type " + Shown(header.m_type) + ", creator " + Shown(header.m_creator) + "\n";
-  out += "  attributes " + Hex(header.m_attributes, 4) + ", version " +
-         Number(header.m_version) + ", modification number " +
-         Number(header.m_modificationNumber) + "\n";
+  out += "  attributes " + Hex(header.m_attributes, 4) + ", version " + Number(header.m_version) +
+         ", modification number " + Number(header.m_modificationNumber) + "\n";
   out += "  created    " + FormatPalmDate(header.m_creationDate) + "\n";
   out += "  modified   " + FormatPalmDate(header.m_modificationDate) + "\n";
   out += "  backed up  " + FormatPalmDate(header.m_backupDate) + "\n";
@@ -51,8 +47,7 @@ void AppendContainer(std::string& out, const CDecodedDatabase& database,
   for (std::size_t i = 0; i < database.m_records.size(); ++i) {
     const CDecodedRecord& record = database.m_records[i];
     out += "    " + RightAligned(Number(i), 6) + RightAligned(Number(record.m_offset), 10) +
-           RightAligned(Number(record.m_size), 10) +
-           RightAligned(Hex(record.m_attributes, 2), 12) +
+           RightAligned(Number(record.m_size), 10) + RightAligned(Hex(record.m_attributes, 2), 12) +
            RightAligned(Number(record.m_uniqueId), 11) + "\n";
   }
 }
@@ -71,8 +66,8 @@ void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle, bool colour) {
   for (int row = 0; row < puzzle.m_height; ++row) {
     out += "   ";
     for (int column = 0; column < puzzle.m_width; ++column) {
-      const std::size_t cell = static_cast<std::size_t>(row) * puzzle.m_width +
-                               static_cast<std::size_t>(column);
+      const std::size_t cell =
+          static_cast<std::size_t>(row) * puzzle.m_width + static_cast<std::size_t>(column);
       const std::string letter = PalmTextToUtf8(puzzle.m_grid.substr(cell, 1));
       out += ' ';
       if (colour && marked[cell]) {
@@ -85,12 +80,10 @@ void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle, bool colour) {
   }
 }
 
-void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puzzle,
-                  bool colour) {
+void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puzzle, bool colour) {
   out += "\nPuzzle " + Number(index + 1) + ": " + Number(puzzle.m_width) + " x " +
-         Number(puzzle.m_height) + ", " +
-         Plural(puzzle.m_placements.size(), "word", "words") + " (block at offset " +
-         Number(puzzle.m_offset) + ")\n";
+         Number(puzzle.m_height) + ", " + Plural(puzzle.m_placements.size(), "word", "words") +
+         " (block at offset " + Number(puzzle.m_offset) + ")\n";
   AppendGrid(out, puzzle, colour);
   std::size_t longest = 0;
   for (const auto& placement : puzzle.m_placements)
@@ -99,8 +92,8 @@ void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puz
     std::string word = PalmTextToUtf8(SpellPlacement(puzzle, placement));
     word.append(longest - placement.m_length + 2, ' ');
     out += "  " + word + "column " + Number(placement.m_column) + ", row " +
-           Number(placement.m_row) + ", " +
-           std::string(CompassHeading(placement.m_direction)) + "\n";
+           Number(placement.m_row) + ", " + std::string(CompassHeading(placement.m_direction)) +
+           "\n";
   }
 }
 
@@ -121,14 +114,13 @@ void AppendBucket(std::string& out, const CDecodedBucket& bucket, bool first) {
 
 }  // namespace
 
-std::string FormatTextReport(const CDecodedDatabase& database,
-                             std::string_view fileName, bool colour) {
+std::string FormatTextReport(const CDecodedDatabase& database, std::string_view fileName,
+                             bool colour) {
   std::string out;
   AppendContainer(out, database, fileName);
   AppendCatalogue(out, database.m_catalogue);
   const auto& puzzles = database.m_catalogue.m_puzzles;
-  for (std::size_t i = 0; i < puzzles.size(); ++i)
-    AppendPuzzle(out, i, puzzles[i], colour);
+  for (std::size_t i = 0; i < puzzles.size(); ++i) AppendPuzzle(out, i, puzzles[i], colour);
   for (std::size_t i = 0; i < database.m_buckets.size(); ++i)
     AppendBucket(out, database.m_buckets[i], i == 0);
   return out;

@@ -12,5 +12,5 @@
 // the grid letters that belong to a word are highlighted with terminal
 // escape sequences; every text from the file is shown through
 // PalmTextToUtf8, so the file itself never puts a control byte on screen.
-std::string FormatTextReport(const CDecodedDatabase& database,
-                             std::string_view fileName, bool colour);
+std::string FormatTextReport(const CDecodedDatabase& database, std::string_view fileName,
+                             bool colour);

@@ -39,8 +39,8 @@ constexpr std::size_t kPrintedColumns = 4;
 std::string Number(std::size_t value) { return std::to_string(value); }
 
 void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle) {
-  out += "<div class=\"board\">\n<table class=\"grid\" data-width=\"" +
-         Number(puzzle.m_width) + "\" data-height=\"" + Number(puzzle.m_height) + "\">\n";
+  out += "<div class=\"board\">\n<table class=\"grid\" data-width=\"" + Number(puzzle.m_width) +
+         "\" data-height=\"" + Number(puzzle.m_height) + "\">\n";
   for (std::size_t row = 0; row < puzzle.m_height; ++row) {
     out += "<tr>";
     for (std::size_t column = 0; column < puzzle.m_width; ++column)
@@ -57,8 +57,8 @@ void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puz
   AppendGrid(out, puzzle);
   out += "<ol class=\"words\">\n";
   for (const CDecodedPlacement& placement : puzzle.m_placements)
-    out += "<li><span class=\"word\">" + Escaped(SpellPlacement(puzzle, placement)) +
-           "</span></li>\n";
+    out +=
+        "<li><span class=\"word\">" + Escaped(SpellPlacement(puzzle, placement)) + "</span></li>\n";
   out += "</ol>\n</div>\n</section>\n";
 }
 
@@ -72,8 +72,7 @@ std::string FormatWorksheetPage(const CDecodedDatabase& database,
   out += "<style>" + std::string(kStyle) + PageRule() + "@media print {\n";
   for (std::size_t i = 0; i < puzzles.size(); ++i)
     out += PrintGridStyle(puzzles[i], "puzzle-" + Number(i + 1),
-                          (puzzles[i].m_placements.size() + kPrintedColumns - 1) /
-                              kPrintedColumns);
+                          (puzzles[i].m_placements.size() + kPrintedColumns - 1) / kPrintedColumns);
   out += "}\n</style>\n</head>\n<body>\n<header class=\"sheet\">\n<h1>" +
          Escaped(database.m_header.m_name) + "</h1>\n";
   if (!database.m_catalogue.m_info.empty())

@@ -11,9 +11,7 @@
 
 using CByteArray = std::vector<std::uint8_t>;
 
-inline void AppendU8(CByteArray& out, std::uint8_t value) {
-  out.push_back(value);
-}
+inline void AppendU8(CByteArray& out, std::uint8_t value) { out.push_back(value); }
 
 inline void AppendU16(CByteArray& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -31,9 +29,7 @@ inline void AppendU32(CByteArray& out, std::uint32_t value) {
   AppendU24(out, value);
 }
 
-inline void AppendZeros(CByteArray& out, std::size_t count) {
-  out.insert(out.end(), count, 0);
-}
+inline void AppendZeros(CByteArray& out, std::size_t count) { out.insert(out.end(), count, 0); }
 
 inline void AppendBytes(CByteArray& out, std::string_view bytes) {
   // As bytes, so that the copy is one block move rather than a conversion
@@ -45,8 +41,7 @@ inline void AppendBytes(CByteArray& out, std::string_view bytes) {
 // A fixed text field of `width` bytes: the text, then zero bytes to the
 // end of the field. A text of `width` bytes or more is cut to width - 1, so
 // the field always ends with at least one zero byte.
-inline void AppendFixedText(CByteArray& out, std::string_view text,
-                            std::size_t width) {
+inline void AppendFixedText(CByteArray& out, std::string_view text, std::size_t width) {
   if (width == 0) return;
   const std::size_t kept = text.size() < width ? text.size() : width - 1;
   AppendBytes(out, text.substr(0, kept));

@@ -24,11 +24,9 @@ void AppendCode(CByteArray& out, const CFourCC& code) {
 }  // namespace
 
 CPalmDatabase::CPalmDatabase()
-    : m_creator{'T', 'M', 'P', 'D'}, m_type{'0', '0', '0', '0'},
-      m_name("testname") {}
+    : m_creator{'T', 'M', 'P', 'D'}, m_type{'0', '0', '0', '0'}, m_name("testname") {}
 
-void CPalmDatabase::SetRecord(std::size_t index,
-                              std::unique_ptr<CRecord> record) {
+void CPalmDatabase::SetRecord(std::size_t index, std::unique_ptr<CRecord> record) {
   if (index >= m_records.size()) m_records.resize(index + 1);
   m_records[index] = std::move(record);
 }
@@ -83,8 +81,7 @@ void CPalmDatabase::Write(std::string_view title, CDatabaseOutput& output) const
 
 std::string CPalmDatabase::FileNameFor(std::string_view title) {
   std::string name(title);
-  if (name.find(".pdb") == std::string::npos &&
-      name.find(".PDB") == std::string::npos) {
+  if (name.find(".pdb") == std::string::npos && name.find(".PDB") == std::string::npos) {
     name += ".pdb";
   }
   return name;

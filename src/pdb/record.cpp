@@ -23,8 +23,7 @@ CRecord::CRecord(CByteArray bytes) : m_size(bytes.size()) {
 
 void CRecord::AddBlock(std::size_t count) {
   const std::size_t next =
-      m_blocks.empty() ? kFirstBlock
-                       : std::min(2 * m_blocks.back().m_capacity, kLargestBlock);
+      m_blocks.empty() ? kFirstBlock : std::min(2 * m_blocks.back().m_capacity, kLargestBlock);
   CBlock block;
   block.m_capacity = std::max(next, count);
   // Left unset: every byte handed out is written by the caller.

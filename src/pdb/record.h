@@ -25,8 +25,7 @@ class CRecord {
 
   // `count` bytes behind the last, in one piece, for the caller to fill.
   std::uint8_t* Extend(std::size_t count) {
-    if (m_blocks.empty() ||
-        m_blocks.back().m_capacity - m_blocks.back().m_used < count)
+    if (m_blocks.empty() || m_blocks.back().m_capacity - m_blocks.back().m_used < count)
       AddBlock(count);
     CBlock& last = m_blocks.back();
     std::uint8_t* out = last.m_data + last.m_used;

@@ -2,7 +2,6 @@
 
 #include "pdb/palm_database.h"
 
-
 std::optional<std::vector<std::uint32_t>> RecordOffsets(std::span<const std::uint64_t> sizes) {
   std::vector<std::uint32_t> offsets;
   offsets.reserve(sizes.size());

@@ -40,9 +40,7 @@ class CSizeLedger {
     m_sizes[index] = size;
   }
   // Record `index` grew by `bytes`.
-  void Grow(std::size_t index, std::uint64_t bytes) {
-    SetRecordSize(index, SizeOf(index) + bytes);
-  }
+  void Grow(std::size_t index, std::uint64_t bytes) { SetRecordSize(index, SizeOf(index) + bytes); }
   std::uint64_t SizeOf(std::size_t index) const {
     return index < m_sizes.size() ? m_sizes[index] : m_emptySize;
   }

@@ -38,4 +38,3 @@ inline void AppendBucketEntry(CRecord& bucket, std::string_view word, std::strin
   bucket.Front(0) = static_cast<std::uint8_t>(count >> 8);
   bucket.Front(1) = static_cast<std::uint8_t>(count & 0xFF);
 }
-

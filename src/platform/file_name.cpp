@@ -6,8 +6,8 @@ namespace {
 
 bool IsUnsafeInFileName(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  return c == '/' || c == '\\' || (byte >= 0x01 && byte <= 0x1F) ||
-         byte == 0x7F || IsForbiddenFileNameCharacter(c);
+  return c == '/' || c == '\\' || (byte >= 0x01 && byte <= 0x1F) || byte == 0x7F ||
+         IsForbiddenFileNameCharacter(c);
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 bool IsForbiddenFileNameCharacter(char c) {
   constexpr std::string_view kReserved = "<>:\"|?*";
   const auto byte = static_cast<unsigned char>(c);
-  return (byte >= 1 && byte <= 31) ||
-         kReserved.find(c) != std::string_view::npos;
+  return (byte >= 1 && byte <= 31) || kReserved.find(c) != std::string_view::npos;
 }
 
 // An 8-bit source was most likely written on Windows, in its Western code

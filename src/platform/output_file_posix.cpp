@@ -64,8 +64,7 @@ class CSignalsHeld {
 // regular file to replace.
 std::optional<struct stat> ExistingTarget(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return std::nullopt;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return info;
 }
 
@@ -96,8 +95,7 @@ struct COutputFile::CHandle {
   void Watch() {
     CSignalsHeld held;
     if (m_temporaryPath.size() >= sizeof g_pendingTemporary) return;
-    std::memcpy(g_pendingTemporary, m_temporaryPath.c_str(),
-                m_temporaryPath.size() + 1);
+    std::memcpy(g_pendingTemporary, m_temporaryPath.c_str(), m_temporaryPath.size() + 1);
     g_hasPendingTemporary = 1;
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
       struct sigaction action {};
@@ -145,8 +143,7 @@ COutputFile::COutputFile(std::string path)
     int fd = -1;
     {
       CSignalsHeld held;
-      fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  mode);
+      fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd >= 0) m_handle->m_temporaryPath = std::move(candidate);
     }
     if (fd >= 0) {
@@ -157,13 +154,11 @@ COutputFile::COutputFile(std::string path)
       ::close(fd);
       m_handle->m_fd = -1;
       m_handle->RemoveTemporary();
-      throw CPlatformError(
-          DescribeFileFailure(kCreateFailure, m_path, std::strerror(error)));
+      throw CPlatformError(DescribeFileFailure(kCreateFailure, m_path, std::strerror(error)));
     }
     if (errno != EEXIST) break;
   }
-  throw CPlatformError(
-      DescribeFileFailure(kCreateFailure, m_path, std::strerror(errno)));
+  throw CPlatformError(DescribeFileFailure(kCreateFailure, m_path, std::strerror(errno)));
 }
 
 COutputFile::~COutputFile() {
@@ -180,8 +175,7 @@ void COutputFile::Write(std::span<const std::uint8_t> bytes) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int error = written < 0 ? errno : ENOSPC;
-      throw CPlatformError(
-          DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
+      throw CPlatformError(DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
     }
     next += written;
     left -= static_cast<std::size_t>(written);
@@ -197,14 +191,12 @@ void COutputFile::Write(std::span<const std::span<const std::uint8_t>> pieces) {
   }
   std::size_t next = 0;
   while (next < vectors.size()) {
-    const int count = static_cast<int>(
-        std::min<std::size_t>(vectors.size() - next, IOV_MAX));
+    const int count = static_cast<int>(std::min<std::size_t>(vectors.size() - next, IOV_MAX));
     const ssize_t written = ::writev(m_handle->m_fd, &vectors[next], count);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int error = written < 0 ? errno : ENOSPC;
-      throw CPlatformError(
-          DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
+      throw CPlatformError(DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
     }
     // A short write ends inside some piece: go on from there.
     auto left = static_cast<std::size_t>(written);
@@ -228,8 +220,7 @@ void COutputFile::Commit() {
   if (::close(fd) != 0) {
     const int error = errno;
     m_handle->RemoveTemporary();
-    throw CPlatformError(
-        DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
+    throw CPlatformError(DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
   }
   int error = 0;
   {
@@ -245,8 +236,7 @@ void COutputFile::Commit() {
   }
   if (error != 0) {
     m_handle->RemoveTemporary();
-    throw CPlatformError(
-        DescribeFileFailure(kReplaceFailure, m_path, std::strerror(error)));
+    throw CPlatformError(DescribeFileFailure(kReplaceFailure, m_path, std::strerror(error)));
   }
   m_handle->StopWatching();
 }

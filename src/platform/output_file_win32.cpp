@@ -6,8 +6,8 @@
 
 #include "platform/output_file.h"
 #include "platform/platform_error.h"
-#include "platform/temporary_name.h"
 #include "platform/system_error_win32.h"
+#include "platform/temporary_name.h"
 #include "platform/wide_text_win32.h"
 
 struct COutputFile::CHandle {
@@ -26,10 +26,8 @@ namespace {
 // keeps its temporary file on drive C as well.
 constexpr std::string_view kSeparators = "/\\:";
 
-[[noreturn]] void Throw(const char* what, const std::string& path,
-                        DWORD error) {
-  throw CPlatformError(
-      DescribeFileFailure(what, path, DescribeSystemError(error)));
+[[noreturn]] void Throw(const char* what, const std::string& path, DWORD error) {
+  throw CPlatformError(DescribeFileFailure(what, path, DescribeSystemError(error)));
 }
 
 }  // namespace
@@ -40,12 +38,10 @@ COutputFile::COutputFile(std::string path)
   std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
                          GetCurrentProcessId());
   DWORD error = ERROR_FILE_EXISTS;
-  for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS;
-       ++attempt) {
+  for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
     std::string candidate = TemporaryNameBeside(m_path, kSeparators, random());
-    HANDLE file = CreateFileW(WideText(candidate).c_str(), GENERIC_WRITE, 0,
-                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file = CreateFileW(WideText(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       m_handle->m_file = file;
       m_handle->m_temporaryPath = std::move(candidate);
@@ -93,8 +89,8 @@ void COutputFile::Commit() {
   }
   // One step that either leaves the old target or puts the new file in its
   // place.
-  if (!MoveFileExW(WideText(m_handle->m_temporaryPath).c_str(),
-                   WideText(m_path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  if (!MoveFileExW(WideText(m_handle->m_temporaryPath).c_str(), WideText(m_path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING)) {
     const DWORD error = GetLastError();
     m_handle->RemoveTemporary();
     Throw(kReplaceFailure, m_path, error);

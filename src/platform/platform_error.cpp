@@ -1,7 +1,6 @@
 #include "platform/platform_error.h"
 
-std::string DescribeFileFailure(const std::string& what,
-                                const std::string& path,
+std::string DescribeFileFailure(const std::string& what, const std::string& path,
                                 const std::string& reason) {
   return what + " \"" + path + "\": " + reason;
 }

@@ -9,11 +9,9 @@
 
 class CPlatformError : public std::runtime_error {
  public:
-  explicit CPlatformError(const std::string& message)
-      : std::runtime_error(message) {}
+  explicit CPlatformError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // Builds the message for a failed file operation: `<what> "<path>": <reason>`.
-std::string DescribeFileFailure(const std::string& what,
-                                const std::string& path,
+std::string DescribeFileFailure(const std::string& what, const std::string& path,
                                 const std::string& reason);

@@ -15,8 +15,7 @@ struct CSourceFile::CHandle {
 namespace {
 
 CFileIdentity IdentityOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev),
-          static_cast<std::uint64_t>(info.st_ino)};
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 }  // namespace
@@ -80,18 +79,16 @@ std::size_t CSourceFile::Read(std::uint8_t* buffer, std::size_t capacity) {
     const ssize_t got = ::read(m_handle->m_fd, buffer, capacity);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno == EINTR) continue;
-    throw CPlatformError(DescribeFileFailure("Couldn't read the source file",
-                                             m_path, std::strerror(errno)));
+    throw CPlatformError(
+        DescribeFileFailure("Couldn't read the source file", m_path, std::strerror(errno)));
   }
 }
 
 bool CSourceFile::SeekTo(std::uint64_t offset) {
   struct stat info {};
-  if (!IsOpen() || ::fstat(m_handle->m_fd, &info) != 0 ||
-      !S_ISREG(info.st_mode))
-    return false;
+  if (!IsOpen() || ::fstat(m_handle->m_fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   const auto position = static_cast<off_t>(offset);
   if (::lseek(m_handle->m_fd, position, SEEK_SET) == position) return true;
-  throw CPlatformError(DescribeFileFailure("Couldn't read the source file",
-                                           m_path, std::strerror(errno)));
+  throw CPlatformError(
+      DescribeFileFailure("Couldn't read the source file", m_path, std::strerror(errno)));
 }

@@ -20,8 +20,7 @@ std::optional<CFileIdentity> IdentityOf(HANDLE file) {
   if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
   return CFileIdentity{
       info.dwVolumeSerialNumber,
-      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
-          info.nFileIndexLow};
+      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 }  // namespace
@@ -31,11 +30,9 @@ std::optional<CFileIdentity> IdentifyFile(const std::string& path) {
   // No access rights are asked for: only the file's information is read,
   // which works even for a file that another program holds open. The
   // backup flag lets a directory be opened too.
-  HANDLE file = CreateFileW(WideText(path).c_str(), 0,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file =
+      CreateFileW(WideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   const auto identity = IdentityOf(file);
   CloseHandle(file);
@@ -46,8 +43,7 @@ CPathKind KindOfPath(const std::string& path) {
   if (path.empty()) return CPathKind::kNothing;
   const DWORD attributes = GetFileAttributesW(WideText(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return CPathKind::kNothing;
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? CPathKind::kDirectory
-                                                      : CPathKind::kFile;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? CPathKind::kDirectory : CPathKind::kFile;
 }
 
 CSourceFile::CSourceFile() : m_handle(std::make_unique<CHandle>()) {}
@@ -62,9 +58,9 @@ bool CSourceFile::Open(const std::string& path) {
   // text rules itself, so this build reads a source exactly like the
   // POSIX one. Without the backup flag a directory does not open, so it
   // counts as a missing source, as on POSIX.
-  HANDLE file = CreateFileW(WideText(path).c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE file =
+      CreateFileW(WideText(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     m_openFailure = DescribeSystemError(GetLastError());
     return false;
@@ -74,9 +70,7 @@ bool CSourceFile::Open(const std::string& path) {
   return true;
 }
 
-bool CSourceFile::IsOpen() const {
-  return m_handle->m_file != INVALID_HANDLE_VALUE;
-}
+bool CSourceFile::IsOpen() const { return m_handle->m_file != INVALID_HANDLE_VALUE; }
 
 void CSourceFile::Close() {
   if (IsOpen()) {
@@ -92,12 +86,10 @@ std::optional<CFileIdentity> CSourceFile::Identity() const {
 
 std::size_t CSourceFile::Read(std::uint8_t* buffer, std::size_t capacity) {
   if (!IsOpen()) return 0;
-  const auto wanted =
-      static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 30));
+  const auto wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 30));
   DWORD got = 0;
   if (!ReadFile(m_handle->m_file, buffer, wanted, &got, nullptr)) {
-    throw CPlatformError(DescribeFileFailure("Couldn't read the source file",
-                                             m_path,
+    throw CPlatformError(DescribeFileFailure("Couldn't read the source file", m_path,
                                              DescribeSystemError(GetLastError())));
   }
   return got;
@@ -110,7 +102,6 @@ bool CSourceFile::SeekTo(std::uint64_t offset) {
   LARGE_INTEGER position{};
   position.QuadPart = static_cast<LONGLONG>(offset);
   if (SetFilePointerEx(m_handle->m_file, position, nullptr, FILE_BEGIN)) return true;
-  throw CPlatformError(DescribeFileFailure("Couldn't read the source file",
-                                           m_path,
+  throw CPlatformError(DescribeFileFailure("Couldn't read the source file", m_path,
                                            DescribeSystemError(GetLastError())));
 }

@@ -15,12 +15,10 @@ inline constexpr const char* kReplaceFailure = "Couldn't replace the output file
 // `separators`): the move that completes the write must stay on one file
 // system to replace the target in one step. The caller creates it
 // exclusively, so it never writes into somebody else's file.
-inline std::string TemporaryNameBeside(const std::string& path,
-                                       std::string_view separators,
+inline std::string TemporaryNameBeside(const std::string& path, std::string_view separators,
                                        std::uint64_t random) {
   const auto separator = path.find_last_of(separators);
-  const std::string directory =
-      separator == std::string::npos ? "" : path.substr(0, separator + 1);
+  const std::string directory = separator == std::string::npos ? "" : path.substr(0, separator + 1);
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".plexary-%016llx.tmp",
                 static_cast<unsigned long long>(random));

@@ -10,10 +10,9 @@ constexpr char16_t kReplacement = 0xFFFD;
 // Windows-1252 from 0x80 to 0x9F; every other byte is the character of its
 // own number.
 constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 std::uint8_t ByteAt(std::string_view text, std::size_t i) {
   return static_cast<std::uint8_t>(text[i]);
@@ -116,8 +115,7 @@ std::string Utf8FromUtf16(std::u16string_view text) {
   utf8.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    if (IsHighSurrogate(unit) && i + 1 < text.size() &&
-        IsLowSurrogate(text[i + 1])) {
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       const char32_t high = unit & 0x3FFu;
       const char32_t low = text[++i] & 0x3FFu;
       AppendUtf8(utf8, 0x10000 + (high << 10 | low));
@@ -133,9 +131,8 @@ std::string Utf8FromWindows1252(std::string_view text) {
   utf8.reserve(text.size());
   for (const char c : text) {
     const auto octet = static_cast<std::uint8_t>(c);
-    AppendUtf8(utf8, octet >= 0x80 && octet < 0xA0
-                         ? kWindows1252High[octet - 0x80]
-                         : char32_t{octet});
+    AppendUtf8(utf8,
+               octet >= 0x80 && octet < 0xA0 ? kWindows1252High[octet - 0x80] : char32_t{octet});
   }
   return utf8;
 }

@@ -13,8 +13,7 @@ CLocatorCache::CLocatorCache(CLocatorCache&&) noexcept = default;
 CLocatorCache& CLocatorCache::operator=(CLocatorCache&&) noexcept = default;
 
 std::uint8_t CPuzzle::CellAt(int column, int row) const {
-  return m_grid[static_cast<std::size_t>(row) *
-                    static_cast<std::size_t>(m_width) +
+  return m_grid[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) +
                 static_cast<std::size_t>(column)];
 }
 
@@ -26,8 +25,7 @@ bool CPuzzle::Step(int& column, int& row, int direction) const {
   return row >= 0 && row < m_height;
 }
 
-bool CPuzzle::MatchesAt(std::string_view word, int column, int row,
-                        int direction) const {
+bool CPuzzle::MatchesAt(std::string_view word, int column, int row, int direction) const {
   for (std::size_t i = 0; i < word.size(); ++i) {
     if (i > 0 && !Step(column, row, direction)) return false;
     if (CellAt(column, row) != static_cast<std::uint8_t>(word[i])) return false;
@@ -67,8 +65,7 @@ std::optional<CWordLocation> CPuzzle::ScanForWord(std::string_view word) const {
   for (int column = 0; column < m_width; ++column) {
     for (int row = 0; row < m_height; ++row) {
       for (int direction = 0; direction < 8; ++direction) {
-        if (MatchesAt(word, column, row, direction))
-          return CWordLocation{column, row, direction};
+        if (MatchesAt(word, column, row, direction)) return CWordLocation{column, row, direction};
       }
     }
   }

@@ -94,8 +94,7 @@ class CPuzzle {
   // The same with the index `locator`, which the caller owns so that its
   // storage serves puzzle after puzzle; it is built anew for this grid
   // when it was built for another.
-  std::optional<CWordLocation> LocateWord(std::string_view word,
-                                          CWordLocator& locator) const;
+  std::optional<CWordLocation> LocateWord(std::string_view word, CWordLocator& locator) const;
 
   // In how many places the grid reads `word`, whose first place
   // LocateWord gave as `first` (see CWordLocator::CountPlaces).
@@ -122,6 +121,5 @@ class CPuzzle {
   // A cache of the grid: searching does not change the puzzle.
   mutable CLocatorCache m_index;
 
-  bool MatchesAt(std::string_view word, int column, int row,
-                 int direction) const;
+  bool MatchesAt(std::string_view word, int column, int row, int direction) const;
 };

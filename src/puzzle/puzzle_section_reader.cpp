@@ -12,13 +12,10 @@ constexpr std::string_view kEndMarker = "#puzzle_end";
 
 constexpr std::string_view kBadPuzzleTitle =
     "Error in puzzle title!\nFormat: #puzzle \"puzzle_name\"";
-constexpr std::string_view kRowLengthDiffers =
-    "Puzzle row length differs from the first row!";
-constexpr std::string_view kRowTooLong =
-    "Puzzle row is longer than 255 characters!";
+constexpr std::string_view kRowLengthDiffers = "Puzzle row length differs from the first row!";
+constexpr std::string_view kRowTooLong = "Puzzle row is longer than 255 characters!";
 constexpr std::string_view kTooManyRows = "Puzzle has more than 255 rows!";
-constexpr std::string_view kWordsWithoutGrid =
-    "No puzzle words allowed when no puzzle is defined!";
+constexpr std::string_view kWordsWithoutGrid = "No puzzle words allowed when no puzzle is defined!";
 constexpr std::string_view kNoPuzzleEnd =
     "End of file found while looking for \"#puzzle_end\" directive!";
 constexpr std::string_view kTooManyPuzzleWords = "Too many puzzle words!";
@@ -52,8 +49,7 @@ std::string Letters(std::size_t count) {
 
 }  // namespace
 
-CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest,
-                                          CLineSource& lines,
+CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, CLineSource& lines,
                                           const CRepeatSeen& repeatSeen,
                                           const CWarningSeen& warningSeen) {
   CPuzzleSection section;
@@ -67,8 +63,7 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest,
   m_locator.Forget();
   std::string_view marker;
   auto fault = ReadRows(lines, *puzzle, marker);
-  if (!fault && marker == kWordsMarker)
-    fault = ReadWords(lines, *puzzle, repeatSeen, warningSeen);
+  if (!fault && marker == kWordsMarker) fault = ReadWords(lines, *puzzle, repeatSeen, warningSeen);
   // An empty puzzle is valid in the format, but the game has nothing to
   // show or nothing to find.
   if (warningSeen && !fault && (puzzle->m_height == 0 || puzzle->m_placements.empty())) {
@@ -135,10 +130,9 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
         warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
     }
     // A word that fits in the grid has at most 255 letters.
-    m_placementList.push_back({static_cast<std::uint8_t>(location->m_column),
-                               static_cast<std::uint8_t>(location->m_row),
-                               static_cast<std::uint8_t>(word.size()),
-                               static_cast<std::uint8_t>(location->m_direction)});
+    m_placementList.push_back(
+        {static_cast<std::uint8_t>(location->m_column), static_cast<std::uint8_t>(location->m_row),
+         static_cast<std::uint8_t>(word.size()), static_cast<std::uint8_t>(location->m_direction)});
   }
   puzzle.m_placements.assign(m_placementList.begin(), m_placementList.end());
   return std::nullopt;

@@ -15,8 +15,8 @@ constexpr std::size_t kSortedLetters = 256;
 
 }  // namespace
 
-void CStartSuffixes::Build(const std::uint8_t* letters, std::int32_t width,
-                           std::int32_t height, int rowBits) {
+void CStartSuffixes::Build(const std::uint8_t* letters, std::int32_t width, std::int32_t height,
+                           int rowBits) {
   m_text.clear();
   m_rankAt.clear();
   m_lastWord.clear();
@@ -29,14 +29,12 @@ void CStartSuffixes::Build(const std::uint8_t* letters, std::int32_t width,
       for (std::int32_t column = 0; column < width; ++column) {
         // A line starts where the cell before it lies off the grid.
         if (inside(column - step.m_column, row - step.m_row)) continue;
-        for (std::int32_t c = column, r = row; inside(c, r);
-             c += step.m_column, r += step.m_row) {
+        for (std::int32_t c = column, r = row; inside(c, r); c += step.m_column, r += step.m_row) {
           m_text.push_back(letters[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
                                    static_cast<std::size_t>(c)]);
-          m_rankAt.push_back(((static_cast<std::uint32_t>(c) << rowBits |
-                               static_cast<std::uint32_t>(r))
-                              << 3) |
-                             static_cast<std::uint32_t>(d));
+          m_rankAt.push_back(
+              ((static_cast<std::uint32_t>(c) << rowBits | static_cast<std::uint32_t>(r)) << 3) |
+              static_cast<std::uint32_t>(d));
         }
         m_text.push_back(0);
         m_rankAt.push_back(kSeparatorRank);
@@ -150,12 +148,10 @@ std::uint32_t CStartSuffixes::LeastKey(std::size_t begin, std::size_t end) const
 }
 
 std::pair<std::size_t, std::size_t> CStartSuffixes::RangeOf(std::string_view word) const {
-  const auto begin = std::partition_point(m_order.begin(), m_order.end(), [&](std::uint32_t p) {
-    return Compare(p, word) < 0;
-  });
-  const auto end = std::partition_point(begin, m_order.end(), [&](std::uint32_t p) {
-    return Compare(p, word) == 0;
-  });
+  const auto begin = std::partition_point(m_order.begin(), m_order.end(),
+                                          [&](std::uint32_t p) { return Compare(p, word) < 0; });
+  const auto end = std::partition_point(begin, m_order.end(),
+                                        [&](std::uint32_t p) { return Compare(p, word) == 0; });
   return {static_cast<std::size_t>(begin - m_order.begin()),
           static_cast<std::size_t>(end - m_order.begin())};
 }

@@ -22,8 +22,7 @@ class CStartSuffixes {
   // Sorts the starts of the `width` x `height` grid `letters` (row after
   // row); a start's search rank is (column << rowBits | row) << 3 |
   // direction. The rank of every start must fit 32 bits.
-  void Build(const std::uint8_t* letters, std::int32_t width, std::int32_t height,
-             int rowBits);
+  void Build(const std::uint8_t* letters, std::int32_t width, std::int32_t height, int rowBits);
   bool Built() const { return m_built; }
   void Forget() { m_built = false; }
 

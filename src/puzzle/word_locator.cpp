@@ -23,17 +23,14 @@ template <std::size_t kLetters>
 std::uint32_t KeyAt(const std::uint8_t* cell, std::ptrdiff_t stride) {
   std::uint32_t key = cell[0];
   for (std::size_t i = 1; i < kLetters; ++i)
-    key |= static_cast<std::uint32_t>(
-               cell[static_cast<std::ptrdiff_t>(i) * stride])
-           << (8 * i);
+    key |= static_cast<std::uint32_t>(cell[static_cast<std::ptrdiff_t>(i) * stride]) << (8 * i);
   return key;
 }
 
 std::uint32_t KeyOf(std::string_view word, std::size_t letters) {
   std::uint32_t key = 0;
   for (std::size_t i = 0; i < letters; ++i)
-    key |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(word[i]))
-           << (8 * i);
+    key |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(word[i])) << (8 * i);
   return key;
 }
 
@@ -44,30 +41,26 @@ std::uint32_t GroupOf(std::uint32_t key, int bits) {
 // For each position from 0 to extent - 1 along one axis, the directions in
 // which a key of kKeyLength letters stays within the extent (low byte), and
 // those in which the key and the letter after it do (high byte).
-std::vector<std::uint16_t> DirectionsAlong(std::int32_t extent,
-                                           int CDirectionStep::*axis,
+std::vector<std::uint16_t> DirectionsAlong(std::int32_t extent, int CDirectionStep::*axis,
                                            std::size_t keyLength) {
   std::vector<std::uint16_t> directions(static_cast<std::size_t>(extent));
   for (std::int32_t position = 0; position < extent; ++position) {
     unsigned fitting = 0;
     for (std::size_t d = 0; d < kDirectionSteps.size(); ++d) {
       const int step = kDirectionSteps[d].*axis;
-      const std::int64_t keyEnd =
-          position + static_cast<std::int64_t>(keyLength - 1) * step;
+      const std::int64_t keyEnd = position + static_cast<std::int64_t>(keyLength - 1) * step;
       const std::int64_t tagAt = keyEnd + step;
       if (keyEnd >= 0 && keyEnd < extent) fitting |= 1u << d;
       if (tagAt >= 0 && tagAt < extent) fitting |= 1u << (d + 8);
     }
-    directions[static_cast<std::size_t>(position)] =
-        static_cast<std::uint16_t>(fitting);
+    directions[static_cast<std::size_t>(position)] = static_cast<std::uint16_t>(fitting);
   }
   return directions;
 }
 
 // Bits needed for the numbers 0 to count - 1.
 int BitsBelow(std::int32_t count) {
-  return static_cast<int>(
-      std::bit_width(static_cast<std::uint32_t>(count - 1)));
+  return static_cast<int>(std::bit_width(static_cast<std::uint32_t>(count - 1)));
 }
 
 }  // namespace
@@ -81,8 +74,7 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   m_height = puzzle.m_height;
   m_pitch = static_cast<std::ptrdiff_t>(puzzle.m_width) + 2;
   m_rowBits = BitsBelow(puzzle.m_height);
-  m_ranksFit =
-      BitsBelow(puzzle.m_width) + BitsBelow(puzzle.m_height) + 3 <= 32;
+  m_ranksFit = BitsBelow(puzzle.m_width) + BitsBelow(puzzle.m_height) + 3 <= 32;
   for (CSequenceIndex& index : m_sequences) {
     index.m_built = false;
     index.m_tried = 0;
@@ -96,12 +88,10 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   const auto pitch = static_cast<std::size_t>(m_pitch);
   m_letters.assign((static_cast<std::size_t>(m_height) + 2) * pitch, 0);
   for (std::size_t row = 0; row < static_cast<std::size_t>(m_height); ++row)
-    std::memcpy(&m_letters[(row + 1) * pitch + 1], m_source + row * width,
-                width);
+    std::memcpy(&m_letters[(row + 1) * pitch + 1], m_source + row * width, width);
   for (std::size_t direction = 0; direction < m_strides.size(); ++direction) {
     const CDirectionStep& step = kDirectionSteps[direction];
-    m_strides[direction] =
-        static_cast<std::ptrdiff_t>(step.m_row) * m_pitch + step.m_column;
+    m_strides[direction] = static_cast<std::ptrdiff_t>(step.m_row) * m_pitch + step.m_column;
   }
 
   // Linked from the last cell in search order backwards, so that each
@@ -112,8 +102,7 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   const std::uint8_t* const letters = m_letters.data();
   auto cell = static_cast<std::uint32_t>(m_gridSize);
   for (std::int32_t column = m_width - 1; column >= 0; --column) {
-    auto offset = static_cast<std::uint32_t>(CellPointer(column, m_height - 1) -
-                                             letters);
+    auto offset = static_cast<std::uint32_t>(CellPointer(column, m_height - 1) - letters);
     for (std::int32_t row = m_height - 1; row >= 0; --row) {
       std::uint32_t& first = m_firstCell[letters[offset]];
       cells[--cell] = {first, offset};
@@ -125,24 +114,20 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
 
 bool CWordLocator::IsFor(const CPuzzle& puzzle) const {
   return puzzle.m_width == m_width && puzzle.m_height == m_height &&
-         puzzle.m_grid.size() == m_gridSize &&
-         puzzle.m_grid.data() == m_source;
+         puzzle.m_grid.size() == m_gridSize && puzzle.m_grid.data() == m_source;
 }
 
-const std::uint8_t* CWordLocator::CellPointer(std::int32_t column,
-                                              std::int32_t row) const {
-  return m_letters.data() + (static_cast<std::ptrdiff_t>(row) + 1) * m_pitch +
-         column + 1;
+const std::uint8_t* CWordLocator::CellPointer(std::int32_t column, std::int32_t row) const {
+  return m_letters.data() + (static_cast<std::ptrdiff_t>(row) + 1) * m_pitch + column + 1;
 }
 
-bool CWordLocator::Fits(std::size_t letters, std::int32_t column,
-                        std::int32_t row, std::size_t direction) const {
+bool CWordLocator::Fits(std::size_t letters, std::int32_t column, std::int32_t row,
+                        std::size_t direction) const {
   const CDirectionStep& step = kDirectionSteps[direction];
   const auto last = static_cast<std::int64_t>(letters) - 1;
   const std::int64_t lastColumn = column + last * step.m_column;
   const std::int64_t lastRow = row + last * step.m_row;
-  return lastColumn >= 0 && lastColumn < m_width && lastRow >= 0 &&
-         lastRow < m_height;
+  return lastColumn >= 0 && lastColumn < m_width && lastRow >= 0 && lastRow < m_height;
 }
 
 bool CWordLocator::TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
@@ -159,11 +144,10 @@ bool CWordLocator::TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
   return true;
 }
 
-CWordLocation CWordLocator::LocationOf(std::uint32_t offset,
-                                       std::size_t direction) const {
+CWordLocation CWordLocator::LocationOf(std::uint32_t offset, std::size_t direction) const {
   const auto pitch = static_cast<std::uint32_t>(m_pitch);
-  return {static_cast<int>(offset % pitch) - 1,
-          static_cast<int>(offset / pitch) - 1, static_cast<int>(direction)};
+  return {static_cast<int>(offset % pitch) - 1, static_cast<int>(offset / pitch) - 1,
+          static_cast<int>(direction)};
 }
 
 // Whether `word`, whose first letter is at `offset`, goes on in direction
@@ -182,28 +166,27 @@ bool CWordLocator::MatchesToward(std::uint32_t offset, std::string_view word,
   if (at[stride] != static_cast<std::uint8_t>(word[1])) return false;
   if constexpr (kHasZero) {
     const CWordLocation start = LocationOf(offset, kDirection);
-    if (!Fits(word.size(), start.m_column, start.m_row, kDirection))
-      return false;
+    if (!Fits(word.size(), start.m_column, start.m_row, kDirection)) return false;
   }
   return TailMatches(at, stride, word, work);
 }
 
 template <bool kHasZero>
-std::optional<CWordLocation> CWordLocator::ScanLetterCells(
-    std::string_view word, std::size_t& tried, std::size_t& work,
-    std::size_t budget, bool& gaveUp) const {
+std::optional<CWordLocation> CWordLocator::ScanLetterCells(std::string_view word,
+                                                           std::size_t& tried, std::size_t& work,
+                                                           std::size_t budget, bool& gaveUp) const {
   std::size_t cells = 0;
-  for (std::uint32_t i = m_firstCell[static_cast<std::uint8_t>(word[0])];
-       i != kNoCell; i = m_cells[i].m_next) {
+  for (std::uint32_t i = m_firstCell[static_cast<std::uint8_t>(word[0])]; i != kNoCell;
+       i = m_cells[i].m_next) {
     const std::uint32_t offset = m_cells[i].m_offset;
     ++cells;
     std::size_t direction = 0;
-    const bool found = [&]<std::size_t... kDirections>(
-                           std::index_sequence<kDirections...>) {
+    const bool found = [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
       return ((MatchesToward<kDirections, kHasZero>(offset, word, work) &&
                ((direction = kDirections), true)) ||
               ...);
-    }(std::make_index_sequence<kDirectionSteps.size()>{});
+    }
+    (std::make_index_sequence<kDirectionSteps.size()>{});
     if (found) {
       tried += cells * kDirectionSteps.size();
       return LocationOf(offset, direction);
@@ -224,31 +207,30 @@ void CWordLocator::Build(CSequenceIndex& index) {
   // cell's column and along the rows from its row. Both are worked out
   // once per column and once per row, which keeps the visits below free
   // of bounds checks.
-  const std::vector<std::uint16_t> columnDirections = DirectionsAlong(
-      m_width, &CDirectionStep::m_column, kKeyLength);
+  const std::vector<std::uint16_t> columnDirections =
+      DirectionsAlong(m_width, &CDirectionStep::m_column, kKeyLength);
   const std::vector<std::uint16_t> rowDirections =
       DirectionsAlong(m_height, &CDirectionStep::m_row, kKeyLength);
   std::size_t starts = 0;
   for (const std::uint16_t fromColumn : columnDirections) {
     for (const std::uint16_t fromRow : rowDirections)
-      starts += static_cast<std::size_t>(std::popcount(
-          static_cast<unsigned>(fromColumn & fromRow & 0xFF)));
+      starts += static_cast<std::size_t>(
+          std::popcount(static_cast<unsigned>(fromColumn & fromRow & 0xFF)));
   }
 
   // About sixteen starts a group keeps the group table small enough to
   // stay in the cache while it is filled; the tags of a group lie side by
   // side and refuse most of its starts without a look at the grid.
-  index.m_hashBits = std::clamp(static_cast<int>(std::bit_width(starts)) - 4,
-                                1, static_cast<int>(8 * kKeyLength));
+  index.m_hashBits =
+      std::clamp(static_cast<int>(std::bit_width(starts)) - 4, 1, static_cast<int>(8 * kKeyLength));
   index.m_groupEnds.assign((std::size_t{1} << index.m_hashBits) + 2, 0);
   index.m_ranks.resize(starts);
   index.m_tags.resize(starts);
 
   // Everything the visits read is copied in, so that no store into the
   // index can stand for a change of it.
-  const auto forEachStart = [columns = columnDirections.data(),
-                             rows = rowDirections.data(), width = m_width,
-                             height = m_height, pitch = m_pitch,
+  const auto forEachStart = [columns = columnDirections.data(), rows = rowDirections.data(),
+                             width = m_width, height = m_height, pitch = m_pitch,
                              rowBits = m_rowBits, first = CellPointer(0, 0),
                              strides = m_strides](auto&& visit) {
     for (std::int32_t column = 0; column < width; ++column) {
@@ -257,8 +239,7 @@ void CWordLocator::Build(CSequenceIndex& index) {
       auto rank = static_cast<std::uint32_t>(column) << rowBits << 3;
       for (std::int32_t row = 0; row < height; ++row, at += pitch, rank += 8) {
         const unsigned fitting = fromColumn & rows[row];
-        for (unsigned directions = fitting & 0xFF; directions != 0;
-             directions &= directions - 1) {
+        for (unsigned directions = fitting & 0xFF; directions != 0; directions &= directions - 1) {
           const auto d = static_cast<unsigned>(std::countr_zero(directions));
           visit(at, strides[d], rank | d, (fitting >> 8 >> d & 1u) != 0);
         }
@@ -273,33 +254,26 @@ void CWordLocator::Build(CSequenceIndex& index) {
   // start at the slot one ahead, leaves group g at [ends[g], ends[g + 1]),
   // its starts in the order they were visited: search order.
   std::uint32_t* const ends = index.m_groupEnds.data();
-  forEachStart([ends, groupOf](const std::uint8_t* at, std::ptrdiff_t stride,
-                               std::uint32_t, bool) {
+  forEachStart([ends, groupOf](const std::uint8_t* at, std::ptrdiff_t stride, std::uint32_t, bool) {
     ++ends[groupOf(at, stride) + 2];
   });
-  for (std::size_t g = 2; g < index.m_groupEnds.size(); ++g)
-    ends[g] += ends[g - 1];
+  for (std::size_t g = 2; g < index.m_groupEnds.size(); ++g) ends[g] += ends[g - 1];
   std::uint32_t* const ranks = index.m_ranks.data();
   std::uint8_t* const tags = index.m_tags.data();
-  forEachStart([ends, ranks, tags, groupOf](const std::uint8_t* at,
-                                           std::ptrdiff_t stride,
-                                           std::uint32_t rank, bool tagged) {
+  forEachStart([ends, ranks, tags, groupOf](const std::uint8_t* at, std::ptrdiff_t stride,
+                                            std::uint32_t rank, bool tagged) {
     const std::uint32_t slot = ends[groupOf(at, stride) + 1]++;
     ranks[slot] = rank;
-    tags[slot] = tagged ? at[static_cast<std::ptrdiff_t>(kKeyLength) * stride]
-                        : std::uint8_t{0};
+    tags[slot] = tagged ? at[static_cast<std::ptrdiff_t>(kKeyLength) * stride] : std::uint8_t{0};
   });
   index.m_built = true;
 }
 
 template <std::size_t kKeyLength>
 std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
-                                                  std::string_view word,
-                                                  std::size_t& work,
-                                                  std::size_t budget,
-                                                  bool& gaveUp) const {
-  const std::uint32_t group =
-      GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
+                                                  std::string_view word, std::size_t& work,
+                                                  std::size_t budget, bool& gaveUp) const {
+  const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
   const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
   const auto tryStart = [&](std::size_t slot) -> std::optional<CWordLocation> {
     const std::uint32_t rank = index.m_ranks[slot];
@@ -308,8 +282,7 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
     const auto column = static_cast<std::int32_t>(rank >> 3 >> m_rowBits);
     const std::uint8_t* at = CellPointer(column, row);
     ++work;
-    if (*at == static_cast<std::uint8_t>(word[0]) &&
-        Fits(word.size(), column, row, direction) &&
+    if (*at == static_cast<std::uint8_t>(word[0]) && Fits(word.size(), column, row, direction) &&
         TailMatches(at, m_strides[direction], word, work))
       return CWordLocation{column, row, static_cast<int>(direction)};
     return std::nullopt;
@@ -347,8 +320,7 @@ std::optional<CWordLocation> CWordLocator::FromSortedStarts(std::string_view wor
   if (!rank) return std::nullopt;
   const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
   return CWordLocation{static_cast<int>(*rank >> 3 >> m_rowBits),
-                       static_cast<int>((*rank >> 3) & rowMask),
-                       static_cast<int>(*rank & 7)};
+                       static_cast<int>((*rank >> 3) & rowMask), static_cast<int>(*rank & 7)};
 }
 
 std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
@@ -495,8 +467,8 @@ std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view wor
   // The cells are linked in search order and numbered by it, so the chain
   // of the first letter can be entered at the first place's cell: no start
   // before it reads the word.
-  for (auto i = static_cast<std::uint32_t>(first.m_column * m_height + first.m_row);
-       i != kNoCell; i = m_cells[i].m_next) {
+  for (auto i = static_cast<std::uint32_t>(first.m_column * m_height + first.m_row); i != kNoCell;
+       i = m_cells[i].m_next) {
     const std::uint32_t offset = m_cells[i].m_offset;
     const std::uint8_t* at = m_letters.data() + offset;
     for (std::size_t d = 0; d < m_strides.size(); ++d) {

@@ -69,16 +69,14 @@ class CWordLocator {
 
   // Whether the starts of sequences of `keyLength` letters (2 or 3) are
   // indexed yet, so that tests can tell which way a word was found.
-  bool HasSequenceIndex(std::size_t keyLength) const {
-    return m_sequences[keyLength - 2].m_built;
-  }
+  bool HasSequenceIndex(std::size_t keyLength) const { return m_sequences[keyLength - 2].m_built; }
   bool HasSortedStarts() const { return m_suffixes.Built(); }
 
  private:
   // A cell in the chain of the cells of its letter, which runs in search
   // order.
   struct CCellLink {
-    std::uint32_t m_next;  // by search order, column * height + row
+    std::uint32_t m_next;    // by search order, column * height + row
     std::uint32_t m_offset;  // in m_letters
   };
   // The starts from which the grid reads at least a key's length of
@@ -102,35 +100,30 @@ class CWordLocator {
   const std::uint8_t* CellPointer(std::int32_t column, std::int32_t row) const;
   bool Fits(std::size_t letters, std::int32_t column, std::int32_t row,
             std::size_t direction) const;
-  static bool TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
-                          std::string_view word, std::size_t& work);
+  static bool TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride, std::string_view word,
+                          std::size_t& work);
   CWordLocation LocationOf(std::uint32_t offset, std::size_t direction) const;
   template <std::size_t kDirection, bool kHasZero>
-  bool MatchesToward(std::uint32_t offset, std::string_view word,
-                     std::size_t& work) const;
+  bool MatchesToward(std::uint32_t offset, std::string_view word, std::size_t& work) const;
   // The two ways of trying starts add what they cost to `work` and give
   // up, setting `gaveUp`, once it passes `budget`.
   template <bool kHasZero>
-  std::optional<CWordLocation> ScanLetterCells(std::string_view word,
-                                               std::size_t& tried,
-                                               std::size_t& work,
-                                               std::size_t budget,
+  std::optional<CWordLocation> ScanLetterCells(std::string_view word, std::size_t& tried,
+                                               std::size_t& work, std::size_t budget,
                                                bool& gaveUp) const;
   template <std::size_t kKeyLength>
   void Build(CSequenceIndex& index);
   template <std::size_t kKeyLength>
-  std::optional<CWordLocation> LookUp(const CSequenceIndex& index,
-                                      std::string_view word, std::size_t& work,
-                                      std::size_t budget, bool& gaveUp) const;
+  std::optional<CWordLocation> LookUp(const CSequenceIndex& index, std::string_view word,
+                                      std::size_t& work, std::size_t budget, bool& gaveUp) const;
   std::optional<CWordLocation> FromSortedStarts(std::string_view word) const;
   std::size_t CountStarts(std::string_view word, const CWordLocation& first);
   template <std::size_t kKeyLength>
   std::size_t CountInGroup(const CSequenceIndex& index, std::string_view word,
                            const CWordLocation& first);
   // None once trying has cost more than `budget`.
-  std::optional<std::size_t> CountAtLetterCells(std::string_view word,
-                                                const CWordLocation& first, bool hasZero,
-                                                std::size_t budget);
+  std::optional<std::size_t> CountAtLetterCells(std::string_view word, const CWordLocation& first,
+                                                bool hasZero, std::size_t budget);
   std::size_t CountCellsOf(std::uint8_t letter) const;
 
   // The puzzle's own grid storage, by which IsFor knows it.

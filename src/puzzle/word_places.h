@@ -14,5 +14,4 @@
 // letter) is counted once for the cells it lies on, not once per reading.
 // An empty word has one place in a grid with cells. Bytes compare exactly.
 // Requires a complete grid (m_width x m_height letters).
-std::size_t CountPlaces(const CPuzzle& grid, std::string_view word,
-                        std::size_t limit);
+std::size_t CountPlaces(const CPuzzle& grid, std::string_view word, std::size_t limit);

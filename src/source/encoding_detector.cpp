@@ -53,7 +53,6 @@ void CEncodingDetector::Decode(std::uint8_t byte) {
 
 CSourceEncoding CEncodingDetector::Verdict() const {
   if (m_byteOrderMark) return CSourceEncoding::kUtf8;
-  if (m_invalid || m_decoder.InSequence() || !m_multiByte)
-    return CSourceEncoding::kPalmLatin;
+  if (m_invalid || m_decoder.InSequence() || !m_multiByte) return CSourceEncoding::kPalmLatin;
   return CSourceEncoding::kUtf8;
 }

@@ -4,8 +4,7 @@
 
 namespace {
 
-std::optional<std::string> ReadQuoted(std::optional<std::string_view> rest,
-                                      std::size_t capacity) {
+std::optional<std::string> ReadQuoted(std::optional<std::string_view> rest, std::size_t capacity) {
   std::string argument;
   if (!rest || !ParseQuotedArgument(*rest, argument, capacity)) return std::nullopt;
   return argument;

@@ -14,8 +14,7 @@ constexpr std::uint8_t kEndOfFile = 0x1A;
 
 }  // namespace
 
-CLineReader::CLineReader(CByteStream& stream)
-    : m_stream(stream), m_buffer(kChunkSize) {}
+CLineReader::CLineReader(CByteStream& stream) : m_stream(stream), m_buffer(kChunkSize) {}
 
 // Up to `capacity` further bytes of the stream; 0 at the source's end,
 // which a byte 0x1A marks as well as the stream's end.
@@ -46,8 +45,7 @@ bool CLineReader::Fill() {
   const std::size_t got = ReadStream(m_buffer.data() + m_end, m_buffer.size() - m_end);
   const std::span<const std::uint8_t> fresh(m_buffer.data() + m_end, got);
   m_end += got;
-  if (!m_mayHoldNul && std::memchr(fresh.data(), '\0', got) != nullptr)
-    m_mayHoldNul = true;
+  if (!m_mayHoldNul && std::memchr(fresh.data(), '\0', got) != nullptr) m_mayHoldNul = true;
   if (m_verdictPending && !m_mayHoldHigh && CountLeadingAscii(fresh.data(), got) < got) {
     m_mayHoldHigh = true;
     UpdateHoldBack();
@@ -99,8 +97,7 @@ void CLineReader::ReadAheadAndReturn(CLineSorter& sorter) {
     std::size_t got = m_stream.Read(ahead.data(), ahead.size());
     const void* stop = std::memchr(ahead.data(), kEndOfFile, got);
     if (stop != nullptr)
-      got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) -
-                                     ahead.data());
+      got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - ahead.data());
     sorter.Take({ahead.data(), got});
     if (got == 0 || stop != nullptr || sorter.Done()) break;
   }
@@ -141,8 +138,7 @@ bool CLineReader::ServeKept(std::span<char> storage, CLineFacts& facts) {
     ++m_kept.m_next;
     if (!line.m_isLine) continue;
     // Copied out, so that the store can go once its last line is out.
-    const std::size_t size =
-        std::min({line.m_stored, line.m_length, storage.size()});
+    const std::size_t size = std::min({line.m_stored, line.m_length, storage.size()});
     std::memcpy(storage.data(), m_kept.m_bytes.data() + line.m_offset, size);
     facts.m_text = storage.first(size);
     facts.m_length = line.m_length;
@@ -167,8 +163,7 @@ void CLineReader::SkipByteOrderMark() {
   }
   const std::size_t have = m_end - m_begin;
   if (have >= sizeof kByteOrderMark &&
-      std::memcmp(m_buffer.data() + m_begin, kByteOrderMark,
-                  sizeof kByteOrderMark) == 0) {
+      std::memcmp(m_buffer.data() + m_begin, kByteOrderMark, sizeof kByteOrderMark) == 0) {
     m_begin += sizeof kByteOrderMark;
     m_byteOrderMark = true;
   }
@@ -204,10 +199,8 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
   for (;;) {
     char* start = reinterpret_cast<char*>(m_buffer.data()) + m_begin;
     const std::size_t available = m_end - m_begin;
-    if (const void* lineFeed =
-            std::memchr(start + searched, '\n', available - searched)) {
-      const auto length =
-          static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+    if (const void* lineFeed = std::memchr(start + searched, '\n', available - searched)) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
       TakeWholeLine({start, length}, storage.size(), facts);
       m_begin += length + 1;
       LookAtWholeLine({start, length}, true, storage, facts);
@@ -233,8 +226,7 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
   if (m_verdictPending) {
     CEncodingDetector detector;
     detector.PassAscii(1);
-    if (ReadLongLine(storage, facts, &detector) && NeedsVerdict(facts))
-      JudgeFrom(detector);
+    if (ReadLongLine(storage, facts, &detector) && NeedsVerdict(facts)) JudgeFrom(detector);
   } else {
     ReadLongLine(storage, facts, nullptr);
   }
@@ -268,7 +260,7 @@ bool CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts,
                                CEncodingDetector* detector) {
   facts = CLineFacts{};
   bool high = false;
-  std::size_t total = 0;       // bytes of the line seen so far, LF excluded
+  std::size_t total = 0;  // bytes of the line seen so far, LF excluded
   std::size_t stored = 0;
   std::size_t contentEnd = 0;  // just behind the last byte that is no control
   bool seenVisible = false;
@@ -278,9 +270,7 @@ bool CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts,
     const std::size_t available = m_end - m_begin;
     const void* lineFeed = std::memchr(start, '\n', available);
     const std::size_t segment =
-        lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) -
-                                            start)
-                 : available;
+        lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) : available;
 
     const std::size_t room = storage.size() - stored;
     const std::size_t copied = std::min(room, segment);

@@ -62,8 +62,7 @@ class CLineReader {
     if (m_started && !m_skipRestOfLine && !m_holdBack && m_begin < m_end) {
       char* start = reinterpret_cast<char*>(m_buffer.data()) + m_begin;
       if (const void* lineFeed = std::memchr(start, '\n', m_end - m_begin)) {
-        const auto length =
-            static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+        const auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
         TakeWholeLine({start, length}, storage.size(), facts);
         m_begin += length + 1;
         return true;
@@ -90,24 +89,19 @@ class CLineReader {
   bool Fill();
   void SkipByteOrderMark();
   void SkipRestOfLine();
-  bool ReadLongLine(std::span<char> storage, CLineFacts& facts,
-                    CEncodingDetector* detector);
-  void LookAtWholeLine(std::span<const char> line, bool lineFeed,
-                       std::span<char> storage, CLineFacts& facts);
+  bool ReadLongLine(std::span<char> storage, CLineFacts& facts, CEncodingDetector* detector);
+  void LookAtWholeLine(std::span<const char> line, bool lineFeed, std::span<char> storage,
+                       CLineFacts& facts);
   bool ReadLineSlowly(std::span<char> storage, CLineFacts& facts);
   static bool NeedsVerdict(const CLineFacts& facts) {
     return !facts.m_blankOrComment && !facts.m_hasNul;
   }
-  void UpdateHoldBack() {
-    m_holdBack = m_kept.m_next < m_kept.m_lines.size() || m_mayHoldHigh;
-  }
+  void UpdateHoldBack() { m_holdBack = m_kept.m_next < m_kept.m_lines.size() || m_mayHoldHigh; }
 
   // The facts of a line that lies whole in the buffer at `line`, LF
   // excluded.
-  void TakeWholeLine(std::span<char> line, std::size_t capacity,
-                     CLineFacts& facts) const {
-    facts.m_hasNul =
-        m_mayHoldNul && std::memchr(line.data(), '\0', line.size()) != nullptr;
+  void TakeWholeLine(std::span<char> line, std::size_t capacity, CLineFacts& facts) const {
+    facts.m_hasNul = m_mayHoldNul && std::memchr(line.data(), '\0', line.size()) != nullptr;
     const std::string_view text(line.data(), line.size());
     facts.m_blankOrComment = IsBlankOrComment(text);
     facts.m_length = CutTrailingControl(text).size();

@@ -39,9 +39,10 @@ void CLineSorter::EndOfSource() {
 }
 
 void CLineSorter::TakeSegment(std::span<const std::uint8_t> segment) {
-  const auto* nul = m_nulSeen ? nullptr
-                              : static_cast<const std::uint8_t*>(
-                                    std::memchr(segment.data(), '\0', segment.size()));
+  const auto* nul =
+      m_nulSeen
+          ? nullptr
+          : static_cast<const std::uint8_t*>(std::memchr(segment.data(), '\0', segment.size()));
   std::size_t feedFrom = 0;
   if (m_state == CState::kLeading) {
     const auto visible = std::find_if(segment.begin(), segment.end(), [](std::uint8_t octet) {

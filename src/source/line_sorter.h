@@ -49,8 +49,7 @@ struct CKeptLines {
 class CLineSorter {
  public:
   // Starts at the beginning of a line; `kept` may be null.
-  CLineSorter(CEncodingDetector& detector, CKeptLines* kept)
-      : m_detector(detector), m_kept(kept) {}
+  CLineSorter(CEncodingDetector& detector, CKeptLines* kept) : m_detector(detector), m_kept(kept) {}
 
   // Takes the next bytes of the source and returns how many it used: all
   // of them until it is done. Without a store it is done as soon as the

@@ -107,15 +107,14 @@ CUtf8Conversion ConvertUtf8ToPalmLatin(std::span<char> text, bool cutShort) {
       }
     }
   }
-  if (decoder.InSequence() && !cutShort)
-    result.m_fault = CConversionFault::kInvalid;
+  if (decoder.InSequence() && !cutShort) result.m_fault = CConversionFault::kInvalid;
   return result;
 }
 
 CUtf8Conversion ConvertUtf8ToPalmLatin(std::string& text, bool cutShort) {
   std::string converted = text;
-  const CUtf8Conversion result = ConvertUtf8ToPalmLatin(
-      std::span<char>(converted.data(), converted.size()), cutShort);
+  const CUtf8Conversion result =
+      ConvertUtf8ToPalmLatin(std::span<char>(converted.data(), converted.size()), cutShort);
   if (result.m_fault == CConversionFault::kNone) {
     converted.resize(result.m_length);
     text = std::move(converted);
@@ -124,20 +123,16 @@ CUtf8Conversion ConvertUtf8ToPalmLatin(std::string& text, bool cutShort) {
 }
 
 std::string DescribeConversionFault(const CUtf8Conversion& conversion) {
-  if (conversion.m_fault == CConversionFault::kInvalid)
-    return std::string(kInvalidUtf8);
+  if (conversion.m_fault == CConversionFault::kInvalid) return std::string(kInvalidUtf8);
   char number[16];
-  std::snprintf(number, sizeof number, "%04X",
-                static_cast<unsigned>(conversion.m_character));
-  return std::string("Character U+") + number +
-         " cannot be shown on the handheld!";
+  std::snprintf(number, sizeof number, "%04X", static_cast<unsigned>(conversion.m_character));
+  return std::string("Character U+") + number + " cannot be shown on the handheld!";
 }
 
 std::string PalmLatinToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text)
-    AppendUtf8(out, PalmLatinToUnicode(static_cast<std::uint8_t>(c)));
+  for (const char c : text) AppendUtf8(out, PalmLatinToUnicode(static_cast<std::uint8_t>(c)));
   return out;
 }
 
@@ -147,8 +142,7 @@ bool IsMultiByteUtf8(std::string_view text, bool cutShort) {
   for (const char c : text) {
     const auto step = decoder.Step(static_cast<std::uint8_t>(c));
     if (step == CUtf8Decoder::CStep::kInvalid) return false;
-    if (step == CUtf8Decoder::CStep::kCharacter && decoder.WasMultiByte())
-      multiByte = true;
+    if (step == CUtf8Decoder::CStep::kCharacter && decoder.WasMultiByte()) multiByte = true;
   }
   if (decoder.InSequence()) return cutShort;
   return multiByte;

@@ -38,7 +38,8 @@ constexpr CCaseTables BuildTables() {
   }
   for (const CPartnerRange& range : kPartners) {
     for (unsigned upper = range.m_upperFirst; upper <= range.m_upperLast; ++upper) {
-      const auto lower = static_cast<std::uint8_t>(range.m_lowerFirst + (upper - range.m_upperFirst));
+      const auto lower =
+          static_cast<std::uint8_t>(range.m_lowerFirst + (upper - range.m_upperFirst));
       tables.m_lower[upper] = lower;
       tables.m_upper[lower] = static_cast<std::uint8_t>(upper);
     }

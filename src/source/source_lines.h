@@ -43,8 +43,7 @@ class CLineSource {
 
 class CSourceLines final : public CLineSource {
  public:
-  explicit CSourceLines(CByteStream& stream)
-      : m_reader(std::make_unique<CLineReader>(stream)) {}
+  explicit CSourceLines(CByteStream& stream) : m_reader(std::make_unique<CLineReader>(stream)) {}
 
   CLineStatus Next() override;
   std::string_view Line() const override { return {m_text, m_length}; }

@@ -19,8 +19,7 @@ std::string ShowControlBytes(std::string_view text) {
   return shown;
 }
 
-std::optional<std::size_t> ParseQuotedArgument(std::string_view text,
-                                               std::string& destination,
+std::optional<std::size_t> ParseQuotedArgument(std::string_view text, std::string& destination,
                                                std::size_t capacity) {
   const std::size_t open = text.size() - TrimLeft(text).size();
   if (open >= text.size() || text[open] != '"') return std::nullopt;

@@ -24,9 +24,7 @@ inline bool IsBlank(char c) {
   return octet >= 0x01 && octet <= 0x20;
 }
 
-inline bool IsVisible(char c) {
-  return static_cast<unsigned char>(c) > 0x20;
-}
+inline bool IsVisible(char c) { return static_cast<unsigned char>(c) > 0x20; }
 
 // True when `text` has no visible character or its first one is ';'.
 inline bool IsBlankOrComment(std::string_view text) {
@@ -64,6 +62,5 @@ inline std::string_view CutTrailingControl(std::string_view text) {
 // behind the closing quote. Returns none, leaving `destination` as it was,
 // when the first byte after the blanks is no double quote or the closing
 // quote is missing.
-std::optional<std::size_t> ParseQuotedArgument(std::string_view text,
-                                               std::string& destination,
+std::optional<std::size_t> ParseQuotedArgument(std::string_view text, std::string& destination,
                                                std::size_t capacity);

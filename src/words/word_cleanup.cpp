@@ -23,14 +23,11 @@ std::string_view ConvertAndStrip(std::string_view trimmed, CCaseMode caseMode,
                                  std::string_view stripSet, std::string& scratch) {
   scratch.assign(trimmed);
   for (char& c : scratch) c = ConvertCase(c, caseMode);
-  std::erase_if(scratch, [stripSet](char c) {
-    return stripSet.find(c) != std::string_view::npos;
-  });
+  std::erase_if(scratch, [stripSet](char c) { return stripSet.find(c) != std::string_view::npos; });
   return scratch;
 }
 
-std::string CleanWord(std::string_view wordPart, CCaseMode caseMode,
-                      std::string_view stripSet) {
+std::string CleanWord(std::string_view wordPart, CCaseMode caseMode, std::string_view stripSet) {
   std::string scratch;
   return std::string(CleanWord(wordPart, caseMode, stripSet, scratch));
 }

@@ -24,13 +24,11 @@ std::string_view ConvertAndStrip(std::string_view trimmed, CCaseMode caseMode,
 // word; either way it is valid until both change.
 // Inline, as it runs for every word line: most convert nothing.
 inline std::string_view CleanWord(std::string_view wordPart, CCaseMode caseMode,
-                                  std::string_view stripSet,
-                                  std::string& scratch) {
+                                  std::string_view stripSet, std::string& scratch) {
   const std::string_view trimmed = TrimRight(TrimLeft(wordPart));
   if (caseMode == CCaseMode::kKeep && stripSet.empty()) return trimmed;
   return ConvertAndStrip(trimmed, caseMode, stripSet, scratch);
 }
 
 // The same, as a string of its own.
-std::string CleanWord(std::string_view wordPart, CCaseMode caseMode,
-                      std::string_view stripSet);
+std::string CleanWord(std::string_view wordPart, CCaseMode caseMode, std::string_view stripSet);

@@ -19,7 +19,7 @@ CParsed Parse(const std::string& commandLine) {
   const CCommandLine parsed = ParseCommandLine(commandLine);
   const COptions& options = parsed.m_options;
   return {parsed.m_error.empty(), options.m_sourcePath, options.m_title,
-          options.m_silent, options.m_caseMode, options.m_stripSet};
+          options.m_silent,       options.m_caseMode,   options.m_stripSet};
 }
 
 constexpr auto kKeep = CCaseMode::kKeep;
@@ -81,18 +81,18 @@ TEST(CommandLine, TitleIsCutTo79BytesBeforeTheExtension) {
 }
 
 TEST(CommandLine, InvalidCaseModifierStopsTheParse) {
-  struct Case { std::string line; bool silent; };
+  struct Case {
+    std::string line;
+    bool silent;
+  };
   const Case cases[] = {
-      {"words.txt -wx", false},
-      {"words.txt -w u", false},
-      {"words.txt -wx -s", false},
-      {"words.txt -s -wx", true},
-      {"-s words.txt", false},
+      {"words.txt -wx", false},   {"words.txt -w u", false}, {"words.txt -wx -s", false},
+      {"words.txt -s -wx", true}, {"-s words.txt", false},
   };
   for (const auto& c : cases) {
     const CCommandLine parsed = ParseCommandLine(c.line);
-    EXPECT_EQ("Invalid character case modifier, use -wu[pper] or -wl[ower]!",
-              parsed.m_error) << c.line;
+    EXPECT_EQ("Invalid character case modifier, use -wu[pper] or -wl[ower]!", parsed.m_error)
+        << c.line;
     EXPECT_EQ(c.silent, parsed.m_options.m_silent) << c.line;
   }
 }
@@ -174,9 +174,9 @@ TEST(CommandLine, OnlyASoleHelpOrVersionIsAnInformationRequest) {
 TEST(CommandLine, HelpShowsHowToWriteASource) {
   const std::vector<const char*> help = {"--help"};
   const std::string usage = *InformationRequest(help);
-  for (const char* part : {"#title", "#Info", "#puzzle ", "#puzzle_words", "#puzzle_end",
-                           "#words", "-r<chars>", "-wu", "-wl", "-s ", "--check",
-                           "Example:", "README.md", "FILE:LINE: error: TEXT"})
+  for (const char* part :
+       {"#title", "#Info", "#puzzle ", "#puzzle_words", "#puzzle_end", "#words", "-r<chars>", "-wu",
+        "-wl", "-s ", "--check", "Example:", "README.md", "FILE:LINE: error: TEXT"})
     EXPECT_NE(std::string::npos, usage.find(part)) << part;
 }
 
@@ -193,7 +193,9 @@ TEST(CommandLine, UnknownOptionsAreWarnedAbout) {
       {{"w.txt", "-WU"}, {"Unknown option \"-WU\" ignored."}, false, ""},
       {{"w.txt", "-x", "/R", "S"},
        {"Unknown option \"-x\" ignored.", "Unknown option \"/R\" ignored.",
-        "Unknown option \"S\" ignored."}, false, ""},
+        "Unknown option \"S\" ignored."},
+       false,
+       ""},
       {{"w.txt", "--dry-run"}, {"Unknown option \"--dry-run\" ignored."}, false, ""},
       {{"w.txt", "--help"}, {"Unknown option \"--help\" ignored."}, false, ""},
       {{"w.txt", "--check"}, {}, true, ""},

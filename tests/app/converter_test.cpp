@@ -8,25 +8,43 @@
 #include "support/recording_console.h"
 #include "support/scratch_dir.h"
 
-
 TEST(Converter, DirectiveAndHeaderErrors) {
   ExpectRefusals({
-      {"a word as the first line", "; c\n\ndog\n", "source.txt:3: error: Unknown directive. \"dog\" is none of #title, #Info, #puzzle, #words."},
-      {"a lone visible character", "x\n", "source.txt:1: error: Unknown directive. \"x\" is none of #title, #Info, #puzzle, #words."},
-      {"keyword in the wrong case", "#info \"x\"\n", "source.txt:1: error: Unknown directive. \"#info\" is none of #title, #Info, #puzzle, #words."},
-      {"keyword with more behind", "#titles \"x\"\n", "source.txt:1: error: Unknown directive. \"#titles\" is none of #title, #Info, #puzzle, #words."},
-      {"tab before the keyword", "\t#title \"x\"\n", "source.txt:1: error: Unknown directive. \"\\x09#title\" is none of #title, #Info, #puzzle, #words."},
-      {"tab behind the keyword", "#title\t\"x\"\n", "source.txt:1: error: Unknown directive. \"#title\\x09\"x\"\" is none of #title, #Info, #puzzle, #words."},
-      {"section marker outside a section", "#puzzle_end\n", "source.txt:1: error: Unknown directive. \"#puzzle_end\" is none of #title, #Info, #puzzle, #words."},
+      {"a word as the first line", "; c\n\ndog\n",
+       "source.txt:3: error: Unknown directive. \"dog\" is none of #title, #Info, #puzzle, "
+       "#words."},
+      {"a lone visible character", "x\n",
+       "source.txt:1: error: Unknown directive. \"x\" is none of #title, #Info, #puzzle, #words."},
+      {"keyword in the wrong case", "#info \"x\"\n",
+       "source.txt:1: error: Unknown directive. \"#info\" is none of #title, #Info, #puzzle, "
+       "#words."},
+      {"keyword with more behind", "#titles \"x\"\n",
+       "source.txt:1: error: Unknown directive. \"#titles\" is none of #title, #Info, #puzzle, "
+       "#words."},
+      {"tab before the keyword", "\t#title \"x\"\n",
+       "source.txt:1: error: Unknown directive. \"\\x09#title\" is none of #title, #Info, #puzzle, "
+       "#words."},
+      {"tab behind the keyword", "#title\t\"x\"\n",
+       "source.txt:1: error: Unknown directive. \"#title\\x09\"x\"\" is none of #title, #Info, "
+       "#puzzle, #words."},
+      {"section marker outside a section", "#puzzle_end\n",
+       "source.txt:1: error: Unknown directive. \"#puzzle_end\" is none of #title, #Info, #puzzle, "
+       "#words."},
       {"title alone", "#title\n", "source.txt:1: error: Incorrect title! Format: #title \"title\""},
-      {"title with spaces only", "\n#title   \n", "source.txt:2: error: Incorrect title! Format: #title \"title\""},
-      {"title without quotes", "#title Zoo\n", "source.txt:1: error: Incorrect title! Format: #title \"title\""},
-      {"title without closing quote", "#title \"Zoo\n", "source.txt:1: error: Incorrect title! Format: #title \"title\""},
-      {"info without opening quote", "#Info Zoo\"\n", "source.txt:1: error: Incorrect Info! Format: #Info \"Info\""},
+      {"title with spaces only", "\n#title   \n",
+       "source.txt:2: error: Incorrect title! Format: #title \"title\""},
+      {"title without quotes", "#title Zoo\n",
+       "source.txt:1: error: Incorrect title! Format: #title \"title\""},
+      {"title without closing quote", "#title \"Zoo\n",
+       "source.txt:1: error: Incorrect title! Format: #title \"title\""},
+      {"info without opening quote", "#Info Zoo\"\n",
+       "source.txt:1: error: Incorrect Info! Format: #Info \"Info\""},
       {"info alone", "#Info\n", "source.txt:1: error: Incorrect Info! Format: #Info \"Info\""},
-      {"nothing to write", "; only\n#title \"x\"\n#Info \"y\"\n\n", "source.txt:4: error: File should contain either puzzles or words!"},
+      {"nothing to write", "; only\n#title \"x\"\n#Info \"y\"\n\n",
+       "source.txt:4: error: File should contain either puzzles or words!"},
       {"empty file", "", "source.txt:0: error: File should contain either puzzles or words!"},
-      {"word section without words", "#words\n; none\n  \n", "source.txt:3: error: File should contain either puzzles or words!"},
+      {"word section without words", "#words\n; none\n  \n",
+       "source.txt:3: error: File should contain either puzzles or words!"},
   });
 }
 
@@ -40,8 +58,10 @@ TEST(Converter, LinesThatCannotBeTaken) {
        "source.txt:2: error: Line is longer than 511 characters!"},
       {"long line counts once", "#words\n" + std::string(600, 'x') + "\nab\n",
        "source.txt:2: error: Line is longer than 511 characters!"},
-      {"blank word part", "#words\n  \ttext\n", "source.txt:2: error: Word is empty after clean-up!"},
-      {"line starting with a tab", "#words\nab\n\ttext\n", "source.txt:3: error: Word is empty after clean-up!"},
+      {"blank word part", "#words\n  \ttext\n",
+       "source.txt:2: error: Word is empty after clean-up!"},
+      {"line starting with a tab", "#words\nab\n\ttext\n",
+       "source.txt:3: error: Word is empty after clean-up!"},
   });
 }
 
@@ -56,9 +76,8 @@ TEST(Converter, LongLinesThatAreFineStillConvert) {
   CScratchDir dir;
   // 511 visible bytes are the most a line may hold; trailing control bytes
   // and any length of blank or comment line do not count.
-  const std::string source = "; " + std::string(5000, 'c') + "\n" +
-                             std::string(3000, ' ') + "\n#words\n" +
-                             std::string(511, 'x') + "\t\t\t\r\n";
+  const std::string source = "; " + std::string(5000, 'c') + "\n" + std::string(3000, ' ') +
+                             "\n#words\n" + std::string(511, 'x') + "\t\t\t\r\n";
   const CConversion run = Convert(dir, source);
   EXPECT_EQ(0, run.m_status) << run.Last();
   const std::string file = dir.Read("source.pdb");
@@ -71,7 +90,10 @@ TEST(Converter, LineNumbersDoNotWrap) {
   CScratchDir dir;
   const std::string source = std::string(70000, '\n') + "oops\n";
   const CConversion run = Convert(dir, source);
-  EXPECT_EQ("source.txt:70001: error: Unknown directive. \"oops\" is none of #title, #Info, #puzzle, #words.", run.Last());
+  EXPECT_EQ(
+      "source.txt:70001: error: Unknown directive. \"oops\" is none of #title, #Info, #puzzle, "
+      "#words.",
+      run.Last());
 }
 
 TEST(Converter, TheWord65536IsRefused) {
@@ -97,7 +119,10 @@ TEST(Converter, OutcomeLines) {
       {"success", "#words\ndog\n", "", 0, {"Plexary: Completed successfully!"}},
       {"silent success", "#words\ndog\n", "-s", 0, {}},
       {"silent failure", "dog\n", "-s", 1, {}},
-      {"case option error", "#words\ndog\n", "-wx", 1,
+      {"case option error",
+       "#words\ndog\n",
+       "-wx",
+       1,
        {"plexary: error: Invalid character case modifier, use -wu[pper] or -wl[ower]!"}},
       {"case option error after -s", "#words\ndog\n", "-s -wx", 1, {}},
   };
@@ -110,13 +135,18 @@ TEST(Converter, OutcomeLines) {
 }
 
 TEST(Converter, MissingSourceIsReportedAtLineZero) {
-  struct Case { const char* commandLine; const char* shown; };
+  struct Case {
+    const char* commandLine;
+    const char* shown;
+  };
   const Case cases[] = {
-      {"missing.txt", "plexary: error: Couldn't find the source file! \"missing.txt\" does not exist."},
+      {"missing.txt",
+       "plexary: error: Couldn't find the source file! \"missing.txt\" does not exist."},
       {"   ", "plexary: error: Couldn't find the source file! The command line names none."},
       {"\"\"", "plexary: error: Couldn't find the source file! The command line names none."},
-      {"-s", "plexary: error: Couldn't find the source file! \"-s\" does not exist. "
-             "Options come after the source; plexary --help shows them."},
+      {"-s",
+       "plexary: error: Couldn't find the source file! \"-s\" does not exist. "
+       "Options come after the source; plexary --help shows them."},
       {".", "plexary: error: Couldn't find the source file! \".\" is a directory."},
   };
   for (const auto& c : cases) {
@@ -126,7 +156,8 @@ TEST(Converter, MissingSourceIsReportedAtLineZero) {
     EXPECT_EQ(1, converter.Run(c.commandLine)) << c.commandLine;
     EXPECT_EQ(std::vector<std::string>{c.shown}, console.m_shown) << c.commandLine;
     EXPECT_EQ(std::vector<std::string>{std::string("Error: Error in line 0: ") + (c.shown + 16)},
-              console.m_boxes) << c.commandLine;
+              console.m_boxes)
+        << c.commandLine;
   }
 }
 
@@ -153,7 +184,10 @@ TEST(Converter, ACommandLineTitleKeepsItsDirectory) {
 }
 
 TEST(Converter, ASourceTitleNeverPicksADirectory) {
-  struct Case { std::string title; std::string file; };
+  struct Case {
+    std::string title;
+    std::string file;
+  };
   const Case cases[] = {
       {"../escape", ".._escape.pdb"},
       {"/tmp/abs", "_tmp_abs.pdb"},
@@ -179,14 +213,12 @@ TEST(Converter, OutputThatWouldReplaceTheSourceIsRefused) {
   const std::string source = "#words\nabc\n";
   const CConversion run = Convert(dir, source, "", "words.pdb");
   EXPECT_EQ(1, run.m_status);
-  EXPECT_EQ("words.pdb:2: error: The output file would overwrite the source file!",
-            run.Last());
+  EXPECT_EQ("words.pdb:2: error: The output file would overwrite the source file!", run.Last());
   EXPECT_EQ(source, dir.Read("words.pdb"));
 
   // The same file under another name is caught as well.
   const CConversion titled = Convert(dir, "#title \"other.pdb\"\n#words\nabc\n", "", "other.pdb");
-  EXPECT_EQ("other.pdb:3: error: The output file would overwrite the source file!",
-            titled.Last());
+  EXPECT_EQ("other.pdb:3: error: The output file would overwrite the source file!", titled.Last());
 }
 
 TEST(Converter, LargeRecordsAreWarnedAboutButWritten) {

@@ -49,52 +49,94 @@ const std::string kGrid = "#puzzle \"P\"\nCAT\nODE\nWEB\n#puzzle_words\n";
 
 TEST(Diagnostics, ErrorsOfTheSource) {
   ExpectDiagnostics({
-      {"unknown directive", "#title \"T\"\n#puzle \"A\"\n", "", 1,
+      {"unknown directive",
+       "#title \"T\"\n#puzle \"A\"\n",
+       "",
+       1,
        {"source.txt:2: error: Unknown directive. \"#puzle\" is none of #title, #Info, "
         "#puzzle, #words."}},
-      {"bad title, one line", "#title T\n", "", 1,
+      {"bad title, one line",
+       "#title T\n",
+       "",
+       1,
        {"source.txt:1: error: Incorrect title! Format: #title \"title\""}},
-      {"bad info, one line", "#Info\n", "", 1,
+      {"bad info, one line",
+       "#Info\n",
+       "",
+       1,
        {"source.txt:1: error: Incorrect Info! Format: #Info \"Info\""}},
-      {"bad puzzle title, one line", "#puzzle\n", "", 1,
+      {"bad puzzle title, one line",
+       "#puzzle\n",
+       "",
+       1,
        {"source.txt:1: error: Error in puzzle title! Format: #puzzle \"puzzle_name\""}},
-      {"rows of two lengths", "#puzzle \"P\"\nFERN\nFERNS\n#puzzle_end\n", "", 1,
+      {"rows of two lengths",
+       "#puzzle \"P\"\nFERN\nFERNS\n#puzzle_end\n",
+       "",
+       1,
        {"source.txt:3: error: Puzzle row length differs from the first row! This row has 5 "
         "letters, the first has 4."}},
-      {"word not in the grid", kGrid + "PINK\n#puzzle_end\n", "", 1,
+      {"word not in the grid",
+       kGrid + "PINK\n#puzzle_end\n",
+       "",
+       1,
        {"source.txt:6: error: Word not found :PINK. It is not in the grid in any of the "
         "eight directions."}},
-      {"open section", kGrid + "CAT\n", "", 1,
+      {"open section",
+       kGrid + "CAT\n",
+       "",
+       1,
        {"source.txt:6: error: End of file found while looking for \"#puzzle_end\" directive!"}},
-      {"nothing to write", "#title \"T\"\n", "", 1,
+      {"nothing to write",
+       "#title \"T\"\n",
+       "",
+       1,
        {"source.txt:1: error: File should contain either puzzles or words!"}},
   });
 }
 
 TEST(Diagnostics, TheCommandLine) {
   ExpectDiagnostics({
-      {"second source", "#words\nladle\n", "recipes.txt", 1,
+      {"second source",
+       "#words\nladle\n",
+       "recipes.txt",
+       1,
        {"plexary: error: Only one source file can be converted at a time: \"recipes.txt\" is "
         "a file. Convert each in turn: for f in *.txt; do plexary \"$f\"; done"},
        {"recipes.txt"}},
       {"a directory behind the source", "#words\nladle\n", "-s docs", 1, {}, {"docs/"}},
-      {"a directory behind the source, shown", "#words\nladle\n", "docs", 1,
+      {"a directory behind the source, shown",
+       "#words\nladle\n",
+       "docs",
+       1,
        {"plexary: error: Only one source file can be converted at a time: \"docs\" is a "
         "directory. Convert each in turn: for f in *.txt; do plexary \"$f\"; done"},
        {"docs/"}},
-      {"second source before a bad case option", "#words\nladle\n", "wildlife.txt -wx", 1,
+      {"second source before a bad case option",
+       "#words\nladle\n",
+       "wildlife.txt -wx",
+       1,
        {"plexary: error: Only one source file can be converted at a time: \"wildlife.txt\" "
         "is a file. Convert each in turn: for f in *.txt; do plexary \"$f\"; done"},
        {"wildlife.txt"}},
       {"a word naming no file is an option", "#words\nladle\n", "recipes.txt", 0, {kSuccess}},
-      {"unknown options", "#words\nladle\n", "-WU --dry-run", 0,
+      {"unknown options",
+       "#words\nladle\n",
+       "-WU --dry-run",
+       0,
        {"plexary: warning: Unknown option \"-WU\" ignored.",
         "plexary: warning: Unknown option \"--dry-run\" ignored.", kSuccess}},
       {"unknown option, silent", "#words\nladle\n", "-WU -s", 0, {}},
-      {"bad case option", "#words\nladle\n", "-wx", 1,
+      {"bad case option",
+       "#words\nladle\n",
+       "-wx",
+       1,
        {"plexary: error: Invalid character case modifier, use -wu[pper] or -wl[ower]!"}},
       {"check a good source", "#words\nladle\n", "--check", 0, {kSuccess}},
-      {"check a bad source", "ladle\n", "-wu --check", 1,
+      {"check a bad source",
+       "ladle\n",
+       "-wu --check",
+       1,
        {"source.txt:1: error: Unknown directive. \"ladle\" is none of #title, #Info, #puzzle, "
         "#words."}},
   });
@@ -104,25 +146,44 @@ TEST(Diagnostics, WarningsOfTheSource) {
   const std::string garden =
       "#puzzle \"Garden\"\nXXXXXX\nXXXXXX\nXXXXXX\nXXFERN\nNREFXX\n#puzzle_words\n";
   ExpectDiagnostics({
-      {"a word read in two places", garden + "FERN\n#puzzle_end\n", "", 0,
+      {"a word read in two places",
+       garden + "FERN\n#puzzle_end\n",
+       "",
+       0,
        {"source.txt:8: warning: FERN can be read in 2 places; the game is given the first: "
-        "column 3, row 4, east.", kSuccess}},
-      {"a palindrome is one place", "#puzzle \"P\"\nABA\n#puzzle_words\nABA\n#puzzle_end\n", "",
-       0, {kSuccess}},
-      {"repeated word", kGrid + "CAT\nCAT\n#puzzle_end\n", "", 0,
+        "column 3, row 4, east.",
+        kSuccess}},
+      {"a palindrome is one place",
+       "#puzzle \"P\"\nABA\n#puzzle_words\nABA\n#puzzle_end\n",
+       "",
+       0,
+       {kSuccess}},
+      {"repeated word",
+       kGrid + "CAT\nCAT\n#puzzle_end\n",
+       "",
+       0,
        {"source.txt:7: warning: Repeating word ignored: CAT", kSuccess}},
-      {"a puzzle without rows", "#puzzle \"A\"\n#puzzle_end\n", "", 0,
+      {"a puzzle without rows",
+       "#puzzle \"A\"\n#puzzle_end\n",
+       "",
+       0,
        {"source.txt:2: warning: Puzzle \"A\" has no rows.", kSuccess}},
-      {"a puzzle without words", "#puzzle \"B\"\nCAT\n#puzzle_words\n#puzzle_end\n", "", 0,
+      {"a puzzle without words",
+       "#puzzle \"B\"\nCAT\n#puzzle_words\n#puzzle_end\n",
+       "",
+       0,
        {"source.txt:4: warning: Puzzle \"B\" has no words.", kSuccess}},
-      {"a directive in the word list", "#words\nladle\n  #puzzle \"A\"\n#words\tagain\n", "", 0,
+      {"a directive in the word list",
+       "#words\nladle\n  #puzzle \"A\"\n#words\tagain\n",
+       "",
+       0,
        {"source.txt:3: warning: \"#puzzle\" in the word list is taken as a word: the word list "
         "runs to the end of the file, so directives go before #words.",
         "source.txt:4: warning: \"#words\" in the word list is taken as a word: the word list "
-        "runs to the end of the file, so directives go before #words.", kSuccess}},
+        "runs to the end of the file, so directives go before #words.",
+        kSuccess}},
       {"a word that only starts like one", "#words\n#puzzles\n#title2\n", "", 0, {kSuccess}},
-      {"warnings are silent with -s", garden + "FERN\n#puzzle_end\n#words\n#title\n", "-s", 0,
-       {}},
+      {"warnings are silent with -s", garden + "FERN\n#puzzle_end\n#words\n#title\n", "-s", 0, {}},
   });
 }
 
@@ -134,8 +195,10 @@ TEST(Diagnostics, WarningsChangeNoByte) {
   const std::string withWarning = dir.Read("source.pdb");
   Convert(dir, "#puzzle \"A\"\nAB\nBA\n#puzzle_words\nA\n#puzzle_end\n", "-s");
   EXPECT_EQ(withWarning, dir.Read("source.pdb"));
-  EXPECT_EQ("source.txt:5: warning: A can be read in 2 places; the game is given the first: "
-            "column 1, row 1, north.", warned.m_shown.front());
+  EXPECT_EQ(
+      "source.txt:5: warning: A can be read in 2 places; the game is given the first: "
+      "column 1, row 1, north.",
+      warned.m_shown.front());
 }
 
 // On Windows each is a box: its caption, and the line number in front.

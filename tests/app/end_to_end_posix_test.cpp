@@ -1,10 +1,9 @@
 // The built program, run as a user runs it: its output file byte for byte,
 // what it prints, and its exit status.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -29,8 +28,9 @@ std::string ExpectedAnimals() {
                             FromHex("0303 0002 00000000") + "CATODEWEB" +
                             FromHex("00000302 00000304");
   const std::string empty(5, '\0');
-  const std::string bucket3 = FromHex("0003 0000") +
-                              std::string("DOG\0a loyal pet\0EMU\0a large bird\0OWL\0a night bird\0\0", 51);
+  const std::string bucket3 =
+      FromHex("0003 0000") +
+      std::string("DOG\0a loyal pet\0EMU\0a large bird\0OWL\0a night bird\0\0", 51);
   return header + catalogue + block + empty + empty + bucket3;
 }
 
@@ -38,8 +38,7 @@ std::string ExpectedAnimals() {
 
 TEST(EndToEnd, TheAnimalsExampleByteForByte) {
   CScratchDir dir;
-  const CProgramResult run =
-      RunPlexary({ProjectFile("examples/animals.txt").string(), "-wu"});
+  const CProgramResult run = RunPlexary({ProjectFile("examples/animals.txt").string(), "-wu"});
   EXPECT_EQ(0, run.m_status);
   EXPECT_EQ("Plexary: Completed successfully!\n", run.m_stdout);
   EXPECT_EQ("", run.m_stderr);
@@ -51,20 +50,21 @@ TEST(EndToEnd, TheAnimalsExampleByteForByte) {
 TEST(EndToEnd, ReadBackByAnIndependentReader) {
   CScratchDir dir;
   ASSERT_EQ(0, RunPlexary({ProjectFile("examples/animals.txt").string(), "-wu", "-s"}).m_status);
-  const CProgramResult summary =
-      RunProgram("/usr/bin/perl", {ProjectFile("tests/tools/pdb_summary.pl").string(), "Animals.pdb"});
+  const CProgramResult summary = RunProgram(
+      "/usr/bin/perl", {ProjectFile("tests/tools/pdb_summary.pl").string(), "Animals.pdb"});
   ASSERT_EQ(0, summary.m_status) << summary.m_stderr;
-  EXPECT_EQ("name: Animals\n"
-            "type: PXLT\n"
-            "creator: TQRN\n"
-            "attributes: Open open\n"
-            "version: 1\n"
-            "records: 4\n"
-            "record 0: size 205 id 0 category 0 flags []\n"
-            "record 1: size 5 id 1 category 0 flags []\n"
-            "record 2: size 5 id 2 category 0 flags []\n"
-            "record 3: size 55 id 3 category 0 flags []\n",
-            summary.m_stdout);
+  EXPECT_EQ(
+      "name: Animals\n"
+      "type: PXLT\n"
+      "creator: TQRN\n"
+      "attributes: Open open\n"
+      "version: 1\n"
+      "records: 4\n"
+      "record 0: size 205 id 0 category 0 flags []\n"
+      "record 1: size 5 id 1 category 0 flags []\n"
+      "record 2: size 5 id 2 category 0 flags []\n"
+      "record 3: size 55 id 3 category 0 flags []\n",
+      summary.m_stdout);
 }
 
 TEST(EndToEnd, OutcomesAndExitStatus) {
@@ -79,12 +79,24 @@ TEST(EndToEnd, OutcomesAndExitStatus) {
   const Case cases[] = {
       {"success", "#words\ndog\n", {}, 0, "Plexary: Completed successfully!\n", ""},
       {"silent success", "#words\ndog\n", {"-s"}, 0, "", ""},
-      {"error", "#title\n", {}, 1, "",
+      {"error",
+       "#title\n",
+       {},
+       1,
+       "",
        "in.txt:1: error: Incorrect title! Format: #title \"title\"\n"},
       {"silent error", "#title\n", {"-s"}, 1, "", ""},
-      {"repeat warning", "#puzzle \"p\"\nAB\n#puzzle_words\nAB\nAB\n#puzzle_end\n", {}, 0,
-       "Plexary: Completed successfully!\n", "in.txt:5: warning: Repeating word ignored: AB\n"},
-      {"case option", "#words\ndog\n", {"-wx"}, 1, "",
+      {"repeat warning",
+       "#puzzle \"p\"\nAB\n#puzzle_words\nAB\nAB\n#puzzle_end\n",
+       {},
+       0,
+       "Plexary: Completed successfully!\n",
+       "in.txt:5: warning: Repeating word ignored: AB\n"},
+      {"case option",
+       "#words\ndog\n",
+       {"-wx"},
+       1,
+       "",
        "plexary: error: Invalid character case modifier, use -wu[pper] or -wl[ower]!\n"},
   };
   for (const auto& c : cases) {
@@ -106,9 +118,10 @@ TEST(EndToEnd, TheFirstArgumentIsAlwaysThePath) {
   const CProgramResult run = RunPlexary({"-s", "animals.txt"});
   EXPECT_EQ(1, run.m_status);
   // animals.txt is then a second source, which is refused.
-  EXPECT_EQ("plexary: error: Only one source file can be converted at a time: \"animals.txt\" "
-            "is a file. Convert each in turn: for f in *.txt; do plexary \"$f\"; done\n",
-            run.m_stderr);
+  EXPECT_EQ(
+      "plexary: error: Only one source file can be converted at a time: \"animals.txt\" "
+      "is a file. Convert each in turn: for f in *.txt; do plexary \"$f\"; done\n",
+      run.m_stderr);
   EXPECT_EQ(std::vector<std::string>{"animals.txt"}, dir.List());
   // A path with spaces needs no quoting of its own.
   dir.Write("my words.txt", "#words\ndog\n");
@@ -139,10 +152,11 @@ TEST(EndToEnd, HelpAndVersion) {
   // Not alone, "--help" is a source path, and the message says so.
   const CProgramResult extra = RunPlexary({"--help", "extra"});
   EXPECT_EQ(1, extra.m_status);
-  EXPECT_EQ("plexary: warning: Unknown option \"extra\" ignored.\n"
-            "plexary: error: Couldn't find the source file! \"--help\" does not exist. "
-            "Options come after the source; plexary --help shows them.\n",
-            extra.m_stderr);
+  EXPECT_EQ(
+      "plexary: warning: Unknown option \"extra\" ignored.\n"
+      "plexary: error: Couldn't find the source file! \"--help\" does not exist. "
+      "Options come after the source; plexary --help shows them.\n",
+      extra.m_stderr);
   const CProgramResult version = RunPlexary({"--version"});
   EXPECT_EQ(0, version.m_status);
   EXPECT_EQ("plexary 1.0.0\n", version.m_stdout);
@@ -191,11 +205,11 @@ TEST(EndToEnd, EveryExampleConverts) {
     EXPECT_EQ(0, run.m_status) << entry.path() << ": " << run.m_stderr;
     // The ocean grid of the wildlife example reads EEL twice: the warning
     // is right, and the example is left as it shipped.
-    const std::string expected =
-        entry.path().filename() == "wildlife.txt"
-            ? entry.path().string() + ":26: warning: EEL can be read in 2 places; the game is "
-                                      "given the first: column 6, row 2, south.\n"
-            : "";
+    const std::string expected = entry.path().filename() == "wildlife.txt"
+                                     ? entry.path().string() +
+                                           ":26: warning: EEL can be read in 2 places; the game is "
+                                           "given the first: column 6, row 2, south.\n"
+                                     : "";
     EXPECT_EQ(expected, run.m_stderr) << entry.path();
     EXPECT_EQ(1u, dir.List().size()) << entry.path();
   }

@@ -3,12 +3,11 @@
 // correct database or with its one clear error, the directory otherwise as
 // it was.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
@@ -96,8 +95,8 @@ struct CBigPuzzle {
 // Grids of 255 x 255 random letters, each with 300 distinct words read
 // from it in all eight directions.
 std::vector<CBigPuzzle> BigPuzzles(int count) {
-  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1},
-                                       {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                       {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
   std::mt19937 random(20240611);
   std::vector<CBigPuzzle> puzzles(static_cast<std::size_t>(count));
   for (auto& puzzle : puzzles) {
@@ -164,8 +163,8 @@ CBigPuzzle EveryWordAroundTheB() {
 }
 
 CBigPuzzle LongWordsOfTwoLetters() {
-  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1},
-                                       {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                       {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
   std::mt19937 random(20261222);
   CBigPuzzle puzzle;
   puzzle.m_rows.assign(255, std::string(255, 'A'));
@@ -180,7 +179,8 @@ CBigPuzzle LongWordsOfTwoLetters() {
     std::string word;
     for (; word.size() < length && column >= 0 && column < 255 && row >= 0 && row < 255;
          column += step[0], row += step[1])
-      word.push_back(puzzle.m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+      word.push_back(
+          puzzle.m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
     if (word.size() >= 40 && seen.insert(word).second) puzzle.m_words.push_back(word);
   }
   return puzzle;
@@ -195,7 +195,8 @@ std::string RepeatedWords(const CBigPuzzle& puzzle, const std::string& file) {
   for (const std::string& word : puzzle.m_words) {
     ++line;
     for (int i = 1; i < puzzle.m_listed; ++i)
-      shown += file + ":" + std::to_string(++line) + ": warning: Repeating word ignored: " + word + "\n";
+      shown +=
+          file + ":" + std::to_string(++line) + ": warning: Repeating word ignored: " + word + "\n";
   }
   return shown;
 }
@@ -220,8 +221,8 @@ std::string RecordWarning(std::size_t bytes) {
 // Checks record 0 against the puzzles: counts, sizes, the letters, and
 // that every placement reads its word in the grid.
 void ExpectPuzzleBlocks(const std::string& catalogue, const std::vector<CBigPuzzle>& puzzles) {
-  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1},
-                                       {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  static constexpr int kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                       {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
   ASSERT_GE(catalogue.size(), 158u);
   EXPECT_EQ(Hex(FromHex("0100 0000 009e") + static_cast<char>(0) +
                 static_cast<char>(puzzles.size()) + FromHex("0000")),
@@ -230,8 +231,9 @@ void ExpectPuzzleBlocks(const std::string& catalogue, const std::vector<CBigPuzz
   for (const auto& puzzle : puzzles) {
     const std::size_t count = puzzle.m_words.size();
     ASSERT_GE(catalogue.size(), at + 30 + 255 * 255 + 4 * count);
-    EXPECT_EQ(Hex(FromHex("ffff") + static_cast<char>(count >> 8) + static_cast<char>(count & 0xFF)),
-              Hex(catalogue.substr(at + 22, 4)));
+    EXPECT_EQ(
+        Hex(FromHex("ffff") + static_cast<char>(count >> 8) + static_cast<char>(count & 0xFF)),
+        Hex(catalogue.substr(at + 22, 4)));
     std::string letters;
     for (const auto& row : puzzle.m_rows) letters += row;
     EXPECT_EQ(letters, catalogue.substr(at + 30, 255 * 255));
@@ -314,7 +316,9 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
        [](const CScratchDir&, CRunLimits&) { return std::string("/dev/zero"); },
        "$SOURCE:1: error: Line contains a NUL byte!\n", nullptr},
       {"line ends of CR only", file("#words\rdog\ta loyal pet\r"),
-       "$SOURCE:1: error: Unknown directive. \"#words\\x0Ddog\\x09a\" is none of #title, #Info, #puzzle, #words.\n", nullptr},
+       "$SOURCE:1: error: Unknown directive. \"#words\\x0Ddog\\x09a\" is none of #title, #Info, "
+       "#puzzle, #words.\n",
+       nullptr},
       {"a single line of 10 MB", file(std::string(10'000'000, 'x')),
        "$SOURCE:1: error: Line is longer than 511 characters!\n", nullptr},
       {"a comment line of 10 MB before the words",
@@ -354,7 +358,8 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
          limits.m_unprivileged = true;
          return std::string("words.txt");
        },
-       "plexary: error: Couldn't find the source file! \"words.txt\" cannot be opened: Permission denied.\n",
+       "plexary: error: Couldn't find the source file! \"words.txt\" cannot be opened: Permission "
+       "denied.\n",
        nullptr},
       {"a FIFO",
        [](const CScratchDir& dir, CRunLimits& limits) {
@@ -371,7 +376,8 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
          const auto records = RecordsOf(output);
          ASSERT_EQ(6u, records.size());
          EXPECT_EQ(Hex(FromHex("0100 0000 009e 0000 ffff")), Hex(records[0].substr(0, 10)));
-         for (int i = 1; i <= 4; ++i) EXPECT_EQ(std::string(5, '\0'), records[static_cast<std::size_t>(i)]);
+         for (int i = 1; i <= 4; ++i)
+           EXPECT_EQ(std::string(5, '\0'), records[static_cast<std::size_t>(i)]);
          EXPECT_EQ(33553925u, records[5].size());
          EXPECT_TRUE(longList.m_bucket == records[5]) << "bucket 5 differs";
        }},
@@ -394,14 +400,12 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
        }},
       // Each of these took from half a minute to minutes before a repeated
       // word was known before its search and the starts could be sorted.
-      {"a grid of A with one B, one long word listed 10,000 times",
-       file(PuzzleSource(repeated)), RepeatedWords(repeated[0], "words.txt"), isPuzzles(repeated)},
-      {"a grid of A with one B, 16,384 words A...ABA...A",
-       file(PuzzleSource(aroundTheB)), RecordWarning(158 + 30 + 255 * 255 + 4 * 16'384),
-       isPuzzles(aroundTheB)},
-      {"a grid of two letters, 65,535 long words read off it",
-       file(PuzzleSource(twoLetters)), RecordWarning(158 + 30 + 255 * 255 + 4 * 65'535),
-       isPuzzles(twoLetters)},
+      {"a grid of A with one B, one long word listed 10,000 times", file(PuzzleSource(repeated)),
+       RepeatedWords(repeated[0], "words.txt"), isPuzzles(repeated)},
+      {"a grid of A with one B, 16,384 words A...ABA...A", file(PuzzleSource(aroundTheB)),
+       RecordWarning(158 + 30 + 255 * 255 + 4 * 16'384), isPuzzles(aroundTheB)},
+      {"a grid of two letters, 65,535 long words read off it", file(PuzzleSource(twoLetters)),
+       RecordWarning(158 + 30 + 255 * 255 + 4 * 65'535), isPuzzles(twoLetters)},
   };
 
   for (const auto& c : cases) {

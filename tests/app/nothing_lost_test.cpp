@@ -67,8 +67,7 @@ std::tuple<int, int, int> SearchOrder(const CDecodedPlacement& p) {
 
 class CCaseGenerator {
  public:
-  CCaseGenerator(std::uint32_t seed, bool utf8)
-      : m_random(seed), m_utf8(utf8) {}
+  CCaseGenerator(std::uint32_t seed, bool utf8) : m_random(seed), m_utf8(utf8) {}
 
   CCase Generate() {
     CCase c;
@@ -101,7 +100,9 @@ class CCaseGenerator {
  private:
   int Below(int bound) { return static_cast<int>(m_random() % static_cast<std::uint32_t>(bound)); }
   bool Chance(int percent) { return Below(100) < percent; }
-  char Pick(std::string_view from) { return from[static_cast<std::size_t>(Below(static_cast<int>(from.size())))]; }
+  char Pick(std::string_view from) {
+    return from[static_cast<std::size_t>(Below(static_cast<int>(from.size())))];
+  }
   std::string Letters(int low, int high, std::string_view from) {
     std::string out;
     for (int n = low + Below(high - low + 1); n > 0; --n) out.push_back(Pick(from));
@@ -114,7 +115,8 @@ class CCaseGenerator {
   // Lines the reader skips: they must not change what is read.
   std::string Filler() {
     if (!Chance(10)) return "";
-    static constexpr std::array<std::string_view, 4> kFillers = {"\n", "   \n", "\t\n", "; a remark \"#words\"\n"};
+    static constexpr std::array<std::string_view, 4> kFillers = {"\n", "   \n", "\t\n",
+                                                                 "; a remark \"#words\"\n"};
     return std::string(kFillers[static_cast<std::size_t>(Below(4))]);
   }
   // The first line settles how the source is read: a byte that is no UTF-8
@@ -141,7 +143,8 @@ class CCaseGenerator {
   }
 
   void ChooseOptions() {
-    static constexpr std::array<std::string_view, 5> kCase = {"", "-wl", "-wu", "/wlower", "-wupper"};
+    static constexpr std::array<std::string_view, 5> kCase = {"", "-wl", "-wu", "/wlower",
+                                                              "-wupper"};
     const std::size_t caseOption = static_cast<std::size_t>(Below(5));
     m_caseMode = caseOption == 0 ? 0 : (caseOption % 2 == 1 ? 1 : 2);
     std::vector<std::string> options;
@@ -163,7 +166,8 @@ class CCaseGenerator {
     if (Chance(20)) options.push_back("-s");
     std::shuffle(options.begin(), options.end(), m_random);
     // The decoy goes ahead of the strip set it must give way to.
-    std::stable_partition(options.begin(), options.end(), [](const std::string& o) { return o == "-rZ"; });
+    std::stable_partition(options.begin(), options.end(),
+                          [](const std::string& o) { return o == "-rZ"; });
     m_options.clear();
     for (const auto& option : options) m_options += (m_options.empty() ? "" : " ") + option;
   }
@@ -180,13 +184,15 @@ class CCaseGenerator {
   std::string Text(int low, int high, std::string_view forbidden = "") {
     const std::string from = " abcdefghij KLMNOP 0123456789 \"#;<&>'.,!?-\t" + HighLetters();
     std::string text = Letters(low, high, from);
-    std::erase_if(text, [forbidden](char c) { return forbidden.find(c) != std::string_view::npos; });
+    std::erase_if(text,
+                  [forbidden](char c) { return forbidden.find(c) != std::string_view::npos; });
     if (!text.empty() && text.back() == '\t') text.back() = '!';
     return text;
   }
 
   std::string Words(std::vector<CExpectedEntry>& entries, bool needOne) {
-    std::string out = "#words" + std::string(Chance(20) ? " trailing words are ignored" : "") + LineEnd();
+    std::string out =
+        "#words" + std::string(Chance(20) ? " trailing words are ignored" : "") + LineEnd();
     const int count = (needOne ? 1 : 0) + Below(60);
     for (int n = 0; n < count; ++n) {
       out += Filler();
@@ -221,7 +227,8 @@ class CCaseGenerator {
   // padding around it is trimmed.
   std::string WordCore() {
     if (Chance(5)) {
-      static constexpr std::array<std::string_view, 4> kLookalikes = {"#title", "#words", "#puzzle_end", "#Info"};
+      static constexpr std::array<std::string_view, 4> kLookalikes = {"#title", "#words",
+                                                                      "#puzzle_end", "#Info"};
       return std::string(kLookalikes[static_cast<std::size_t>(Below(4))]);
     }
     const std::string visible = "abcdefxyzABCXYZ019-.'" + HighLetters();
@@ -255,14 +262,17 @@ class CCaseGenerator {
     }
     puzzle.m_grid = grid;
     for (const auto& word : listed) {
-      if (std::find(puzzle.m_words.begin(), puzzle.m_words.end(), word) != puzzle.m_words.end()) continue;
+      if (std::find(puzzle.m_words.begin(), puzzle.m_words.end(), word) != puzzle.m_words.end())
+        continue;
       puzzle.m_words.push_back(word);
       puzzle.m_hidden.push_back(firstHidden.at(word));
     }
 
     std::string out = "#puzzle \"" + Letters(0, 12, "abc xyz;#") + "\"" + LineEnd();
     for (int row = 0; row < height; ++row)
-      out += Filler() + grid.substr(static_cast<std::size_t>(row * width), static_cast<std::size_t>(width)) + LineEnd();
+      out += Filler() +
+             grid.substr(static_cast<std::size_t>(row * width), static_cast<std::size_t>(width)) +
+             LineEnd();
     if (!listed.empty() || Chance(50)) {
       out += "#puzzle_words" + LineEnd();
       for (const auto& word : listed) out += Filler() + word + LineEnd();
@@ -289,11 +299,13 @@ class CCaseGenerator {
       const bool fresh = Chance(60);
       std::string candidate;
       for (int i = 0; i < length; ++i) {
-        const auto cell = static_cast<std::size_t>((row + i * step.m_row) * width + column + i * step.m_column);
+        const auto cell =
+            static_cast<std::size_t>((row + i * step.m_row) * width + column + i * step.m_column);
         candidate.push_back(fresh && !fixed[cell] ? Pick(letters) : grid[cell]);
       }
       for (int i = 0; i < length; ++i) {
-        const auto cell = static_cast<std::size_t>((row + i * step.m_row) * width + column + i * step.m_column);
+        const auto cell =
+            static_cast<std::size_t>((row + i * step.m_row) * width + column + i * step.m_column);
         grid[cell] = candidate[static_cast<std::size_t>(i)];
         fixed[cell] = true;
       }
@@ -405,11 +417,13 @@ TEST(NothingLost, EveryDatabaseComesBackFromItsSource) {
     const CConversion run = Convert(dir, c.m_source, c.m_options);
     ASSERT_EQ(0, run.m_status) << run.Last();
     const CSourceRoundTrip trip = ExpectSourceRoundTrip(dir.Read(c.m_outputName));
-    const bool unwritable = std::any_of(c.m_entries.begin(), c.m_entries.end(),
-                                        [](const CExpectedEntry& e) { return EndsInBlank(e.m_word); });
+    const bool unwritable =
+        std::any_of(c.m_entries.begin(), c.m_entries.end(),
+                    [](const CExpectedEntry& e) { return EndsInBlank(e.m_word); });
     EXPECT_EQ(unwritable, trip.m_refused) << trip.m_refusal;
     if (trip.m_refused) {
-      EXPECT_NE(std::string::npos, trip.m_refusal.find(" a blank, which a source drops from a word"))
+      EXPECT_NE(std::string::npos,
+                trip.m_refusal.find(" a blank, which a source drops from a word"))
           << trip.m_refusal;
     } else {
       madeBack.insert(c.m_options.empty() ? "none" : "");

@@ -1,9 +1,8 @@
 // A UTF-8 source read through a named pipe, which cannot be read twice.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -59,13 +58,18 @@ CConversion ConvertThroughPipe(const CScratchDir& dir, const std::string& source
 TEST(Utf8Source, APipeIsJudgedAsAWholeToo) {
   // The byte that decides lies far beyond what the reader takes at once.
   const std::string comments = Repeat("; écrit à la main, ligne après ligne\n", 5000);
-  struct Case { const char* name; std::string source; std::string word; };
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string word;
+  };
   const Case cases[] = {
       {"UTF-8", comments + "#title \"p\"\n#words\ncafé\n", "caf\xE9"},
       {"valid UTF-8 only in its first half", comments + "#title \"p\"\n#words\ncaf\xE9\n",
        "caf\xE9"},
-      {"UTF-8 only in a comment at the end",
-       "#title \"p\"\n#words\nça\n" + comments, "\xE7" "a"},
+      {"UTF-8 only in a comment at the end", "#title \"p\"\n#words\nça\n" + comments,
+       "\xE7"
+       "a"},
   };
   for (const auto& c : cases) {
     CScratchDir file;

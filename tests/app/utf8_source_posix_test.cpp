@@ -37,22 +37,28 @@ const std::string kUtf8Source =
 const std::string kWindows1252Source =
     "; Jeux d'\xE9t\xE9\n"
     "#title \"Caf\xE9\"\n"
-    "#Info \"Trouvez les mots fran\xE7" "ais\"\n"
+    "#Info \"Trouvez les mots fran\xE7"
+    "ais\"\n"
     "#puzzle \"\xC9t\xE9\"\n"
     "\xC9T\xC9\n"
-    "\xC0" "BC\n"
+    "\xC0"
+    "BC\n"
     "\xDC\xD6\xC4\n"
     "#puzzle_words\n"
     "\xC9T\xC9\n"
     "\xC9\xC0\xDC\n"
     "\xC4\xD6\xDC\n"
-    "\xC9" "B\xC4\n"
+    "\xC9"
+    "B\xC4\n"
     "#puzzle_end\n"
     "#words\n"
     "caf\xE9\tun caf\xE9 noir\n"
-    "\x9C" "uf\t\xE0 la coque\n"
-    "fa\xE7" "ade\t\x97 devant\n"
-    "Stra\xDF" "e\t\x84Weg\x93 \x8F\n";
+    "\x9C"
+    "uf\t\xE0 la coque\n"
+    "fa\xE7"
+    "ade\t\x97 devant\n"
+    "Stra\xDF"
+    "e\t\x84Weg\x93 \x8F\n";
 
 std::string NameField(const std::string& file) { return file.substr(0, 32); }
 
@@ -68,8 +74,7 @@ std::string Repeat(std::string_view text, std::size_t count) {
 }
 
 // The bucket record holding words of `length` bytes, as hex.
-std::string BucketHex(const CScratchDir& dir, const std::string& file,
-                      std::size_t length) {
+std::string BucketHex(const CScratchDir& dir, const std::string& file, std::size_t length) {
   return Hex(RecordOf(dir.Read(file), length));
 }
 
@@ -83,7 +88,9 @@ TEST(Utf8Source, SavedInUtf8OrWindows1252ItGivesTheSameDatabase) {
   ASSERT_EQ((std::vector<std::string>{"Caf\xE9.pdb", "source.txt"}), legacy.List());
   const std::string expected = legacy.Read("Caf\xE9.pdb");
   EXPECT_EQ(Field("Caf\xE9", 32), NameField(expected));
-  EXPECT_EQ(Hex(std::string("\x00\x01\x00\x00" "caf\xE9\0un caf\xE9 noir\0\0", 23)),
+  EXPECT_EQ(Hex(std::string("\x00\x01\x00\x00"
+                            "caf\xE9\0un caf\xE9 noir\0\0",
+                            23)),
             Hex(RecordOf(expected, 4)));
 
   for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
@@ -105,13 +112,32 @@ TEST(Utf8Source, CaseOptionsChangeAccentedLettersInBothEncodings) {
     std::string bucket;
   };
   const Case cases[] = {
-      {"-wu", 3, std::string("\x00\x01\x00\x00" "\x8CUF\0\xE0 la coque\0\0", 20)},
-      {"-wu", 4, std::string("\x00\x01\x00\x00" "CAF\xC9\0un caf\xE9 noir\0\0", 23)},
-      {"-wu", 6, std::string("\x00\x02\x00\x00" "FA\xC7" "ADE\0\x97 devant\0"
-                             "STRA\xDF" "E\0\x84Weg\x93 \x8F\0\0", 36)},
-      {"-wl", 4, std::string("\x00\x01\x00\x00" "caf\xE9\0un caf\xE9 noir\0\0", 23)},
-      {"-wl", 6, std::string("\x00\x02\x00\x00" "fa\xE7" "ade\0\x97 devant\0"
-                             "stra\xDF" "e\0\x84Weg\x93 \x8F\0\0", 36)},
+      {"-wu", 3,
+       std::string("\x00\x01\x00\x00"
+                   "\x8CUF\0\xE0 la coque\0\0",
+                   20)},
+      {"-wu", 4,
+       std::string("\x00\x01\x00\x00"
+                   "CAF\xC9\0un caf\xE9 noir\0\0",
+                   23)},
+      {"-wu", 6,
+       std::string("\x00\x02\x00\x00"
+                   "FA\xC7"
+                   "ADE\0\x97 devant\0"
+                   "STRA\xDF"
+                   "E\0\x84Weg\x93 \x8F\0\0",
+                   36)},
+      {"-wl", 4,
+       std::string("\x00\x01\x00\x00"
+                   "caf\xE9\0un caf\xE9 noir\0\0",
+                   23)},
+      {"-wl", 6,
+       std::string("\x00\x02\x00\x00"
+                   "fa\xE7"
+                   "ade\0\x97 devant\0"
+                   "stra\xDF"
+                   "e\0\x84Weg\x93 \x8F\0\0",
+                   36)},
   };
   for (const Case& c : cases) {
     CScratchDir legacy;
@@ -132,12 +158,16 @@ TEST(Utf8Source, AccentedGridRowsAndWordsTakeOneCellALetter) {
   CScratchDir dir;
   ASSERT_EQ(0, Convert(dir, kUtf8Source).m_status);
   const std::string catalogue = RecordOf(dir.Read("Café.pdb"), 0);
-  EXPECT_EQ("001e" + std::string(40, '0') + "0303" "0004" "00000000" +
-                Hex("\xC9T\xC9\xC0" "BC\xDC\xD6\xC4") +
-                "00000302"    // ÉTÉ to the right
-                "00000304"    // ÉÀÜ down
-                "02020306"    // ÄÖÜ to the left from the last cell
-                "00000303",   // ÉBÄ down and right
+  EXPECT_EQ("001e" + std::string(40, '0') +
+                "0303"
+                "0004"
+                "00000000" +
+                Hex("\xC9T\xC9\xC0"
+                    "BC\xDC\xD6\xC4") +
+                "00000302"   // ÉTÉ to the right
+                "00000304"   // ÉÀÜ down
+                "02020306"   // ÄÖÜ to the left from the last cell
+                "00000303",  // ÉBÄ down and right
             Hex(catalogue.substr(158)));
 
   // A row is as long as its letters, not its bytes.
@@ -146,7 +176,8 @@ TEST(Utf8Source, AccentedGridRowsAndWordsTakeOneCellALetter) {
   EXPECT_EQ(0, run.m_status) << run.Last();
   ExpectRefusals({
       {"one letter too many", "#puzzle \"p\"\nABC\nÉTÉS\n#puzzle_end\n",
-       "source.txt:3: error: Puzzle row length differs from the first row! This row has 4 letters, the first has 3."},
+       "source.txt:3: error: Puzzle row length differs from the first row! This row has 4 letters, "
+       "the first has 3."},
       {"a row of 256 letters", "#puzzle \"p\"\n" + Repeat("é", 256) + "\n#puzzle_end\n",
        "source.txt:2: error: Puzzle row is longer than 255 characters! This row has 256."},
   });
@@ -156,9 +187,9 @@ TEST(Utf8Source, LimitsCountPalmLatinBytes) {
   CScratchDir dir;
   // 511 letters take 1,022 bytes of UTF-8 and fit; the word goes into the
   // bucket of its letters.
-  const CConversion run = Convert(dir, "#title \"" + Repeat("é", 100) + "\"\n" +
-                                           "#Info \"" + Repeat("ü", 200) + "\"\n" +
-                                           "#words\ncafé\n" + Repeat("é", 511) + "\n");
+  const CConversion run =
+      Convert(dir, "#title \"" + Repeat("é", 100) + "\"\n" + "#Info \"" + Repeat("ü", 200) +
+                       "\"\n" + "#words\ncafé\n" + Repeat("é", 511) + "\n");
   ASSERT_EQ(0, run.m_status) << run.Last();
   // The title keeps 79 letters: 31 in the name field, all of them in UTF-8
   // in the file name.
@@ -168,8 +199,7 @@ TEST(Utf8Source, LimitsCountPalmLatinBytes) {
   EXPECT_EQ(Field(std::string(31, '\xE9'), 32), NameField(file));
   EXPECT_EQ(Hex(Field(std::string(127, '\xFC'), 128)), Hex(RecordOf(file, 0).substr(30, 128)));
   EXPECT_EQ("00010000" + Hex("caf\xE9") + "000000", BucketHex(dir, fileName, 4));
-  EXPECT_EQ("00010000" + Hex(std::string(511, '\xE9')) + "000000",
-            BucketHex(dir, fileName, 511));
+  EXPECT_EQ("00010000" + Hex(std::string(511, '\xE9')) + "000000", BucketHex(dir, fileName, 511));
 
   ExpectRefusals({
       {"512 letters", "#words\n" + Repeat("é", 512) + "\n",
@@ -196,8 +226,7 @@ TEST(Utf8Source, CharactersThePalmCannotShowAreRefused) {
        "source.txt:2: error: Character U+1F418 cannot be shown on the handheld!"},
       {"a letter Windows-1252 has and Palm Latin not", "#words\nŽaba\n",
        "source.txt:2: error: Character U+017D cannot be shown on the handheld!"},
-      {"a byte that is not UTF-8 behind a byte order mark",
-       "\xEF\xBB\xBF#words\ndog\ncaf\xE9\n",
+      {"a byte that is not UTF-8 behind a byte order mark", "\xEF\xBB\xBF#words\ndog\ncaf\xE9\n",
        "source.txt:3: error: Line is not valid UTF-8!"},
   });
 }
@@ -215,7 +244,10 @@ TEST(Utf8Source, ARefusedSourceLeavesTheDirectoryAsItWas) {
 }
 
 TEST(Utf8Source, CommentLinesAreNeverConverted) {
-  struct Case { const char* name; std::string source; };
+  struct Case {
+    const char* name;
+    std::string source;
+  };
   const Case cases[] = {
       {"emoji and CJK", "; 😀 一 猫\n#words\n  ; 🐘\ncafé\n"},
       {"behind a byte order mark, a byte that is not UTF-8",
@@ -225,19 +257,28 @@ TEST(Utf8Source, CommentLinesAreNeverConverted) {
     CScratchDir dir;
     const CConversion run = Convert(dir, c.source);
     EXPECT_EQ(0, run.m_status) << c.name << ": " << run.Last();
-    EXPECT_EQ("00010000" + Hex("caf\xE9") + "000000", BucketHex(dir, "source.pdb", 4))
-        << c.name;
+    EXPECT_EQ("00010000" + Hex("caf\xE9") + "000000", BucketHex(dir, "source.pdb", 4)) << c.name;
   }
 }
 
 TEST(Utf8Source, MessagesShowWordsAsWritten) {
-  struct Case { const char* name; std::string source; std::vector<std::string> shown; };
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::string> shown;
+  };
   const std::string grid = "#puzzle \"p\"\nÉTÉ\nABC\n#puzzle_words\n";
   const Case cases[] = {
-      {"UTF-8", grid + "ÉTÉ\nÉTÉ\nÀB\n#puzzle_end\n",
-       {"source.txt:6: warning: Repeating word ignored: ÉTÉ", "source.txt:7: error: Word not found :ÀB. It is not in the grid in any of the eight directions."}},
-      {"Windows-1252", "#puzzle \"p\"\n\xC9T\xC9\n#puzzle_words\n\xC9T\xC9\n\xC9T\xC9\n\xC0\n",
-       {"source.txt:5: warning: Repeating word ignored: \xC9T\xC9", "source.txt:6: error: Word not found :\xC0. It is not in the grid in any of the eight directions."}},
+      {"UTF-8",
+       grid + "ÉTÉ\nÉTÉ\nÀB\n#puzzle_end\n",
+       {"source.txt:6: warning: Repeating word ignored: ÉTÉ",
+        "source.txt:7: error: Word not found :ÀB. It is not in the grid in any of the eight "
+        "directions."}},
+      {"Windows-1252",
+       "#puzzle \"p\"\n\xC9T\xC9\n#puzzle_words\n\xC9T\xC9\n\xC9T\xC9\n\xC0\n",
+       {"source.txt:5: warning: Repeating word ignored: \xC9T\xC9",
+        "source.txt:6: error: Word not found :\xC0. It is not in the grid in any of the eight "
+        "directions."}},
   };
   for (const auto& c : cases) {
     CScratchDir dir;
@@ -261,8 +302,7 @@ TEST(Utf8Source, StripSetTypedInUtf8) {
       {"command line in Windows-1252", "#words\ncaf\xE9\n", "-r\xE9", "source.txt", 3, "caf"},
       // One byte that is not UTF-8 anywhere on the command line leaves the
       // strip set as typed: these bytes are not in the word.
-      {"command line not UTF-8 as a whole", "#words\ncafé\n", "-ré", "caf\xE9.txt", 4,
-       "caf\xE9"},
+      {"command line not UTF-8 as a whole", "#words\ncafé\n", "-ré", "caf\xE9.txt", 4, "caf\xE9"},
   };
   for (const auto& c : cases) {
     CScratchDir dir;
@@ -277,9 +317,10 @@ TEST(Utf8Source, StripSetTypedInUtf8) {
   CRecordingConsole console;
   CConverter converter(console);
   EXPECT_EQ(1, converter.Run("missing.txt -r😀"));
-  EXPECT_EQ(std::vector<std::string>{
-                "plexary: error: Character U+1F600 cannot be shown on the handheld!"},
-            console.m_shown);
+  EXPECT_EQ(
+      std::vector<std::string>{
+          "plexary: error: Character U+1F600 cannot be shown on the handheld!"},
+      console.m_shown);
 }
 
 TEST(Utf8Source, TitleFromAPathTypedInUtf8) {
@@ -293,8 +334,7 @@ TEST(Utf8Source, TitleFromAPathTypedInUtf8) {
   const Case cases[] = {
       {"UTF-8 path", "Café.txt", "#words\ndog\n", "Café.pdb", "Caf\xE9"},
       {"Windows-1252 path", "Caf\xE9.txt", "#words\ndog\n", "Caf\xE9.pdb", "Caf\xE9"},
-      {"UTF-8 path, Windows-1252 source", "Café.txt", "#words\ncaf\xE9\n", "Café.pdb",
-       "Caf\xE9"},
+      {"UTF-8 path, Windows-1252 source", "Café.txt", "#words\ncaf\xE9\n", "Café.pdb", "Caf\xE9"},
       {"a #title replaces it", "😀.txt", "#title \"Zoo\"\n#words\ndog\n", "Zoo.pdb", "Zoo"},
       // The 79-byte cut would split the 27th suit: the title keeps the 26
       // whole ones, in the file name and in the name field alike.

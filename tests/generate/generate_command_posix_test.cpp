@@ -41,10 +41,11 @@ TEST(GenerateCommand, WritesToStandardOutputOrTheFileOfDashO) {
 TEST(GenerateCommand, NamesTheShapingOptionsInTheSeedLine) {
   CScratchDir dir;
   dir.Write("draft.txt", kDraft);
-  dir.Write("bad.txt", "\xEF\xBB\xBF  ass \n\nd\xC3\xA9" "b\n");
-  const CProgramResult run =
-      Generate({"--directions", "medium", "draft.txt", "--fill", "XYZ", "--forbid",
-                "bad.txt", "--size", "20x20", "--seed", "1"});
+  dir.Write("bad.txt",
+            "\xEF\xBB\xBF  ass \n\nd\xC3\xA9"
+            "b\n");
+  const CProgramResult run = Generate({"--directions", "medium", "draft.txt", "--fill", "XYZ",
+                                       "--forbid", "bad.txt", "--size", "20x20", "--seed", "1"});
   EXPECT_EQ(0, run.m_status) << run.m_stderr;
   EXPECT_TRUE(run.m_stdout.starts_with(
       "; plexary-generate --seed 1 --directions medium --size 20x20 --fill XYZ "
@@ -101,8 +102,8 @@ TEST(GenerateCommand, RefusesWithOneLineAndWritesNothing) {
 
 TEST(GenerateCommand, TheExampleDraftBecomesADatabase) {
   CScratchDir dir;
-  const CProgramResult made = Generate(
-      {ProjectFile("examples/drafts/zoo.txt").string(), "-o", "zoo.txt", "--seed", "1"});
+  const CProgramResult made =
+      Generate({ProjectFile("examples/drafts/zoo.txt").string(), "-o", "zoo.txt", "--seed", "1"});
   ASSERT_EQ(0, made.m_status) << made.m_stderr;
   const CProgramResult converted = RunPlexary({"zoo.txt"});
   EXPECT_EQ(0, converted.m_status) << converted.m_stderr;

@@ -22,9 +22,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool IsPuzzleLine(const std::string& line) {
-  return line.find("#puzzle ") != std::string::npos;
-}
+bool IsPuzzleLine(const std::string& line) { return line.find("#puzzle ") != std::string::npos; }
 
 // Where the rows put in behind a "#puzzle" line end: a made row is never
 // blank, a comment or a marker.
@@ -57,8 +55,7 @@ std::string Spelled(const CDecodedPuzzle& decoded, const CDecodedPlacement& at) 
 
 void ExpectSoundSource(const CScratchDir& dir, const std::string& source,
                        const std::vector<CExpectedPuzzle>& puzzles,
-                       const std::vector<std::string>& forbidden,
-                       const std::string& label) {
+                       const std::vector<std::string>& forbidden, const std::string& label) {
   const CConversion run = Convert(dir, source, "-s");
   ASSERT_EQ(0, run.m_status) << label << "\n" << source;
   CDecodedDatabase database;
@@ -75,11 +72,13 @@ void ExpectSoundSource(const CScratchDir& dir, const std::string& source,
       EXPECT_EQ(words[w], Spelled(decoded[p], decoded[p].m_placements[w]))
           << label << " puzzle " << p;
       EXPECT_EQ(1u, CountPlaces(grid, words[w], 2))
-          << label << " puzzle " << p << ": " << words[w] << "\n" << source;
+          << label << " puzzle " << p << ": " << words[w] << "\n"
+          << source;
     }
     for (const std::string& banned : forbidden)
       EXPECT_EQ(0u, CountPlaces(grid, banned, 1))
-          << label << " puzzle " << p << ": forbidden " << banned << "\n" << source;
+          << label << " puzzle " << p << ": forbidden " << banned << "\n"
+          << source;
   }
 }
 

@@ -20,8 +20,7 @@ struct CExpectedPuzzle {
 // `forbidden` reads at all. Failures name `label`.
 void ExpectSoundSource(const CScratchDir& dir, const std::string& source,
                        const std::vector<CExpectedPuzzle>& puzzles,
-                       const std::vector<std::string>& forbidden,
-                       const std::string& label);
+                       const std::vector<std::string>& forbidden, const std::string& label);
 
 // `source` without its first line and without the rows put in behind each
 // "#puzzle" line from the `firstMade`th on (every row up to a blank or
@@ -33,5 +32,4 @@ std::string WithoutMadeLines(const std::string& source, std::size_t firstMade = 
 std::vector<std::string> MadeRows(const std::string& source, std::size_t index);
 
 // Generates with `settings`; fails the test on an error.
-std::string Generated(const std::string& draft,
-                      const CGenerateSettings& settings = {});
+std::string Generated(const std::string& draft, const CGenerateSettings& settings = {});

@@ -22,24 +22,19 @@ const std::string kPool =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     "\xC4\xD6\xDC\xE9\xE8\xF1\xDF\x8D\x8E\x8F\x90";
 
-std::string Reversed(const std::string& word) {
-  return {word.rbegin(), word.rend()};
-}
+std::string Reversed(const std::string& word) { return {word.rbegin(), word.rend()}; }
 
 // True when one of the two lies inside the other, either way round.
 bool Overlaps(const std::string& a, const std::string& b) {
   return a.find(b) != std::string::npos || b.find(a) != std::string::npos ||
-         a.find(Reversed(b)) != std::string::npos ||
-         b.find(Reversed(a)) != std::string::npos;
+         a.find(Reversed(b)) != std::string::npos || b.find(Reversed(a)) != std::string::npos;
 }
 
 class CDraftMaker {
  public:
   explicit CDraftMaker(unsigned seed) : m_random(seed) {}
 
-  int Between(int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(m_random);
-  }
+  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
 
   std::string Alphabet() {
     std::string pool = kPool;
@@ -51,8 +46,8 @@ class CDraftMaker {
     const int length = Between(0, 9) == 0 ? Between(1, 2) : Between(3, longest);
     std::string word;
     for (int i = 0; i < length; ++i)
-      word.push_back(alphabet[static_cast<std::size_t>(
-          Between(0, static_cast<int>(alphabet.size()) - 1))]);
+      word.push_back(
+          alphabet[static_cast<std::size_t>(Between(0, static_cast<int>(alphabet.size()) - 1))]);
     return word;
   }
 
@@ -60,8 +55,7 @@ class CDraftMaker {
   // cells, and none holding a forbidden word; more while they have fewer
   // than 6 letters between them, which would leave the fill too few
   // letters to keep every word from reading a second time.
-  std::vector<std::string> Words(const std::string& alphabet, int count,
-                                 int width, int height,
+  std::vector<std::string> Words(const std::string& alphabet, int count, int width, int height,
                                  const std::vector<std::string>& forbidden) {
     std::vector<std::string> words;
     const int longest = std::min({width, height, 10});
@@ -90,8 +84,8 @@ class CDraftMaker {
   std::mt19937 m_random;
 };
 
-const char* const kDirectionTexts[] = {"easy", "medium", "hard", "N,S",
-                                       "NE,SW,E", "SE", "W,NW,N", "e,s,w"};
+const char* const kDirectionTexts[] = {"easy",    "medium", "hard",   "N,S",
+                                       "NE,SW,E", "SE",     "W,NW,N", "e,s,w"};
 const char* const kHeadings[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
 // A level, or any of the 255 sets of headings.
@@ -119,8 +113,7 @@ TEST(GeneratorProperty, EveryMadeSourceIsSound) {
     CGenerateSettings settings;
     settings.m_seed = static_cast<std::uint64_t>(seed) * 7919;
     settings.m_forbidden = forbidden;
-    if (maker.Between(0, 2) == 0)
-      settings.m_directions = ParseDirections(DirectionsText(maker));
+    if (maker.Between(0, 2) == 0) settings.m_directions = ParseDirections(DirectionsText(maker));
     if (maker.Between(0, 3) == 0) settings.m_fill = maker.Alphabet();
     const std::string lineEnd = maker.Between(0, 3) == 0 ? "\r\n" : "\n";
 
@@ -141,11 +134,9 @@ TEST(GeneratorProperty, EveryMadeSourceIsSound) {
       if (words.empty()) words.push_back(alphabet.substr(0, 3));
       draft += "#puzzle \"P" + std::to_string(p) + "\"";
       if (sized) draft += " " + std::to_string(width) + "x" + std::to_string(height);
-      if (maker.Between(0, 2) == 0)
-        draft += " " + DirectionsText(maker);
+      if (maker.Between(0, 2) == 0) draft += " " + DirectionsText(maker);
       draft += "\n; its words\n#puzzle_words\n";
-      for (const std::string& word : words)
-        draft += (utf8 ? PalmLatinToUtf8(word) : word) + "\n";
+      for (const std::string& word : words) draft += (utf8 ? PalmLatinToUtf8(word) : word) + "\n";
       draft += "#puzzle_end\n";
       expected.push_back({words});
     }

@@ -41,60 +41,96 @@ struct CDraftRefusal {
 };
 
 std::string OnePuzzle(const std::string& shape, const std::string& words) {
-  return "#title \"Made\"\n#puzzle \"P\"" + shape + "\n#puzzle_words\n" + words +
-         "#puzzle_end\n";
+  return "#title \"Made\"\n#puzzle \"P\"" + shape + "\n#puzzle_words\n" + words + "#puzzle_end\n";
 }
 
 TEST(Generator, RefusesWhatCannotReadExactlyOnce) {
   const std::vector<CDraftRefusal> cases = {
-      {"listed twice", OnePuzzle(" 9x9", "CAT\nDOG\nCAT\n"), {},
+      {"listed twice",
+       OnePuzzle(" 9x9", "CAT\nDOG\nCAT\n"),
+       {},
        "Error in line 6: The word \"CAT\" is listed twice, also in line 4!"},
-      {"inside another", OnePuzzle(" 9x9", "DOG\nCATALOG\nCAT\n"), {},
+      {"inside another",
+       OnePuzzle(" 9x9", "DOG\nCATALOG\nCAT\n"),
+       {},
        "Error in line 6: The word \"CAT\" lies inside the word \"CATALOG\" of line 5!"},
-      {"backwards inside another", OnePuzzle(" 9x9", "TAC\nCATALOG\n"), {},
+      {"backwards inside another",
+       OnePuzzle(" 9x9", "TAC\nCATALOG\n"),
+       {},
        "Error in line 4: The word \"TAC\" read backwards lies inside the word "
        "\"CATALOG\" of line 5!"},
-      {"the other read backwards", OnePuzzle(" 9x9", "CAT\nTAC\n"), {},
+      {"the other read backwards",
+       OnePuzzle(" 9x9", "CAT\nTAC\n"),
+       {},
        "Error in line 5: The word \"TAC\" read backwards lies inside the word "
        "\"CAT\" of line 4!"},
-      {"a letter of another", OnePuzzle(" 9x9", "COW\nO\n"), {},
+      {"a letter of another",
+       OnePuzzle(" 9x9", "COW\nO\n"),
+       {},
        "Error in line 5: The word \"O\" lies inside the word \"COW\" of line 4!"},
-      {"longer than both sides", OnePuzzle(" 5x4", "CAT\nELEPHANT\n"), {},
+      {"longer than both sides",
+       OnePuzzle(" 5x4", "CAT\nELEPHANT\n"),
+       {},
        "Error in line 5: The word \"ELEPHANT\" is longer than both sides of the "
        "grid 5x4!"},
-      {"longer than any grid", OnePuzzle("", "CAT\n" + std::string(256, 'E') + "\n"), {},
+      {"longer than any grid",
+       OnePuzzle("", "CAT\n" + std::string(256, 'E') + "\n"),
+       {},
        "Error in line 5: The word \"" + std::string(256, 'E') +
            "\" is longer than the longest side a grid can have, 255!"},
-      {"holds a forbidden word", OnePuzzle(" 9x9", "OWL\nCLASSIC\n"), {"ASS"},
+      {"holds a forbidden word",
+       OnePuzzle(" 9x9", "OWL\nCLASSIC\n"),
+       {"ASS"},
        "Error in line 5: The word \"CLASSIC\" holds the forbidden word \"ASS\"!"},
-      {"holds one backwards", OnePuzzle(" 9x9", "GOD\n"), {"DOG"},
+      {"holds one backwards",
+       OnePuzzle(" 9x9", "GOD\n"),
+       {"DOG"},
        "Error in line 4: The word \"GOD\" holds the forbidden word \"DOG\" read "
        "backwards!"},
-      {"too many letters", OnePuzzle(" 3x3", "ABC\nDEF\nGHI\nJKL\n"), {},
+      {"too many letters",
+       OnePuzzle(" 3x3", "ABC\nDEF\nGHI\nJKL\n"),
+       {},
        "Error in line 2: The words of this puzzle do not fit into 3x3."},
-      {"no words", OnePuzzle(" 5x5", ""), {},
-       "Error in line 2: This puzzle has no words to hide!"},
-      {"unknown option", OnePuzzle(" 5x5 tricky", "CAT\n"), {},
+      {"no words", OnePuzzle(" 5x5", ""), {}, "Error in line 2: This puzzle has no words to hide!"},
+      {"unknown option",
+       OnePuzzle(" 5x5 tricky", "CAT\n"),
+       {},
        "Error in line 2: Unknown puzzle option \"tricky\"! Give a size (15x12) "
        "and directions (easy, medium, hard or headings such as N,NE,E)."},
-      {"two sizes", OnePuzzle(" 5x5 6x6", "CAT\n"), {},
+      {"two sizes",
+       OnePuzzle(" 5x5 6x6", "CAT\n"),
+       {},
        "Error in line 2: Unknown puzzle option \"6x6\"! Give a size (15x12) "
        "and directions (easy, medium, hard or headings such as N,NE,E)."},
-      {"side too large", OnePuzzle(" 256x5", "CAT\n"), {},
+      {"side too large",
+       OnePuzzle(" 256x5", "CAT\n"),
+       {},
        "Error in line 2: Unknown puzzle option \"256x5\"! Give a size (15x12) "
        "and directions (easy, medium, hard or headings such as N,NE,E)."},
-      {"no end", "; x\n#puzzle \"P\"\n#puzzle_words\nCAT\n\n", {},
+      {"no end",
+       "; x\n#puzzle \"P\"\n#puzzle_words\nCAT\n\n",
+       {},
        "Error in line 5: End of file found while looking for \"#puzzle_end\" "
        "directive!"},
-      {"no name", "#puzzle P\n#puzzle_words\nCAT\n#puzzle_end\n", {},
+      {"no name",
+       "#puzzle P\n#puzzle_words\nCAT\n#puzzle_end\n",
+       {},
        "Error in line 1: Error in puzzle title!\nFormat: #puzzle \"puzzle_name\""},
-      {"NUL byte", OnePuzzle("", std::string("C\0T\n", 4)), {},
+      {"NUL byte",
+       OnePuzzle("", std::string("C\0T\n", 4)),
+       {},
        "Error in line 4: Line contains a NUL byte!"},
-      {"not UTF-8 behind the mark", "\xEF\xBB\xBF" + OnePuzzle("", "CAT\nCAF\xC9\n"), {},
+      {"not UTF-8 behind the mark",
+       "\xEF\xBB\xBF" + OnePuzzle("", "CAT\nCAF\xC9\n"),
+       {},
        "Error in line 5: Line is not valid UTF-8!"},
-      {"not in Palm Latin", OnePuzzle("", "CAT\nCAF\xC3\x89\nSMILE\xF0\x9F\x98\x80\n"), {},
+      {"not in Palm Latin",
+       OnePuzzle("", "CAT\nCAF\xC3\x89\nSMILE\xF0\x9F\x98\x80\n"),
+       {},
        "Error in line 6: Character U+1F600 cannot be shown on the handheld!"},
-      {"UTF-8 named as written", OnePuzzle("", "CAF\xC3\x89\nOWL\nCAF\xC3\x89\n"), {},
+      {"UTF-8 named as written",
+       OnePuzzle("", "CAF\xC3\x89\nOWL\nCAF\xC3\x89\n"),
+       {},
        "Error in line 6: The word \"CAF\xC3\x89\" is listed twice, also in line 4!"},
   };
   for (const CDraftRefusal& c : cases) {
@@ -115,15 +151,14 @@ TEST(Generator, SameSeedSameBytesAndTheSeedIsWrittenAtTheTop) {
 
   CGenerateSettings shaped = Seeded(7);
   shaped.m_optionsText = "--directions easy --fill XYZ";
-  EXPECT_EQ("; plexary-generate --seed 7 --directions easy --fill XYZ",
-            SeedComment(shaped));
+  EXPECT_EQ("; plexary-generate --seed 7 --directions easy --fill XYZ", SeedComment(shaped));
 }
 
 TEST(Generator, EachPuzzleDependsOnItsPlaceAndTheSeedOnly) {
-  const std::string night =
-      "#puzzle \"Night\" 8x8\n#puzzle_words\nOWL\nBAT\nMOTH\n#puzzle_end\n";
+  const std::string night = "#puzzle \"Night\" 8x8\n#puzzle_words\nOWL\nBAT\nMOTH\n#puzzle_end\n";
   const std::string one = Generated("#puzzle \"A\" 6x6\n#puzzle_words\nEMU\n#puzzle_end\n" + night);
-  const std::string other = Generated("#puzzle \"A\" 7x7\n#puzzle_words\nYAK\n#puzzle_end\n" + night);
+  const std::string other =
+      Generated("#puzzle \"A\" 7x7\n#puzzle_words\nYAK\n#puzzle_end\n" + night);
   EXPECT_EQ(MadeRows(one, 1), MadeRows(other, 1));
 }
 
@@ -153,7 +188,8 @@ TEST(Generator, KeepsEveryOtherByte) {
 
 TEST(Generator, WritesLettersInTheDraftsEncoding) {
   const std::string utf8 = Generated(
-      "#title \"Made\"\n#puzzle \"F\" 7x7\n#puzzle_words\nCAF\xC3\x89\n\xC3\x89T\xC3\x89\n#puzzle_end\n");
+      "#title \"Made\"\n#puzzle \"F\" "
+      "7x7\n#puzzle_words\nCAF\xC3\x89\n\xC3\x89T\xC3\x89\n#puzzle_end\n");
   for (std::string row : MadeRows(utf8, 0)) {
     ASSERT_TRUE(IsMultiByteUtf8(row) || row.find_first_of("\x80\xFF") == std::string::npos) << row;
     ConvertUtf8ToPalmLatin(row);
@@ -163,7 +199,8 @@ TEST(Generator, WritesLettersInTheDraftsEncoding) {
   ExpectSoundSource(dir, utf8, {{{"CAF\xC9", "\xC9T\xC9"}}}, {}, "UTF-8");
 
   const std::string latin = Generated(
-      "#title \"Made\"\n; caf\xE9\n#puzzle \"F\" 7x7\n#puzzle_words\nCAF\xC9\n\xC9T\xC9\n#puzzle_end\n");
+      "#title \"Made\"\n; caf\xE9\n#puzzle \"F\" "
+      "7x7\n#puzzle_words\nCAF\xC9\n\xC9T\xC9\n#puzzle_end\n");
   for (const std::string& row : MadeRows(latin, 0)) EXPECT_EQ(7u, row.size()) << row;
   CScratchDir latinDir;
   ExpectSoundSource(latinDir, latin, {{{"CAF\xC9", "\xC9T\xC9"}}}, {}, "8-bit");
@@ -208,16 +245,16 @@ TEST(Generator, PutsWordsOnlyInTheDirectionsAsked) {
 }
 
 TEST(Generator, FillsWithTheWordsOwnLettersInTheirCase) {
-  const std::string source = Generated(
-      "#puzzle \"Low\" 9x9\n#puzzle_words\nhorse\nsheep\ngoat\n#puzzle_end\n");
+  const std::string source =
+      Generated("#puzzle \"Low\" 9x9\n#puzzle_words\nhorse\nsheep\ngoat\n#puzzle_end\n");
   for (const std::string& row : MadeRows(source, 0))
     EXPECT_EQ(std::string::npos, row.find_first_not_of("horsepgat")) << row;
 }
 
 TEST(Generator, FindsTheSmallestSquareThatFits) {
   // Ten letters in a row need a side of ten.
-  const std::vector<std::string> rows = MadeRows(
-      Generated("#puzzle \"Long\"\n#puzzle_words\nABCDEFGHIJ\n#puzzle_end\n"), 0);
+  const std::vector<std::string> rows =
+      MadeRows(Generated("#puzzle \"Long\"\n#puzzle_words\nABCDEFGHIJ\n#puzzle_end\n"), 0);
   ASSERT_EQ(10u, rows.size());
   EXPECT_EQ(10u, rows[0].size());
   // 5 x 4 letters cannot go into a square smaller than 5 x 5.
@@ -236,8 +273,7 @@ TEST(Generator, KeepsForbiddenWordsOutOfTheFill) {
   for (std::uint64_t seed = 0; seed < 20; ++seed) {
     settings.m_seed = seed;
     const std::string source = Generated(
-        "#title \"Made\"\n#puzzle \"F\" 6x6\n#puzzle_words\nBEE\nCOB\n#puzzle_end\n",
-        settings);
+        "#title \"Made\"\n#puzzle \"F\" 6x6\n#puzzle_words\nBEE\nCOB\n#puzzle_end\n", settings);
     CScratchDir dir;
     ExpectSoundSource(dir, source, {{{"BEE", "COB"}}}, settings.m_forbidden,
                       "seed " + std::to_string(seed));
@@ -259,9 +295,9 @@ TEST(Generator, HandlesPalindromesLettersAndCharactersTheReaderTreatsApart) {
                       "palindromes, seed " + std::to_string(seed));
     // A row must not start as a comment, end in a blank the reader keeps
     // or be a marker: such grids are made again.
-    const std::string awkward = Generated(
-        "#title \"Made\"\n#puzzle \"A\" 5x5\n#puzzle_words\nA;B\nC;D\nE F\n#puzzle_end\n",
-        Seeded(seed));
+    const std::string awkward =
+        Generated("#title \"Made\"\n#puzzle \"A\" 5x5\n#puzzle_words\nA;B\nC;D\nE F\n#puzzle_end\n",
+                  Seeded(seed));
     CScratchDir awkwardDir;
     ExpectSoundSource(awkwardDir, awkward, {{{"A;B", "C;D", "E F"}}}, {},
                       "awkward, seed " + std::to_string(seed));

@@ -107,7 +107,8 @@ const CDamagedCase kCases[] = {
     {"application info block", Put(52, std::string("\0\0\0\xc8", 4)),
      "offset 52 (0x34): the header points to an application info block at offset 200; a "
      "plexary database has none"},
-    {"wrong type", Put(60, "PXLX"), "offset 60 (0x3c): the database type is \"PXLX\", not \"PXLT\""},
+    {"wrong type", Put(60, "PXLX"),
+     "offset 60 (0x3c): the database type is \"PXLX\", not \"PXLT\""},
     {"control byte in the creator", Put(64, "TQR\x1b"),
      "offset 64 (0x40): the creator is \"TQR\u241b\", not \"TQRN\""},
     {"no records", Put(76, std::string(2, '\0')),
@@ -147,8 +148,7 @@ const CDamagedCase kCases[] = {
      "offset 142 (0x8e): the info text fills its 128-byte field without a terminating zero byte"},
     {"info field not zero-padded", Put(269, "x"),
      "offset 269 (0x10d): the info text field holds bytes other than zero after its text"},
-    {"no puzzles and no words",
-     [](std::string& file) { file = Assemble(file, {kEmptyCatalogue}); },
+    {"no puzzles and no words", [](std::string& file) { file = Assemble(file, {kEmptyCatalogue}); },
      "offset 94 (0x5e): the database holds neither puzzles nor words"},
 
     // The puzzle block.

@@ -92,8 +92,7 @@ TEST(DatabaseDecoder, RefusesEveryTruncation) {
     for (std::size_t size = 0; size < file.size(); ++size) {
       CDecodedDatabase database;
       CDecodeError error;
-      EXPECT_FALSE(DecodeDatabase(std::string_view(file).substr(0, size), database, error))
-          << size;
+      EXPECT_FALSE(DecodeDatabase(std::string_view(file).substr(0, size), database, error)) << size;
       EXPECT_LE(error.m_offset, size) << error.m_message;
       EXPECT_FALSE(error.m_message.empty());
     }
@@ -127,9 +126,15 @@ TEST(DatabaseDecoder, DamagedBytesAreRefusedOrConsistent) {
         const std::size_t at = std::uniform_int_distribution<std::size_t>(0, file.size())(random);
         const char byte = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
         switch (std::uniform_int_distribution<int>(0, 2)(random)) {
-          case 0: if (at < file.size()) file[at] = byte; break;
-          case 1: file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), byte); break;
-          default: if (at < file.size()) file.erase(at, 1); break;
+          case 0:
+            if (at < file.size()) file[at] = byte;
+            break;
+          case 1:
+            file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), byte);
+            break;
+          default:
+            if (at < file.size()) file.erase(at, 1);
+            break;
         }
       }
       CDecodedDatabase database;

@@ -64,10 +64,16 @@ class CHeadlessChromium {
   CProgramResult Run(const std::vector<std::string>& extra, const fs::path& page) {
     const fs::path profile = m_scratch.Path() / ("profile-" + std::to_string(++m_runs));
     fs::create_directory(profile);
-    std::vector<std::string> arguments = {
-        "90", m_program, "--headless", "--disable-gpu", "--no-first-run",
-        "--disable-background-networking", "--disable-component-update", "--disable-sync",
-        "--disable-quic", "--user-data-dir=" + profile.string()};
+    std::vector<std::string> arguments = {"90",
+                                          m_program,
+                                          "--headless",
+                                          "--disable-gpu",
+                                          "--no-first-run",
+                                          "--disable-background-networking",
+                                          "--disable-component-update",
+                                          "--disable-sync",
+                                          "--disable-quic",
+                                          "--user-data-dir=" + profile.string()};
     if (::geteuid() == 0) arguments.push_back("--no-sandbox");
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     arguments.push_back("file://" + page.string());
@@ -135,8 +141,9 @@ void ExpectPuzzleSection(const CDomElement& section, const CModelPuzzle& expecte
     const auto inRow = rows[static_cast<std::size_t>(r)]->FindAll("td");
     ASSERT_EQ(static_cast<std::size_t>(width), inRow.size()) << "row " << r;
     for (int c = 0; c < width; ++c) {
-      EXPECT_EQ(std::string(1, expected.m_rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]),
-                inRow[static_cast<std::size_t>(c)]->m_text);
+      EXPECT_EQ(
+          std::string(1, expected.m_rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]),
+          inRow[static_cast<std::size_t>(c)]->m_text);
       cells.push_back(inRow[static_cast<std::size_t>(c)]);
     }
   }
@@ -288,14 +295,15 @@ CPrintedPages ReadPrint(const std::string& printed) {
 
 // Prints `page` on paper of `size` ("A4", "letter"), set the way a user's
 // print dialog would: an @page size ahead of the page's own rules.
-CPrintedPages PrintOn(CHeadlessChromium& chromium, const CScratchDir& scratch,
-                      const fs::path& page, const std::string& size) {
+CPrintedPages PrintOn(CHeadlessChromium& chromium, const CScratchDir& scratch, const fs::path& page,
+                      const std::string& size) {
   std::string html = ReadFileBytes(page);
   html.replace(html.find("<style>"), 7, "<style>@page { size: " + size + "; }\n");
   const fs::path copy = scratch.Path() / (size + "-" + page.filename().string());
   const fs::path pdf = scratch.Path() / (size + "-" + page.stem().string() + ".pdf");
   scratch.Write(copy.filename().string(), html);
-  const CProgramResult run = chromium.Run({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, copy);
+  const CProgramResult run =
+      chromium.Run({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, copy);
   EXPECT_EQ(0, run.m_status) << run.m_stderr;
   return ReadPrint(ReadFileBytes(pdf));
 }
@@ -306,8 +314,8 @@ const char* const kLetterBox = "0 0 612 792";
 }  // namespace
 
 TEST_F(InspectHtmlInBrowser, TheWorksheetShowsEveryCellAndWordAndNoMark) {
-  const CProgramResult made = RunInspectTool(
-      {"Garden.pdb", "--worksheet", "sheet.html", "--names", "garden.txt"});
+  const CProgramResult made =
+      RunInspectTool({"Garden.pdb", "--worksheet", "sheet.html", "--names", "garden.txt"});
   ASSERT_EQ(0, made.m_status) << made.m_stderr;
   const fs::path sheet = m_scratch.Path() / "sheet.html";
   const CProgramResult dump = m_chromium->Run({"--dump-dom"}, sheet);
@@ -379,7 +387,7 @@ TEST_F(InspectHtmlInBrowser, BothSheetsPrintOnePuzzleAPageOnA4AndLetter) {
   settings.m_seed = 11;
   std::string draft = "#title \"Shapes\"\n#Info \"Three shapes\"\n";
   const char* const shapes[] = {"40x10", "10x40", "60x60"};
-  const std::vector<std::string> words = {"TULIP", "ROSE", "DAISY", "LILY", "IRIS",
+  const std::vector<std::string> words = {"TULIP", "ROSE",  "DAISY",  "LILY",  "IRIS",
                                           "ASTER", "POPPY", "ORCHID", "LOTUS", "FERN"};
   for (const char* shape : shapes) {
     draft += std::string("#puzzle \"") + shape + "\" " + shape + "\n#puzzle_words\n";
@@ -394,11 +402,13 @@ TEST_F(InspectHtmlInBrowser, BothSheetsPrintOnePuzzleAPageOnA4AndLetter) {
   ASSERT_EQ(0, made.m_status) << made.m_stderr;
   for (const auto& [size, box] : {std::pair{"A4", kA4Box}, std::pair{"letter", kLetterBox}}) {
     SCOPED_TRACE(size);
-    const CPrintedPages sheet = PrintOn(*m_chromium, m_scratch, m_scratch.Path() / "shapes-sheet.html", size);
+    const CPrintedPages sheet =
+        PrintOn(*m_chromium, m_scratch, m_scratch.Path() / "shapes-sheet.html", size);
     EXPECT_EQ(3, sheet.m_count);
     EXPECT_EQ(box, sheet.m_mediaBox);
     // The key: the title page, the three puzzles, the word buckets.
-    const CPrintedPages key = PrintOn(*m_chromium, m_scratch, m_scratch.Path() / "shapes-key.html", size);
+    const CPrintedPages key =
+        PrintOn(*m_chromium, m_scratch, m_scratch.Path() / "shapes-key.html", size);
     EXPECT_EQ(4, key.m_count);
     EXPECT_EQ(box, key.m_mediaBox);
   }

@@ -8,8 +8,8 @@
 namespace {
 
 bool IsVoid(std::string_view tag) {
-  static constexpr std::string_view kVoid[] = {"area", "base", "br",    "col",  "embed",
-                                               "hr",   "img",  "input", "link", "meta",
+  static constexpr std::string_view kVoid[] = {"area",   "base",  "br",    "col",  "embed",
+                                               "hr",     "img",   "input", "link", "meta",
                                                "source", "track", "wbr"};
   for (std::string_view v : kVoid)
     if (v == tag) return true;
@@ -52,14 +52,20 @@ std::string Decode(std::string_view text) {
       continue;
     }
     const std::string_view name = text.substr(i + 1, end - i - 1);
-    if (name == "amp") out += '&';
-    else if (name == "lt") out += '<';
-    else if (name == "gt") out += '>';
-    else if (name == "quot") out += '"';
-    else if (name == "apos") out += '\'';
-    else if (name == "nbsp") AppendUtf8(out, 0xA0);
-    else if (std::uint32_t code = 0; name.size() > 1 && name[0] == '#' &&
-                                     NumericEntity(name.substr(1), code))
+    if (name == "amp")
+      out += '&';
+    else if (name == "lt")
+      out += '<';
+    else if (name == "gt")
+      out += '>';
+    else if (name == "quot")
+      out += '"';
+    else if (name == "apos")
+      out += '\'';
+    else if (name == "nbsp")
+      AppendUtf8(out, 0xA0);
+    else if (std::uint32_t code = 0;
+             name.size() > 1 && name[0] == '#' && NumericEntity(name.substr(1), code))
       AppendUtf8(out, code);
     else {
       out.push_back(text[i]);
@@ -115,9 +121,11 @@ class CDomReader {
     ++m_at;
     while (m_at < m_html.size() && !std::isspace(static_cast<unsigned char>(m_html[m_at])) &&
            m_html[m_at] != '>' && m_html[m_at] != '/')
-      element.m_tag.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(m_html[m_at++]))));
+      element.m_tag.push_back(
+          static_cast<char>(std::tolower(static_cast<unsigned char>(m_html[m_at++]))));
     for (;;) {
-      while (m_at < m_html.size() && (std::isspace(static_cast<unsigned char>(m_html[m_at])) || m_html[m_at] == '/'))
+      while (m_at < m_html.size() &&
+             (std::isspace(static_cast<unsigned char>(m_html[m_at])) || m_html[m_at] == '/'))
         ++m_at;
       if (m_at >= m_html.size() || m_html[m_at] == '>') break;
       std::string name;

@@ -74,12 +74,11 @@ TEST(InspectCommand, ShowsEveryHeadingAndNoRawControlByte) {
   scratch.Write("all.pdb", ConvertSource(scratch, "all.txt", source, {}));
   const CProgramResult run = RunInspectTool({"all.pdb"});
   ASSERT_EQ(0, run.m_status) << run.m_stderr;
-  for (const char* line : {"  XB  column 1, row 1, NE\n", "  XC  column 1, row 1, E\n",
-                           "  XD  column 1, row 1, SE\n", "  XE  column 1, row 1, S\n",
-                           "  XF  column 1, row 1, SW\n", "  XG  column 1, row 1, W\n",
-                           "  XH  column 1, row 1, NW\n", "  XA  column 1, row 1, N\n",
-                           "  info     \"tab\u2409here\"\n",
-                           "  esc  bell \u2407 escape \u241b[31m red caf\u00e9\n"})
+  for (const char* line :
+       {"  XB  column 1, row 1, NE\n", "  XC  column 1, row 1, E\n", "  XD  column 1, row 1, SE\n",
+        "  XE  column 1, row 1, S\n", "  XF  column 1, row 1, SW\n", "  XG  column 1, row 1, W\n",
+        "  XH  column 1, row 1, NW\n", "  XA  column 1, row 1, N\n",
+        "  info     \"tab\u2409here\"\n", "  esc  bell \u2407 escape \u241b[31m red caf\u00e9\n"})
     EXPECT_NE(std::string::npos, run.m_stdout.find(line)) << line;
   EXPECT_EQ(std::string::npos, run.m_stdout.find('\x1b'));
 }
@@ -93,8 +92,8 @@ TEST(InspectCommand, HighlightsWordLettersOnlyOnAColourTerminal) {
   const CProgramResult terminal = RunInspectOnTerminal({"Animals.pdb"}, false);
   EXPECT_EQ(0, terminal.m_status);
   const std::string shown = WithoutCarriageReturns(terminal.m_stdout);
-  EXPECT_NE(std::string::npos,
-            shown.find("    " + on + "C" + off + " " + on + "A" + off + " " + on + "T" + off + "\n"));
+  EXPECT_NE(std::string::npos, shown.find("    " + on + "C" + off + " " + on + "A" + off + " " +
+                                          on + "T" + off + "\n"));
   EXPECT_NE(std::string::npos, shown.find("    " + on + "O" + off + " D E\n"));
   EXPECT_NE(std::string::npos, shown.find("    " + on + "W" + off + " E B\n"));
 
@@ -122,12 +121,12 @@ TEST(InspectCommand, WritesASelfContainedPage) {
   ASSERT_EQ(0u, page.rfind("<!DOCTYPE html>\n", 0));
   // Nothing to run and nothing to fetch: the texts with markup arrive as
   // text, and no script, link or reference to another resource remains.
-  for (const char* outside : {"<script", "<img", "<a ", "<link", "<iframe", "src=\"",
-                              "href=\"", "url(", "@import", "</style><style>", "<page>"})
+  for (const char* outside : {"<script", "<img", "<a ", "<link", "<iframe", "src=\"", "href=\"",
+                              "url(", "@import", "</style><style>", "<page>"})
     EXPECT_EQ(std::string::npos, page.find(outside)) << outside;
-  for (const char* escaped : {"Odd &lt;page&gt; &amp; co", "&lt;img src=x onerror=alert(1)&gt;",
-                              "&#39;q&#39;", "&lt;a href=&quot;#&quot;&gt;link&lt;/a&gt;",
-                              "&lt;/style&gt;&lt;style&gt;"})
+  for (const char* escaped :
+       {"Odd &lt;page&gt; &amp; co", "&lt;img src=x onerror=alert(1)&gt;", "&#39;q&#39;",
+        "&lt;a href=&quot;#&quot;&gt;link&lt;/a&gt;", "&lt;/style&gt;&lt;style&gt;"})
     EXPECT_NE(std::string::npos, page.find(escaped)) << escaped;
   for (const auto& name : scratch.List())
     EXPECT_EQ(std::string::npos, name.find(".plexary-")) << name << ": a temporary file was left";
@@ -147,37 +146,54 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
       {{"--help"}, 0, "Usage: plexary-inspect FILE.pdb [--html PAGE.html]\n", ""},
       {{"--version"}, 0, "plexary-inspect 1.0.0\n", ""},
       {{}, 1, "", "Error: No database file given; see plexary-inspect --help.\n"},
-      {{"Animals.pdb", "other.pdb"}, 1, "",
+      {{"Animals.pdb", "other.pdb"},
+       1,
+       "",
        "Error: One database file at a time, not 2; see plexary-inspect --help.\n"},
-      {{"-x", "Animals.pdb"}, 1, "",
-       "Error: Unknown option \"-x\"; see plexary-inspect --help.\n"},
-      {{"Animals.pdb", "--html"}, 1, "",
+      {{"-x", "Animals.pdb"}, 1, "", "Error: Unknown option \"-x\"; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--html"},
+       1,
+       "",
        "Error: --html needs the name of the page to write; see plexary-inspect --help.\n"},
-      {{"missing.pdb"}, 1, "",
-       "Error: Couldn't open \"missing.pdb\": No such file or directory\n"},
+      {{"missing.pdb"}, 1, "", "Error: Couldn't open \"missing.pdb\": No such file or directory\n"},
       {{"folder"}, 1, "", "Error: Couldn't read \"folder\": Is a directory\n"},
-      {{"Animals.pdb", "--html", "Animals.pdb"}, 1, "",
+      {{"Animals.pdb", "--html", "Animals.pdb"},
+       1,
+       "",
        "Error: The page \"Animals.pdb\" would overwrite the database it shows\n"},
-      {{"Animals.pdb", "--html", "folder/none/page.html"}, 1, "",
+      {{"Animals.pdb", "--html", "folder/none/page.html"},
+       1,
+       "",
        "Error: Couldn't create the output file \"folder/none/page.html\": No such "
        "file or directory\n"},
-      {{"--", "-odd.pdb"}, 1, "",
-       "Error: Couldn't open \"-odd.pdb\": No such file or directory\n"},
+      {{"--", "-odd.pdb"}, 1, "", "Error: Couldn't open \"-odd.pdb\": No such file or directory\n"},
       {{"--html", "page.html", "Animals.pdb"}, 0, "", ""},
-      {{"Animals.pdb", "--source"}, 1, "",
+      {{"Animals.pdb", "--source"},
+       1,
+       "",
        "Error: --source needs the name of the source to write; see plexary-inspect --help.\n"},
-      {{"Animals.pdb", "--source", "Animals.pdb"}, 1, "",
+      {{"Animals.pdb", "--source", "Animals.pdb"},
+       1,
+       "",
        "Error: The source \"Animals.pdb\" would overwrite the database it is made from\n"},
-      {{"Animals.pdb", "--source", "./folder/../Animals.pdb"}, 1, "",
+      {{"Animals.pdb", "--source", "./folder/../Animals.pdb"},
+       1,
+       "",
        "Error: The source \"./folder/../Animals.pdb\" would overwrite the database it is made "
        "from\n"},
-      {{"Animals.pdb", "--html", "p.html", "--source", "s.txt"}, 1, "",
+      {{"Animals.pdb", "--html", "p.html", "--source", "s.txt"},
+       1,
+       "",
        "Error: --source writes a source, not a page: give it without --html, --worksheet and "
        "--names; see plexary-inspect --help.\n"},
-      {{"Animals.pdb", "--names", "animals.txt", "--source", "s.txt"}, 1, "",
+      {{"Animals.pdb", "--names", "animals.txt", "--source", "s.txt"},
+       1,
+       "",
        "Error: --source writes a source, not a page: give it without --html, --worksheet and "
        "--names; see plexary-inspect --help.\n"},
-      {{"Animals.pdb", "--source", "folder/none/s.txt"}, 1, "",
+      {{"Animals.pdb", "--source", "folder/none/s.txt"},
+       1,
+       "",
        "Error: Couldn't create the output file \"folder/none/s.txt\": No such "
        "file or directory\n"},
   };
@@ -204,8 +220,9 @@ TEST(InspectCommand, DamagedDatabaseWritesNoPage) {
   scratch.Write("old.html", "earlier page");
   const CProgramResult run = RunInspectTool({"cut.pdb", "--html", "old.html"});
   EXPECT_EQ(1, run.m_status);
-  EXPECT_EQ("Error: cut.pdb: offset 381 (0x17d): bucket 3: the end mark after its 3 entries "
-            "is missing\n",
-            run.m_stderr);
+  EXPECT_EQ(
+      "Error: cut.pdb: offset 381 (0x17d): bucket 3: the end mark after its 3 entries "
+      "is missing\n",
+      run.m_stderr);
   EXPECT_EQ("earlier page", scratch.Read("old.html"));
 }

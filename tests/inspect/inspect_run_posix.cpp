@@ -17,14 +17,15 @@ CProgramResult RunInspectTool(const std::vector<std::string>& arguments) {
   return RunProgram(PLEXARY_INSPECT_BINARY, arguments);
 }
 
-CProgramResult RunInspectOnTerminal(const std::vector<std::string>& arguments,
-                                    bool noColor) {
+CProgramResult RunInspectOnTerminal(const std::vector<std::string>& arguments, bool noColor) {
   int terminal = -1;
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
   if (child < 0) throw std::runtime_error("forkpty failed");
   if (child == 0) {
-    if (noColor) ::setenv("NO_COLOR", "1", 1);
-    else ::unsetenv("NO_COLOR");
+    if (noColor)
+      ::setenv("NO_COLOR", "1", 1);
+    else
+      ::unsetenv("NO_COLOR");
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(PLEXARY_INSPECT_BINARY));
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -47,8 +48,7 @@ CProgramResult RunInspectOnTerminal(const std::vector<std::string>& arguments,
 }
 
 std::string ConvertSource(const CScratchDir& scratch, const std::string& fileName,
-                          std::string_view source,
-                          const std::vector<std::string>& options) {
+                          std::string_view source, const std::vector<std::string>& options) {
   namespace fs = std::filesystem;
   for (const auto& entry : fs::directory_iterator(scratch.Path()))
     if (entry.path().extension() == ".pdb") fs::remove(entry.path());

@@ -25,7 +25,11 @@ std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text) {
   std::vector<char32_t> points;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    const std::size_t length = lead < 0x80    ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC2 ? 2
+                                              : 0;
     if (length == 0 || lead > 0xF4 || i + length > text.size()) return std::nullopt;
     char32_t point = static_cast<char32_t>(length == 1 ? lead : lead & (0x7F >> length));
     for (std::size_t k = 1; k < length; ++k) {
@@ -60,14 +64,13 @@ bool FromUtf8(std::string_view source, std::string& bytes, std::string& why) {
 // control bytes cut. Comment and blank lines are kept out. A source that
 // starts with a byte order mark, or is UTF-8 with a character beyond ASCII,
 // is read as UTF-8.
-bool SignificantLines(std::string_view source, std::vector<std::string>& lines,
-                      std::string& why) {
+bool SignificantLines(std::string_view source, std::vector<std::string>& lines, std::string& why) {
   std::string converted;
   constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
   const bool marked = source.starts_with(kByteOrderMark);
   if (marked) source.remove_prefix(kByteOrderMark.size());
-  const bool beyondAscii =
-      std::any_of(source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const bool beyondAscii = std::any_of(
+      source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   if (marked || (beyondAscii && DecodeUtf8(source))) {
     if (!FromUtf8(source, converted, why)) return false;
     source = converted;
@@ -117,8 +120,8 @@ std::string DefaultTitle(std::string_view fileName) {
   return std::string(fileName.substr(0, std::min<std::size_t>(cut, 79)));
 }
 
-bool ModelPuzzle(const std::vector<std::string>& lines, std::size_t& i,
-                 CModelPuzzle& puzzle, std::string& why) {
+bool ModelPuzzle(const std::vector<std::string>& lines, std::size_t& i, CModelPuzzle& puzzle,
+                 std::string& why) {
   bool inWords = false;
   for (; i < lines.size(); ++i) {
     const std::string& line = lines[i];
@@ -146,7 +149,8 @@ class CGenerator {
   std::string Source(unsigned seed) {
     // The byte 0xFF is never UTF-8, so the source is read byte for byte.
     std::string out = "; generated source " + std::to_string(seed) + " \xff\n";
-    if (Chance(70)) out += "#title \"Gen " + std::to_string(seed) + " " + Letters(0, 20, "ABCxyz ") + "\"\n";
+    if (Chance(70))
+      out += "#title \"Gen " + std::to_string(seed) + " " + Letters(0, 20, "ABCxyz ") + "\"\n";
     if (Chance(70)) out += "#Info \"" + Printable(0, 140) + "\"\n";
     const int puzzles = Number(0, 3);
     for (int p = 0; p < puzzles; ++p) out += Puzzle();
@@ -155,9 +159,7 @@ class CGenerator {
   }
 
  private:
-  int Number(int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(m_random);
-  }
+  int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
   bool Chance(int percent) { return Number(1, 100) <= percent; }
   char Pick(std::string_view from) {
     return from[static_cast<std::size_t>(Number(0, static_cast<int>(from.size()) - 1))];
@@ -194,7 +196,8 @@ class CGenerator {
     std::vector<std::string> listed;
     for (int k = 0; k < words; ++k) {
       if (!listed.empty() && Chance(15)) {
-        out += listed[static_cast<std::size_t>(Number(0, static_cast<int>(listed.size()) - 1))] + "\n";
+        out +=
+            listed[static_cast<std::size_t>(Number(0, static_cast<int>(listed.size()) - 1))] + "\n";
         continue;
       }
       listed.push_back(WordIn(rows, width, height));
@@ -355,4 +358,3 @@ void ExpectDatabaseMatches(const CSourceModel& model, const CDecodedDatabase& da
 }
 
 std::string GenerateSource(unsigned seed) { return CGenerator(seed).Source(seed); }
-

@@ -20,8 +20,7 @@ CProgramResult RunInspectTool(const std::vector<std::string>& arguments);
 // Runs the built plexary-inspect with its output on a pseudo-terminal,
 // with NO_COLOR set to "1" when `noColor`, else removed from its
 // environment. Everything it printed is in m_stdout.
-CProgramResult RunInspectOnTerminal(const std::vector<std::string>& arguments,
-                                    bool noColor);
+CProgramResult RunInspectOnTerminal(const std::vector<std::string>& arguments, bool noColor);
 
 struct CModelPuzzle {
   std::vector<std::string> m_rows;
@@ -54,8 +53,7 @@ std::optional<CDecodedPlacement> FindFirst(const std::vector<std::string>& rows,
                                            std::string_view word);
 
 // Adds a gtest failure for every way `database` differs from `model`.
-void ExpectDatabaseMatches(const CSourceModel& model,
-                           const CDecodedDatabase& database);
+void ExpectDatabaseMatches(const CSourceModel& model, const CDecodedDatabase& database);
 
 // A varied source for `seed`: a few puzzles with words in every direction
 // (repeats too), and/or a word section with blanks, comments, TABs, bytes
@@ -66,5 +64,4 @@ std::string GenerateSource(unsigned seed);
 // `options`, and returns the bytes of the one database written. Adds a
 // gtest failure (and returns "") when plexary fails or writes no file.
 std::string ConvertSource(const CScratchDir& scratch, const std::string& fileName,
-                          std::string_view source,
-                          const std::vector<std::string>& options);
+                          std::string_view source, const std::vector<std::string>& options);

@@ -6,7 +6,10 @@
 #include "inspect/palm_date.h"
 
 TEST(PalmText, EveryByteBecomesOneVisibleCharacter) {
-  struct Case { std::string bytes; std::string shown; };
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  };
   const Case cases[] = {
       {"Zebra 42 ~!", "Zebra 42 ~!"},
       {std::string(1, '\0'), "\u2400"},
@@ -26,12 +29,13 @@ TEST(PalmText, EveryByteBecomesOneVisibleCharacter) {
 }
 
 TEST(PalmDate, SecondsFrom1904BecomeCalendarDates) {
-  struct Case { std::uint32_t seconds; const char* date; };
+  struct Case {
+    std::uint32_t seconds;
+    const char* date;
+  };
   const Case cases[] = {
-      {0, "1904-01-01 00:00:00"},
-      {59u * 86400 + 3661, "1904-02-29 01:01:01"},
-      {60u * 86400, "1904-03-01 00:00:00"},
-      {0xB08823AD, "1997-11-07 01:47:25"},
+      {0, "1904-01-01 00:00:00"},           {59u * 86400 + 3661, "1904-02-29 01:01:01"},
+      {60u * 86400, "1904-03-01 00:00:00"}, {0xB08823AD, "1997-11-07 01:47:25"},
       {0xFFFFFFFF, "2040-02-06 06:28:15"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.date, FormatPalmDate(c.seconds)) << c.seconds;

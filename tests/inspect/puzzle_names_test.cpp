@@ -15,8 +15,9 @@ struct CNamesCase {
 
 TEST(PuzzleNames, AreTheQuotedNamesOfThePuzzleLinesInOrder) {
   const std::vector<CNamesCase> cases = {
-      {"plain", "#title \"T\"\n#puzzle \"Farm\" 12x10 easy\nCAT\n#puzzle_end\n"
-                "  #puzzle \"Night\"\r\nOWL\r\n#puzzle_end\r\n",
+      {"plain",
+       "#title \"T\"\n#puzzle \"Farm\" 12x10 easy\nCAT\n#puzzle_end\n"
+       "  #puzzle \"Night\"\r\nOWL\r\n#puzzle_end\r\n",
        {"Farm", "Night"}},
       {"no directive inside a section",
        "#puzzle \"A\"\n#puzzle \"not a name\"\n#puzzle_words\n#puzzle \"x\"\n#puzzle_end\n",
@@ -24,15 +25,17 @@ TEST(PuzzleNames, AreTheQuotedNamesOfThePuzzleLinesInOrder) {
       {"a marker with a trailing space does not close it",
        "#puzzle \"A\"\nAB\n#puzzle_end \n#puzzle \"B\"\n#puzzle_end\n#puzzle \"C\"\n#puzzle_end\n",
        {"A", "C"}},
-      {"comments and the word list", "; #puzzle \"no\"\n#puzzle \"A\"\n#puzzle_end\n"
-                                     "#words\n#puzzle \"a word\"\n",
+      {"comments and the word list",
+       "; #puzzle \"no\"\n#puzzle \"A\"\n#puzzle_end\n"
+       "#words\n#puzzle \"a word\"\n",
        {"A"}},
-      {"an empty name and none", "#puzzle \"\"\n#puzzle_end\n#puzzle Bad\n#puzzle_end\n",
-       {"", ""}},
-      {"8-bit", "#puzzle \"Caf\xE9\"\n#puzzle_end\n#puzzle \"\x8D\"\n#puzzle_end\n",
+      {"an empty name and none", "#puzzle \"\"\n#puzzle_end\n#puzzle Bad\n#puzzle_end\n", {"", ""}},
+      {"8-bit",
+       "#puzzle \"Caf\xE9\"\n#puzzle_end\n#puzzle \"\x8D\"\n#puzzle_end\n",
        {"Caf\xC3\xA9", "\xE2\x99\xA6"}},  // 0x8D is the diamond
       {"UTF-8", "#puzzle \"Caf\xC3\xA9\"\n#puzzle_end\n", {"Caf\xC3\xA9"}},
-      {"the end of the file", "#puzzle \"A\"\n#puzzle_end\n\x1A#puzzle \"B\"\n#puzzle_end\n",
+      {"the end of the file",
+       "#puzzle \"A\"\n#puzzle_end\n\x1A#puzzle \"B\"\n#puzzle_end\n",
        {"A"}},
   };
   for (const CNamesCase& c : cases) EXPECT_EQ(c.m_names, ReadPuzzleNames(c.m_source)) << c.m_name;

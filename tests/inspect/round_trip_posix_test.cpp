@@ -66,8 +66,8 @@ TEST(InspectRoundTrip, LimitsReadBackAsConverted) {
   CScratchDir scratch;
   std::string wide(255, 'A');
   wide[254] = 'Z';
-  std::string source = "#title \"" + std::string(79, 't') + "\"\n#Info \"" +
-                       std::string(127, 'i') + "\"\n";
+  std::string source =
+      "#title \"" + std::string(79, 't') + "\"\n#Info \"" + std::string(127, 'i') + "\"\n";
   source += "#puzzle \"wide\"\n" + wide + "\n" + std::string(255, 'B') + "\n#puzzle_words\n" +
             wide + "\nZ\nBA\n#puzzle_end\n";
   source += "#puzzle \"one\"\nQ\n#puzzle_words\nQ\n#puzzle_end\n";
@@ -81,7 +81,9 @@ TEST(InspectRoundTrip, Utf8SourceReadsBackInTheHandheldCharacterSet) {
   CScratchDir scratch;
   const std::string source =
       "\xef\xbb\xbf#title \"Caf\xc3\xa9\"\n#Info \"\xc2\xbf Qu\xc3\xa9?\"\n"
-      "#puzzle \"\xc3\x89t\xc3\xa9\"\n\xc3\x89T\xc3\x89\nABC\n#puzzle_words\n\xc3\x89T\xc3\x89\n#puzzle_end\n"
+      "#puzzle "
+      "\"\xc3\x89t\xc3\xa9\"\n\xc3\x89T\xc3\x89\nABC\n#puzzle_words\n\xc3\x89T\xc3\x89\n#puzzle_"
+      "end\n"
       "#words\ncaf\xc3\xa9\tcr\xc3\xa8me br\xc3\xbbl\xc3\xa9\x65\n";
   ExpectRoundTrip(scratch, "utf8.txt", source, kCaseOptions[2]);
 }

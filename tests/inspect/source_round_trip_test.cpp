@@ -2,12 +2,13 @@
 // wrote, written back as a source and converted without options, is the
 // same file byte for byte, in either character set. (The nothing-lost
 // generator's cases are held to it in tests/app/nothing_lost_test.cpp.)
+#include "inspect/source_round_trip.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "inspect/source_round_trip.h"
 #include "support/scratch_dir.h"
 
 TEST(InspectSourceRoundTrip, EveryExampleComesBackInBothCharacterSets) {

@@ -48,8 +48,7 @@ CDamage InsertBeforeEnd(std::size_t fromEnd, std::string bytes) {
 }  // namespace
 
 TEST(InspectSource, WritesTheDatabaseAsASourceInUtf8) {
-  const std::string file = Converted(
-      kAnimals + "caf\xe9\tcr\xe8me \"br\xfbl\xe9\x65\"\n", "-wu");
+  const std::string file = Converted(kAnimals + "caf\xe9\tcr\xe8me \"br\xfbl\xe9\x65\"\n", "-wu");
   std::string source;
   CDecodeError refusal;
   ASSERT_TRUE(MakeSource(Decoded(file), "Animals.pdb", source, refusal))
@@ -232,9 +231,9 @@ TEST(InspectSource, PalmLatinSourcesMakeTheRoundTripToo) {
   // In Palm Latin the bytes C3 A9 would read as UTF-8 for "é" were the
   // file valid UTF-8 as a whole: a byte that is not, behind the title,
   // keeps the converter reading it byte for byte.
-  const std::string file =
-      Converted("#title \"Caf\xc3\xa9\" \xff\n#puzzle \"p\"\nA\xc3\xa9\n#puzzle_words\n\xc3\xa9\n"
-                "#puzzle_end\n#words\nd\xc3\xa9j\xc3\xa0\tvu\n");
+  const std::string file = Converted(
+      "#title \"Caf\xc3\xa9\" \xff\n#puzzle \"p\"\nA\xc3\xa9\n#puzzle_words\n\xc3\xa9\n"
+      "#puzzle_end\n#words\nd\xc3\xa9j\xc3\xa0\tvu\n");
   const CSourceRoundTrip trip = ExpectSourceRoundTrip(file, CSourceCharset::kPalmLatin);
   const std::string marker = "#title \"Caf\xc3\xa9\" \xff\n";
   ASSERT_NE(std::string::npos, trip.m_source.find(marker)) << trip.m_source;
@@ -242,7 +241,8 @@ TEST(InspectSource, PalmLatinSourcesMakeTheRoundTripToo) {
   EXPECT_NE(std::string::npos, trip.m_source.find("\nA\xc3\xa9\n"));
   EXPECT_NE(std::string::npos,
             trip.m_source.find("; The byte behind the title keeps this file from being read as "
-                               "UTF-8.\n" + marker));
+                               "UTF-8.\n" +
+                               marker));
   std::string unmarked = trip.m_source;
   unmarked.erase(unmarked.find(marker) + marker.size() - 3, 2);
   EXPECT_NE(file, ConvertInProcess(unmarked).value_or(""))

@@ -23,9 +23,18 @@ TEST(Catalogue, HeaderAndRecordList) {
     std::size_t catalogueSize;
   };
   const Case cases[] = {
-      {"one puzzle, no words", "#puzzle \"p\"\nAB\n#puzzle_end\n", "0001" "0000", "0001", 158 + 32},
-      {"words of 3 and 5 letters", "#words\nabc\nabcde\n", "0000" "0002", "0006", 158},
-      {"300 words", Words(300, "ab"), "0000" "012c", "0003", 158},
+      {"one puzzle, no words", "#puzzle \"p\"\nAB\n#puzzle_end\n",
+       "0001"
+       "0000",
+       "0001", 158 + 32},
+      {"words of 3 and 5 letters", "#words\nabc\nabcde\n",
+       "0000"
+       "0002",
+       "0006", 158},
+      {"300 words", Words(300, "ab"),
+       "0000"
+       "012c",
+       "0003", 158},
   };
   for (const auto& c : cases) {
     CScratchDir dir;
@@ -37,14 +46,21 @@ TEST(Catalogue, HeaderAndRecordList) {
     EXPECT_EQ(c.records, Hex(file.substr(76, 2))) << c.name;
     const std::size_t records = static_cast<unsigned char>(file[77]);
     const std::size_t start = 80 + 8 * records;
-    EXPECT_EQ("010000000" "09e" + c.counts, Hex(file.substr(start, 10))) << c.name;
+    EXPECT_EQ(
+        "010000000"
+        "09e" +
+            c.counts,
+        Hex(file.substr(start, 10)))
+        << c.name;
     EXPECT_EQ(std::string(20, '\0'), file.substr(start + 10, 20)) << c.name;
     EXPECT_EQ(std::string(128, '\0'), file.substr(start + 30, 128)) << c.name;
     // Record 1 (when there is one) starts right behind the catalogue.
     if (records > 1) {
-      EXPECT_EQ(Hex(FromHex("0000") + std::string(1, static_cast<char>((start + c.catalogueSize) >> 8)) +
-                    std::string(1, static_cast<char>((start + c.catalogueSize) & 0xFF))),
-                Hex(file.substr(86, 4))) << c.name;
+      EXPECT_EQ(
+          Hex(FromHex("0000") + std::string(1, static_cast<char>((start + c.catalogueSize) >> 8)) +
+              std::string(1, static_cast<char>((start + c.catalogueSize) & 0xFF))),
+          Hex(file.substr(86, 4)))
+          << c.name;
     }
   }
 }
@@ -57,13 +73,16 @@ TEST(Catalogue, EmptyBucketsFillTheGaps) {
   // 80 + 6 * 8 header bytes, 158 catalogue bytes; buckets 1, 2 and 4 empty.
   const std::string records = file.substr(128 + 158);
   EXPECT_EQ(Hex(std::string(10, '\0') + FromHex("0001 0000") + std::string("abc\0\0", 5) +
-                std::string("\0", 1) + std::string(5, '\0') +
-                FromHex("0001 0000") + std::string("abcde\0\0\0", 8)),
+                std::string("\0", 1) + std::string(5, '\0') + FromHex("0001 0000") +
+                std::string("abcde\0\0\0", 8)),
             Hex(records));
 }
 
 TEST(Catalogue, InfoTextFillsItsField) {
-  struct Case { std::string info; std::string field; };
+  struct Case {
+    std::string info;
+    std::string field;
+  };
   const Case cases[] = {
       {"Find the animals", "Find the animals" + std::string(112, '\0')},
       {std::string(127, 'i'), std::string(127, 'i') + '\0'},
@@ -81,7 +100,9 @@ TEST(Catalogue, InfoTextFillsItsField) {
 TEST(Catalogue, LastTitleAndInfoWin) {
   CScratchDir dir;
   // On disk: only the last title names a file.
-  ASSERT_EQ(0, Convert(dir, "#title \"One\"\n#Info \"a\"\n#title \"Two\"\n#Info \"b\"\n#words\nab\n").m_status);
+  ASSERT_EQ(0,
+            Convert(dir, "#title \"One\"\n#Info \"a\"\n#title \"Two\"\n#Info \"b\"\n#words\nab\n")
+                .m_status);
   const std::string file = dir.Read("Two.pdb");
   ASSERT_NE("<missing>", file);
   EXPECT_EQ(std::string("Two\0", 4), file.substr(0, 4));

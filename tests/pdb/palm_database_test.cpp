@@ -28,9 +28,14 @@ TEST(PalmDatabase, DefaultsAndFixedFields) {
   const std::string header = Bytes(database.BuildHeader());
   ASSERT_EQ(80u, header.size());
   EXPECT_EQ(std::string("testname") + std::string(24, '\0'), header.substr(0, 32));
-  EXPECT_EQ("80000001" "b08823ad" "b08823ad" "b08823ad" "00000001"
-            "0000000000000000",
-            Hex(header.substr(32, 28)));
+  EXPECT_EQ(
+      "80000001"
+      "b08823ad"
+      "b08823ad"
+      "b08823ad"
+      "00000001"
+      "0000000000000000",
+      Hex(header.substr(32, 28)));
   EXPECT_EQ("0000", header.substr(60, 4));
   EXPECT_EQ("TMPD", header.substr(64, 4));
   EXPECT_EQ(std::string(12, '\0'), header.substr(68, 12));
@@ -42,9 +47,12 @@ TEST(PalmDatabase, RecordOffsetsFollowTheRecordSizes) {
   for (std::size_t i = 0; i < 4; ++i) database.SetRecord(i, Buffer(sizes[i]));
   const std::string header = Bytes(database.BuildHeader());
   ASSERT_EQ(112u, header.size());
-  EXPECT_EQ("0000007000000000" "0000010e00000001" "0000011300000002"
-            "0000011800000003",
-            Hex(header.substr(78, 32)));
+  EXPECT_EQ(
+      "0000007000000000"
+      "0000010e00000001"
+      "0000011300000002"
+      "0000011800000003",
+      Hex(header.substr(78, 32)));
 }
 
 TEST(PalmDatabase, UniqueIdIsTheIndexInThreeBytes) {
@@ -55,7 +63,10 @@ TEST(PalmDatabase, UniqueIdIsTheIndexInThreeBytes) {
 }
 
 TEST(PalmDatabase, NameFieldIsCutAndPadded) {
-  struct Case { std::string name; std::string field; };
+  struct Case {
+    std::string name;
+    std::string field;
+  };
   const Case cases[] = {
       {"", std::string(32, '\0')},
       {std::string(31, 'n'), std::string(31, 'n') + '\0'},
@@ -103,15 +114,16 @@ TEST(PalmDatabase, WritesRecordsOfManyPiecesInOrder) {
 }
 
 TEST(PalmDatabase, FileNameRule) {
-  struct Case { const char* title; const char* file; };
+  struct Case {
+    const char* title;
+    const char* file;
+  };
   const Case cases[] = {
-      {"words", "words.pdb"},     {"words.pdb", "words.pdb"},
-      {"WORDS.PDB", "WORDS.PDB"}, {"words.Pdb", "words.Pdb.pdb"},
-      {"my.pdbx", "my.pdbx"},     {"", ".pdb"},
+      {"words", "words.pdb"},         {"words.pdb", "words.pdb"}, {"WORDS.PDB", "WORDS.PDB"},
+      {"words.Pdb", "words.Pdb.pdb"}, {"my.pdbx", "my.pdbx"},     {"", ".pdb"},
       {"dir/words", "dir/words.pdb"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.file, CPalmDatabase::FileNameFor(c.title)) << c.title;
+  for (const auto& c : cases) EXPECT_EQ(c.file, CPalmDatabase::FileNameFor(c.title)) << c.title;
 }
 
 TEST(PalmDatabase, WriteReplacesAnExistingFileWhole) {
@@ -135,8 +147,7 @@ TEST(PalmDatabase, WriteIntoAMissingDirectoryThrowsAndLeavesNothing) {
     FAIL() << "no failure raised";
   } catch (const std::exception& failure) {
     const std::string message = failure.what();
-    const std::string expected =
-        "Couldn't create the output file \"missing/words.pdb\": ";
+    const std::string expected = "Couldn't create the output file \"missing/words.pdb\": ";
 #ifdef _WIN32
     // The reason is the system's own text, which differs even between
     // Windows versions and wine.

@@ -2,9 +2,8 @@
 // failure injected (a file-size limit, no file handle left, a directory it
 // may not write, a target it cannot replace) and must end with status 1,
 // one message naming the file, and the directory exactly as it was.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -35,8 +34,8 @@ const std::string kWriteFailed =
 // The source, and an older output file that a failed run must leave alone.
 // Both are open to others, for the runs as an unprivileged user.
 void WriteSourceAndOlderOutput(const CScratchDir& dir) {
-  const auto readable = fs::perms::owner_read | fs::perms::owner_write |
-                        fs::perms::group_read | fs::perms::others_read;
+  const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read;
   fs::permissions(dir.Write("animals.txt", kSource), readable);
   fs::permissions(dir.Write("Animals.pdb", kOlderDatabase), readable);
 }
@@ -60,8 +59,7 @@ TEST(OutputFaults, FileSizeLimitAtTheFileSizeStillSucceeds) {
   ASSERT_EQ(kOutputSize, unlimited.size());
   fs::remove(dir.Path() / "Animals.pdb");
 
-  const CProgramResult run =
-      RunPlexary({"animals.txt", "-wu"}, FileSizeLimit(kOutputSize));
+  const CProgramResult run = RunPlexary({"animals.txt", "-wu"}, FileSizeLimit(kOutputSize));
   EXPECT_EQ(0, run.m_status) << run.m_stderr;
   EXPECT_EQ("Plexary: Completed successfully!\n", run.m_stdout);
   EXPECT_EQ(unlimited, dir.Read("Animals.pdb"));
@@ -77,9 +75,7 @@ TEST(OutputFaults, FailedOutputLeavesTheDirectoryAsItWas) {
     std::string error;
   };
   const auto limitFileSize = [](std::uint64_t bytes) {
-    return [bytes](const CScratchDir&, CRunLimits& limits) {
-      limits = FileSizeLimit(bytes);
-    };
+    return [bytes](const CScratchDir&, CRunLimits& limits) { limits = FileSizeLimit(bytes); };
   };
   const Case cases[] = {
       {"no byte may be written", limitFileSize(0), {}, kWriteFailed},
@@ -166,7 +162,9 @@ TEST(OutputFaults, DirectoryRemovedWhileTheSourceIsRead) {
   const CProgramResult run = RunPlexary({"sub/words.txt"}, limits);
   EXPECT_EQ(1, run.m_status);
   EXPECT_EQ("", run.m_stdout);
-  EXPECT_EQ("plexary: error: Couldn't create the output file \"sub/words.pdb\": No such file or directory\n",
-            run.m_stderr);
+  EXPECT_EQ(
+      "plexary: error: Couldn't create the output file \"sub/words.pdb\": No such file or "
+      "directory\n",
+      run.m_stderr);
   EXPECT_TRUE(dir.Snapshot().empty());
 }

@@ -1,12 +1,11 @@
 // What only the POSIX output file does: it keeps the mode, owner and group
 // of the file it replaces, and the signals that end a run from outside
 // remove its temporary file before they end the process.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 

@@ -71,8 +71,7 @@ TEST(OutputFile, WritesBesideTheTarget) {
       EXPECT_EQ(1u, Names(dir.Path() / "sub").size()) << target;
       file.Commit();
     }
-    EXPECT_EQ(std::vector<std::string>{"words.pdb"}, Names(dir.Path() / "sub"))
-        << target;
+    EXPECT_EQ(std::vector<std::string>{"words.pdb"}, Names(dir.Path() / "sub")) << target;
   }
 }
 
@@ -85,8 +84,7 @@ TEST(OutputFile, FailedReplaceNamesTheFileAndCleansUp) {
     file.Commit();
     FAIL() << "a folder was replaced";
   } catch (const CPlatformError& failure) {
-    const std::string expected =
-        "Couldn't replace the output file \"words.pdb\": ";
+    const std::string expected = "Couldn't replace the output file \"words.pdb\": ";
     const std::string message = failure.what();
     EXPECT_EQ(expected, message.substr(0, expected.size()));
     EXPECT_GT(message.size(), expected.size());

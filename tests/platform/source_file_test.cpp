@@ -22,7 +22,9 @@ std::string ReadAll(CSourceFile& file) {
 // eat the CR of CR LF, or stop at 0x1A, before the reader saw them.
 TEST(SourceFile, HandsOutTheRawBytes) {
   CScratchDir dir;
-  const std::string bytes = std::string("#words\r\nemu\tbird\r\n\x1A" "after\r") +
+  const std::string bytes = std::string(
+                                "#words\r\nemu\tbird\r\n\x1A"
+                                "after\r") +
                             '\0' + "\xFF\n";
   dir.Write("words.txt", bytes);
   CSourceFile file;
@@ -35,7 +37,10 @@ TEST(SourceFile, OpensOnlyAFileThatIsThere) {
   CScratchDir dir;
   dir.Write("words.txt", "#words\n");
   std::filesystem::create_directory("folder");
-  struct Case { const char* path; bool opens; };
+  struct Case {
+    const char* path;
+    bool opens;
+  };
   const Case cases[] = {
       {"words.txt", true}, {"./words.txt", true}, {"missing.txt", false},
       {"folder", false},   {"", false},
@@ -73,14 +78,21 @@ TEST(SourceFile, IdentityBelongsToTheFileNotThePath) {
   const auto identity = file.Identity();
   ASSERT_TRUE(identity.has_value());
 
-  struct Case { const char* path; bool same; };
+  struct Case {
+    const char* path;
+    bool same;
+  };
   const Case cases[] = {
-      {"words.txt", true},      {"./words.txt", true},
-      {"sub/../words.txt", true}, {"sub/link.txt", true},
-      {"other.txt", false},     {"sub", false},
+      {"words.txt", true},
+      {"./words.txt", true},
+      {"sub/../words.txt", true},
+      {"sub/link.txt", true},
+      {"other.txt", false},
+      {"sub", false},
 #ifdef _WIN32
       // Windows file names ignore case and take either separator.
-      {"WORDS.TXT", true},      {"sub\\link.txt", true},
+      {"WORDS.TXT", true},
+      {"sub\\link.txt", true},
 #endif
   };
   for (const auto& c : cases) {

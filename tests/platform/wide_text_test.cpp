@@ -13,7 +13,11 @@ const std::u16string kLoneLow(1, static_cast<char16_t>(0xDE00));
 }  // namespace
 
 TEST(WideText, Utf8AndUtf16BothWays) {
-  struct Case { const char* name; std::string utf8; std::u16string utf16; };
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::u16string utf16;
+  };
   const Case cases[] = {
       {"empty", "", u""},
       {"ASCII", "words.txt", u"words.txt"},
@@ -21,7 +25,10 @@ TEST(WideText, Utf8AndUtf16BothWays) {
       {"three bytes", "\xE2\x82\xAC", u"\u20AC"},
       {"four bytes, a pair", "\xF0\x9F\x98\x80!", u"\U0001F600!"},
       {"highest character", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
-      {"lone high surrogate", "a\xED\xA0\xBD" "b", u"a" + kLoneHigh + u"b"},
+      {"lone high surrogate",
+       "a\xED\xA0\xBD"
+       "b",
+       u"a" + kLoneHigh + u"b"},
       {"lone low surrogate", "\xED\xB8\x80", kLoneLow},
       {"low before high", "\xED\xB8\x80\xED\xA0\xBD", kLoneLow + kLoneHigh},
   };
@@ -35,10 +42,18 @@ TEST(WideText, Utf8AndUtf16BothWays) {
 // What no UTF-16 gives: each byte outside a whole character is one U+FFFD,
 // and the characters around it survive.
 TEST(WideText, BytesThatAreNoUtf8) {
-  struct Case { const char* name; std::string utf8; std::u16string utf16; };
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::u16string utf16;
+  };
   const Case cases[] = {
       {"Windows-1252", "caf\xE9", u"caf\uFFFD"},
-      {"lone continuation", "\x80" "a", u"\uFFFD" "a"},
+      {"lone continuation",
+       "\x80"
+       "a",
+       u"\uFFFD"
+       "a"},
       {"cut off at the end", "a\xE2\x82", u"a\uFFFD\uFFFD"},
       {"cut off by ASCII", "\xE2\x82z", u"\uFFFD\uFFFDz"},
       {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
@@ -53,12 +68,15 @@ TEST(WideText, BytesThatAreNoUtf8) {
 }
 
 TEST(WideText, Windows1252) {
-  struct Case { std::string bytes; std::string utf8; };
+  struct Case {
+    std::string bytes;
+    std::string utf8;
+  };
   const Case cases[] = {
       {"Caf\xE9", "Caf\xC3\xA9"},
-      {"\x80", "\xE2\x82\xAC"},            // euro sign
-      {"\x8E\x9E", "\xC5\xBD\xC5\xBE"},    // Z and z with caron
-      {"\x9F\xFF", "\xC5\xB8\xC3\xBF"},    // Y and y with diaeresis
+      {"\x80", "\xE2\x82\xAC"},          // euro sign
+      {"\x8E\x9E", "\xC5\xBD\xC5\xBE"},  // Z and z with caron
+      {"\x9F\xFF", "\xC5\xB8\xC3\xBF"},  // Y and y with diaeresis
       {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
       {"\xA0", "\xC2\xA0"},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
@@ -76,7 +94,10 @@ TEST(WideText, Windows1252) {
 }
 
 TEST(WideText, ArgumentsBehindProgramName) {
-  struct Case { const char* line; const char* arguments; };
+  struct Case {
+    const char* line;
+    const char* arguments;
+  };
   const Case cases[] = {
       {"plexary.exe words.txt -s", "words.txt -s"},
       {"plexary.exe", ""},

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/bytes.h"
-#include "support/conversion.h"
-
 #include <random>
 #include <set>
 
 #include "puzzle/puzzle.h"
+#include "support/bytes.h"
+#include "support/conversion.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -14,9 +13,7 @@ namespace {
 constexpr const char* kGrid = "#puzzle \"Farm\"\nCAT\nODE\nWEB\n";
 
 // Record 0 of a converted file: the catalogue.
-std::string Catalogue(const CScratchDir& dir) {
-  return RecordOf(dir.Read("source.pdb"), 0);
-}
+std::string Catalogue(const CScratchDir& dir) { return RecordOf(dir.Read("source.pdb"), 0); }
 
 std::string Blocks(const CScratchDir& dir) { return Catalogue(dir).substr(158); }
 
@@ -25,8 +22,8 @@ std::string Block(const std::string& letters, int width, int height,
   return "001e" + std::string(40, '0') + Hex(std::string(1, static_cast<char>(width))) +
          Hex(std::string(1, static_cast<char>(height))) +
          Hex(std::string(1, static_cast<char>(placements.size() / 8 >> 8))) +
-         Hex(std::string(1, static_cast<char>(placements.size() / 8 & 0xFF))) +
-         "00000000" + Hex(letters) + placements;
+         Hex(std::string(1, static_cast<char>(placements.size() / 8 & 0xFF))) + "00000000" +
+         Hex(letters) + placements;
 }
 
 }  // namespace
@@ -41,19 +38,25 @@ TEST(PuzzleSection, Errors) {
       {"name without closing quote", "\n#puzzle \"Farm\n#puzzle_end\n",
        "source.txt:2: error: Error in puzzle title! Format: #puzzle \"puzzle_name\""},
       {"short row", "#puzzle \"x\"\nABCDE\nABCDE\n; c\nABCD\n#puzzle_end\n",
-       "source.txt:5: error: Puzzle row length differs from the first row! This row has 4 letters, the first has 5."},
+       "source.txt:5: error: Puzzle row length differs from the first row! This row has 4 letters, "
+       "the first has 5."},
       {"long row", "#puzzle \"x\"\nABC\nABCD\n#puzzle_end\n",
-       "source.txt:3: error: Puzzle row length differs from the first row! This row has 4 letters, the first has 3."},
+       "source.txt:3: error: Puzzle row length differs from the first row! This row has 4 letters, "
+       "the first has 3."},
       {"words without grid", "#puzzle \"x\"\n#puzzle_words\nA\n#puzzle_end\n",
        "source.txt:2: error: No puzzle words allowed when no puzzle is defined!"},
       {"word not found", words + "CAT\nFOX\n#puzzle_end\n",
-       "source.txt:7: error: Word not found :FOX. It is not in the grid in any of the eight directions."},
+       "source.txt:7: error: Word not found :FOX. It is not in the grid in any of the eight "
+       "directions."},
       {"second words marker", words + "CAT\n#puzzle_words\n#puzzle_end\n",
-       "source.txt:7: error: Word not found :#puzzle_words. It is not in the grid in any of the eight directions."},
+       "source.txt:7: error: Word not found :#puzzle_words. It is not in the grid in any of the "
+       "eight directions."},
       {"end marker with a trailing space", words + "CAT\n#puzzle_end \n",
-       "source.txt:7: error: Word not found :#puzzle_end . It is not in the grid in any of the eight directions."},
+       "source.txt:7: error: Word not found :#puzzle_end . It is not in the grid in any of the "
+       "eight directions."},
       {"end marker in another case", std::string(kGrid) + "#PUZZLE_END\n",
-       "source.txt:5: error: Puzzle row length differs from the first row! This row has 11 letters, the first has 3."},
+       "source.txt:5: error: Puzzle row length differs from the first row! This row has 11 "
+       "letters, the first has 3."},
       {"end of file among the rows", std::string(kGrid) + "\n; c\n",
        "source.txt:6: error: End of file found while looking for \"#puzzle_end\" directive!"},
       {"end of file after the words marker", words,
@@ -65,13 +68,16 @@ TEST(PuzzleSection, Errors) {
       {"long row checked before the length", "#puzzle \"x\"\nAB\n" + std::string(300, 'A') + "\n",
        "source.txt:3: error: Puzzle row is longer than 255 characters! This row has 300."},
       {"lower-case word in an upper-case grid", words + "cat\n#puzzle_end\n",
-       "source.txt:6: error: Word not found :cat. It is not in the grid in any of the eight directions."},
+       "source.txt:6: error: Word not found :cat. It is not in the grid in any of the eight "
+       "directions."},
       // A terminal must not take the source's escape sequences for its own.
       {"a word with an escape sequence", words + "C\x1B[2JA\x01T\x7F\n#puzzle_end\n",
-       "source.txt:6: error: Word not found :C\\x1B[2JA\\x01T\\x7F. It is not in the grid in any of the eight directions."},
+       "source.txt:6: error: Word not found :C\\x1B[2JA\\x01T\\x7F. It is not in the grid in any "
+       "of the eight directions."},
       {"a later error deletes earlier puzzles too",
        std::string(kGrid) + "#puzzle_words\nCAT\n#puzzle_end\nbad\n",
-       "source.txt:8: error: Unknown directive. \"bad\" is none of #title, #Info, #puzzle, #words."},
+       "source.txt:8: error: Unknown directive. \"bad\" is none of #title, #Info, #puzzle, "
+       "#words."},
   });
 }
 
@@ -87,7 +93,8 @@ TEST(PuzzleSection, At256RowsTheGridIsRefused) {
 TEST(PuzzleSection, RowsOf255BytesAreFine) {
   CScratchDir dir;
   const std::string row(255, 'Q');
-  ASSERT_EQ(0, Convert(dir, "#puzzle \"wide\"\n" + row + "\n#puzzle_words\nQQ\n#puzzle_end\n").m_status);
+  ASSERT_EQ(
+      0, Convert(dir, "#puzzle \"wide\"\n" + row + "\n#puzzle_words\nQQ\n#puzzle_end\n").m_status);
   EXPECT_EQ(Block(row, 255, 1, "00000202"), Hex(Blocks(dir)));
 }
 
@@ -103,18 +110,25 @@ TEST(PuzzleSection, SectionsAndTheirBlocks) {
        Block("ABCD", 2, 2, "")},
       {"directives inside are rows and words",
        "#puzzle \"d\"\n#words\n#title\n#puzzle_words\n#words\n#title\n#puzzle_end\n",
-       Block("#words#title", 6, 2, "00000602" "00010602")},
+       Block("#words#title", 6, 2,
+             "00000602"
+             "00010602")},
       {"comments and blank lines inside",
        "#puzzle \"c\"\n; c\nAB\n\n  \nCD\n#puzzle_words\n; c\nDB\n\nA\n#puzzle_end\n",
-       Block("ABCD", 2, 2, "01010200" "00000100")},
+       Block("ABCD", 2, 2,
+             "01010200"
+             "00000100")},
       {"leading blanks belong to the row", "#puzzle \"b\"\n A\n B\n#puzzle_end\n",
        Block(" A B", 2, 2, "")},
       {"two puzzles in order",
-       "#puzzle \"1\"\nAB\n#puzzle_words\nBA\n#puzzle_end\n#puzzle \"2\"\nX\nY\n#puzzle_words\nYX\n#puzzle_end\n",
+       "#puzzle \"1\"\nAB\n#puzzle_words\nBA\n#puzzle_end\n#puzzle "
+       "\"2\"\nX\nY\n#puzzle_words\nYX\n#puzzle_end\n",
        Block("AB", 2, 1, "01000206") + Block("XY", 1, 2, "00010200")},
       {"high bytes are letters",
        "#puzzle \"h\"\n\xC9T\xC9\n#puzzle_words\nT\xC9\n\xC9\n#puzzle_end\n",
-       Block("\xC9T\xC9", 3, 1, "01000202" "00000100")},
+       Block("\xC9T\xC9", 3, 1,
+             "01000202"
+             "00000100")},
   };
   for (const auto& c : cases) {
     CScratchDir dir;
@@ -134,7 +148,9 @@ TEST(PuzzleSection, RepeatedWordIsWarnedAboutAndListedOnce) {
   EXPECT_EQ((std::vector<std::string>{"source.txt:8: warning: Repeating word ignored: CAT",
                                       "Plexary: Completed successfully!"}),
             run.m_shown);
-  EXPECT_EQ(Block("CATODEWEB", 3, 3, "00000302" "00000304") +
+  EXPECT_EQ(Block("CATODEWEB", 3, 3,
+                  "00000302"
+                  "00000304") +
                 Block("CAT", 3, 1, "00000302"),
             Hex(Blocks(dir)));
   const CConversion silent = Convert(dir, source, "-s");
@@ -144,11 +160,18 @@ TEST(PuzzleSection, RepeatedWordIsWarnedAboutAndListedOnce) {
 
 TEST(PuzzleSection, CatalogueCountsPuzzles) {
   CScratchDir dir;
-  ASSERT_EQ(0, Convert(dir, std::string(kGrid) + "#puzzle_end\n" + kGrid + "#puzzle_end\n").m_status);
+  ASSERT_EQ(0,
+            Convert(dir, std::string(kGrid) + "#puzzle_end\n" + kGrid + "#puzzle_end\n").m_status);
   const std::string file = dir.Read("source.pdb");
   // Puzzles only: one record, the catalogue.
   EXPECT_EQ("0001", Hex(file.substr(76, 2)));
-  EXPECT_EQ("0100" "0000" "009e" "0002" "0000", Hex(Catalogue(dir).substr(0, 10)));
+  EXPECT_EQ(
+      "0100"
+      "0000"
+      "009e"
+      "0002"
+      "0000",
+      Hex(Catalogue(dir).substr(0, 10)));
 }
 
 TEST(PuzzleSection, ThePlacement65536IsRefused) {
@@ -170,8 +193,8 @@ TEST(PuzzleSection, ThePlacement65536IsRefused) {
     for (int column = 0; column < kSide && seen.size() < 65536; ++column) {
       for (int row = 0; row < kSide && seen.size() < 65536; ++row) {
         std::string word;
-        for (int c = column, r = row; c >= 0 && c < kSide && r >= 0 && r < kSide && seen.size() < 65536;
-             c += dc, r += dr) {
+        for (int c = column, r = row;
+             c >= 0 && c < kSide && r >= 0 && r < kSide && seen.size() < 65536; c += dc, r += dr) {
           word.push_back(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
           if (word.size() >= 3 && seen.insert(word).second) words += word + "\n";
         }

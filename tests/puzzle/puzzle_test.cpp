@@ -11,8 +11,13 @@ TEST(PuzzleBlock, GridWithTwoPlacements) {
   CByteArray block;
   puzzle.AppendBlock(block);
   EXPECT_EQ(47u, block.size());
-  EXPECT_EQ("001e" + std::string(40, '0') + "0303" "0002" "00000000" +
-                Hex("CATODEWEB") + "00000302" "00000304",
+  EXPECT_EQ("001e" + std::string(40, '0') +
+                "0303"
+                "0002"
+                "00000000" +
+                Hex("CATODEWEB") +
+                "00000302"
+                "00000304",
             Hex(Bytes(block)));
 }
 
@@ -21,8 +26,11 @@ TEST(PuzzleBlock, EmptyPuzzleAndBlocksBackToBack) {
   CByteArray block = {0xAA};
   empty.AppendBlock(block);
   empty.AppendBlock(block);
-  EXPECT_EQ("aa" "001e" + std::string(56, '0') + "001e" + std::string(56, '0'),
-            Hex(Bytes(block)));
+  EXPECT_EQ(
+      "aa"
+      "001e" +
+          std::string(56, '0') + "001e" + std::string(56, '0'),
+      Hex(Bytes(block)));
 }
 
 TEST(PuzzleBlock, LargestGridFitsItsByteFields) {

@@ -18,8 +18,8 @@ namespace {
 std::string Describe(const std::optional<CWordLocation>& location) {
   if (!location) return "nowhere";
   std::ostringstream text;
-  text << "column " << location->m_column << ", row " << location->m_row
-       << ", direction " << location->m_direction;
+  text << "column " << location->m_column << ", row " << location->m_row << ", direction "
+       << location->m_direction;
   return text.str();
 }
 
@@ -42,17 +42,13 @@ class CRandomPuzzles {
  public:
   explicit CRandomPuzzles(unsigned seed) : m_random(seed) {}
 
-  int Below(int bound) {
-    return static_cast<int>(m_random() % static_cast<unsigned>(bound));
-  }
+  int Below(int bound) { return static_cast<int>(m_random() % static_cast<unsigned>(bound)); }
 
-  std::vector<std::string> Rows(int width, int height,
-                                const std::string& alphabet) {
+  std::vector<std::string> Rows(int width, int height, const std::string& alphabet) {
     std::vector<std::string> rows(static_cast<std::size_t>(height));
     for (auto& row : rows) {
       for (int i = 0; i < width; ++i)
-        row.push_back(alphabet[static_cast<std::size_t>(
-            Below(static_cast<int>(alphabet.size())))]);
+        row.push_back(alphabet[static_cast<std::size_t>(Below(static_cast<int>(alphabet.size())))]);
     }
     return rows;
   }
@@ -60,8 +56,7 @@ class CRandomPuzzles {
   // Half of the words are read off the grid, so that they are there to be
   // found, often more than once; the others are random and may be anywhere
   // or nowhere, a letter the grid lacks included.
-  std::string Word(const std::vector<std::string>& rows,
-                   const std::string& alphabet) {
+  std::string Word(const std::vector<std::string>& rows, const std::string& alphabet) {
     const int width = static_cast<int>(rows[0].size());
     const int height = static_cast<int>(rows.size());
     const int longest = std::max(width, height) + 1;
@@ -71,17 +66,14 @@ class CRandomPuzzles {
       const auto& step = kDirectionSteps[static_cast<std::size_t>(Below(8))];
       int column = Below(width);
       int row = Below(height);
-      for (int i = 0; i < length && column >= 0 && column < width && row >= 0 &&
-                      row < height;
+      for (int i = 0; i < length && column >= 0 && column < width && row >= 0 && row < height;
            ++i, column += step.m_column, row += step.m_row)
-        word.push_back(rows[static_cast<std::size_t>(row)]
-                           [static_cast<std::size_t>(column)]);
+        word.push_back(rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
       return word;
     }
     const std::string letters = alphabet + "~";
     for (int i = 0; i < length; ++i)
-      word.push_back(letters[static_cast<std::size_t>(
-          Below(static_cast<int>(letters.size())))]);
+      word.push_back(letters[static_cast<std::size_t>(Below(static_cast<int>(letters.size())))]);
     return word;
   }
 
@@ -108,58 +100,57 @@ void ExpectLocations(const CPuzzle& puzzle, const std::vector<CLocateCase>& case
 
 constexpr std::nullopt_t kNowhere = std::nullopt;
 
-
 }  // namespace
 
 TEST(WordLocator, FindsWordsInAllDirectionsWithTheFixedTieBreak) {
   const CPuzzle puzzle = Grid({"CAT", "ODE", "WEB"});
   ExpectLocations(puzzle, {
-      {"CAT", CWordLocation{0, 0, 2}},   // ends in the last column
-      {"COW", CWordLocation{0, 0, 4}},   // ends in the last row
-      {"CDB", CWordLocation{0, 0, 3}},   // ends in the corner
-      {"BEW", CWordLocation{2, 2, 6}},
-      {"TAC", CWordLocation{2, 0, 6}},
-      {"WOC", CWordLocation{0, 2, 0}},
-      {"BDC", CWordLocation{2, 2, 7}},
-      {"WDT", CWordLocation{0, 2, 1}},
-      {"TDW", CWordLocation{2, 0, 5}},
-      {"TEB", CWordLocation{2, 0, 4}},
-      // Column 1 comes before column 2, whatever the row.
-      {"E", CWordLocation{1, 2, 0}},
-      {"EE", CWordLocation{1, 2, 1}},
-      {"C", CWordLocation{0, 0, 0}},
-      {"", CWordLocation{0, 0, 0}},
-      {"cat", kNowhere},
-      {"CATS", kNowhere},
-      {"CAB", kNowhere},
-      {"X", kNowhere},
-  });
+                              {"CAT", CWordLocation{0, 0, 2}},  // ends in the last column
+                              {"COW", CWordLocation{0, 0, 4}},  // ends in the last row
+                              {"CDB", CWordLocation{0, 0, 3}},  // ends in the corner
+                              {"BEW", CWordLocation{2, 2, 6}},
+                              {"TAC", CWordLocation{2, 0, 6}},
+                              {"WOC", CWordLocation{0, 2, 0}},
+                              {"BDC", CWordLocation{2, 2, 7}},
+                              {"WDT", CWordLocation{0, 2, 1}},
+                              {"TDW", CWordLocation{2, 0, 5}},
+                              {"TEB", CWordLocation{2, 0, 4}},
+                              // Column 1 comes before column 2, whatever the row.
+                              {"E", CWordLocation{1, 2, 0}},
+                              {"EE", CWordLocation{1, 2, 1}},
+                              {"C", CWordLocation{0, 0, 0}},
+                              {"", CWordLocation{0, 0, 0}},
+                              {"cat", kNowhere},
+                              {"CATS", kNowhere},
+                              {"CAB", kNowhere},
+                              {"X", kNowhere},
+                          });
 }
 
 TEST(WordLocator, PalindromeIsFoundFromItsFirstEnd) {
   ExpectLocations(Grid({"ABA"}), {
-      {"ABA", CWordLocation{0, 0, 2}},
-      {"AB", CWordLocation{0, 0, 2}},
-      {"BA", CWordLocation{1, 0, 2}},
-      {"A", CWordLocation{0, 0, 0}},
-      {"ABAB", kNowhere},
-  });
+                                     {"ABA", CWordLocation{0, 0, 2}},
+                                     {"AB", CWordLocation{0, 0, 2}},
+                                     {"BA", CWordLocation{1, 0, 2}},
+                                     {"A", CWordLocation{0, 0, 0}},
+                                     {"ABAB", kNowhere},
+                                 });
 }
 
 TEST(WordLocator, SingleRowAndSingleColumn) {
   ExpectLocations(Grid({"DOGS"}), {
-      {"DOGS", CWordLocation{0, 0, 2}},
-      {"SGOD", CWordLocation{3, 0, 6}},
-      {"GO", CWordLocation{2, 0, 6}},
-      {"OG", CWordLocation{1, 0, 2}},
-      {"DO G", kNowhere},
-  });
+                                      {"DOGS", CWordLocation{0, 0, 2}},
+                                      {"SGOD", CWordLocation{3, 0, 6}},
+                                      {"GO", CWordLocation{2, 0, 6}},
+                                      {"OG", CWordLocation{1, 0, 2}},
+                                      {"DO G", kNowhere},
+                                  });
   ExpectLocations(Grid({"D", "O", "G"}), {
-      {"DOG", CWordLocation{0, 0, 4}},
-      {"GOD", CWordLocation{0, 2, 0}},
-      {"G", CWordLocation{0, 2, 0}},
-      {"DOGS", kNowhere},
-  });
+                                             {"DOG", CWordLocation{0, 0, 4}},
+                                             {"GOD", CWordLocation{0, 2, 0}},
+                                             {"G", CWordLocation{0, 2, 0}},
+                                             {"DOGS", kNowhere},
+                                         });
 }
 
 TEST(WordLocator, GridWithoutCellsFindsNothing) {
@@ -168,15 +159,19 @@ TEST(WordLocator, GridWithoutCellsFindsNothing) {
 
 TEST(WordLocator, HighBytesAreLettersLikeAnyOther) {
   ExpectLocations(Grid({"\xC9T\xC9"}), {
-      {"\xC9T", CWordLocation{0, 0, 2}},
-      {"T\xC9", CWordLocation{1, 0, 2}},
-      {"\xE9", kNowhere},
-  });
+                                           {"\xC9T", CWordLocation{0, 0, 2}},
+                                           {"T\xC9", CWordLocation{1, 0, 2}},
+                                           {"\xE9", kNowhere},
+                                       });
 }
 
 TEST(WordLocator, StepStopsAtEveryEdge) {
   const CPuzzle puzzle = Grid({"AB", "CD"});
-  struct Case { int column, row, direction; bool inside; int toColumn, toRow; };
+  struct Case {
+    int column, row, direction;
+    bool inside;
+    int toColumn, toRow;
+  };
   const Case cases[] = {
       {0, 1, 0, true, 0, 0},  {0, 0, 0, false, 0, 0}, {0, 1, 1, true, 1, 0},
       {1, 0, 2, false, 0, 0}, {0, 0, 3, true, 1, 1},  {0, 1, 4, false, 0, 0},
@@ -202,12 +197,20 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
     std::string alphabet;
   };
   const Case cases[] = {
-      {1, 1, "A"},   {1, 9, "AB"},  {9, 1, "AB"},  {4, 4, "A"},
-      {5, 3, "AB"},  {8, 8, "ABC"}, {15, 15, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-      {17, 11, "AB"}, {31, 29, "ABCD"}, {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {1, 1, "A"},
+      {1, 9, "AB"},
+      {9, 1, "AB"},
+      {4, 4, "A"},
+      {5, 3, "AB"},
+      {8, 8, "ABC"},
+      {15, 15, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {17, 11, "AB"},
+      {31, 29, "ABCD"},
+      {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
       // The grid's border is zero bytes, which a grid may hold as letters;
       // high bytes are letters like any other.
-      {12, 10, std::string("\0A", 2)}, {20, 6, "\xFF\x01z"},
+      {12, 10, std::string("\0A", 2)},
+      {20, 6, "\xFF\x01z"},
   };
   CRandomPuzzles random(20240611);
   int indexedPairs = 0;
@@ -224,9 +227,8 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
         const auto expected = puzzle.ScanForWord(word);
         const auto found = locator.Locate(word);
         ASSERT_EQ(Describe(expected), Describe(found))
-            << "word \"" << Printable(word) << "\" in the " << c.width << " x "
-            << c.height << " grid of \"" << Printable(c.alphabet)
-            << "\", trial " << trial;
+            << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
+            << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial;
       }
       indexedPairs += locator.HasSequenceIndex(2);
       indexedTriples += locator.HasSequenceIndex(3);
@@ -247,14 +249,11 @@ TEST(WordLocatorIndex, TiesGoToTheFirstStartInSearchOrder) {
     CWordLocation location;
   };
   const Case cases[] = {
-      {&same, "A", {0, 0, 0}},
-      {&same, "AA", {0, 0, 2}},      // up and up-right leave the grid
-      {&same, "AAA", {0, 0, 2}},
-      {&same, "AAAA", {0, 0, 2}},
+      {&same, "A", {0, 0, 0}},       {&same, "AA", {0, 0, 2}},  // up and up-right leave the grid
+      {&same, "AAA", {0, 0, 2}},     {&same, "AAAA", {0, 0, 2}},
       {&mirrored, "AB", {0, 0, 2}},  // before down-right and down
       {&mirrored, "BA", {0, 1, 0}},  // column 0 first, whatever the row
-      {&mirrored, "ABA", {0, 0, 2}},
-      {&mirrored, "BAB", {0, 1, 2}},
+      {&mirrored, "ABA", {0, 0, 2}}, {&mirrored, "BAB", {0, 1, 2}},
   };
   for (const Case& c : cases) {
     CWordLocator locator(*c.puzzle);
@@ -264,8 +263,7 @@ TEST(WordLocatorIndex, TiesGoToTheFirstStartInSearchOrder) {
       ASSERT_EQ(Describe(c.location), Describe(locator.Locate(c.word)))
           << c.word << ", search " << i;
     }
-    EXPECT_EQ(Describe(c.location), Describe(c.puzzle->ScanForWord(c.word)))
-        << c.word;
+    EXPECT_EQ(Describe(c.location), Describe(c.puzzle->ScanForWord(c.word))) << c.word;
   }
 }
 
@@ -414,11 +412,17 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
     int words;
   };
   const Case cases[] = {
-      {1, 1, "A", 20},  {1, 7, "AB", 50}, {6, 1, "AB", 50}, {4, 4, "A", 50},
-      {5, 3, "AB", 200}, {8, 8, "ABC", 300}, {12, 10, std::string("\0A", 2), 300},
+      {1, 1, "A", 20},
+      {1, 7, "AB", 50},
+      {6, 1, "AB", 50},
+      {4, 4, "A", 50},
+      {5, 3, "AB", 200},
+      {8, 8, "ABC", 300},
+      {12, 10, std::string("\0A", 2), 300},
       // Enough words that the letters come to be indexed, and on two
       // letters that the starts come to be sorted.
-      {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 800}, {30, 30, "AB", 1500},
+      {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 800},
+      {30, 30, "AB", 1500},
   };
   CRandomPuzzles random(20261223);
   int sorted = 0;
@@ -464,9 +468,9 @@ TEST(WordLocatorIndex, CountsPlacesOfChosenWords) {
   const Case cases[] = {
       {{"FERN", "XXXX", "NREF"}, "FERN", 2},  // forwards and, elsewhere, backwards
       {{"FERNX", "XXXXX", "XFERN"}, "FERN", 2},
-      {{"ABA", "XXX", "XXX"}, "ABA", 1},      // one place, read from either end
+      {{"ABA", "XXX", "XXX"}, "ABA", 1},  // one place, read from either end
       {{"ABA", "BXX", "AXX"}, "ABA", 2},
-      {{"AA", "AA"}, "A", 4},                 // a letter is one place per cell
+      {{"AA", "AA"}, "A", 4},  // a letter is one place per cell
       {{"AA", "AA"}, "AA", 6},
       {{"CAT"}, "CAT", 1},
   };
@@ -489,8 +493,7 @@ TEST(WordLocatorIndex, SortedStartsOfATinyGridFindEveryWord) {
         static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), 'A')));
     CWordLocator locator(puzzle);
     // A word the grid almost reads, until trying starts costs too much.
-    for (int i = 0; i < 10000 && !locator.HasSortedStarts(); ++i)
-      locator.Locate("AAAAB");
+    for (int i = 0; i < 10000 && !locator.HasSortedStarts(); ++i) locator.Locate("AAAAB");
     ASSERT_TRUE(locator.HasSortedStarts()) << side;
     for (int length = 1; length <= side; ++length) {
       const std::string word(static_cast<std::size_t>(length), 'A');

@@ -18,8 +18,7 @@ namespace {
 // A stream that cannot go back, as a pipe.
 class CPipeStream final : public CByteStream {
  public:
-  CPipeStream(std::string bytes, std::size_t chunk)
-      : m_bytes(std::move(bytes), chunk) {}
+  CPipeStream(std::string bytes, std::size_t chunk) : m_bytes(std::move(bytes), chunk) {}
   std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override {
     return m_bytes.Read(buffer, capacity);
   }
@@ -54,9 +53,8 @@ struct CReadBack {
 };
 
 bool HoldsHighByte(std::string_view line) {
-  return std::any_of(line.begin(), line.end(), [](char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-  });
+  return std::any_of(line.begin(), line.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 CReadBack ReadAll(CByteStream& stream) {
@@ -95,8 +93,7 @@ std::vector<std::string> ExpectedLines(std::string source) {
 // The lines read back are those of the source; a blank or comment line
 // that a pipe kept for the verdict comes without its text, which nothing
 // converts.
-void ExpectSameLines(const std::string& source, const CReadBack& read,
-                     const std::string& label) {
+void ExpectSameLines(const std::string& source, const CReadBack& read, const std::string& label) {
   const std::vector<std::string> expected = ExpectedLines(source);
   ASSERT_EQ(expected.size(), read.m_lines.size()) << label;
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -129,13 +126,17 @@ const CDetectionCase kDetectionCases[] = {
     {"UTF-8", "#words\ncafé\tun café\n", kUtf8},
     {"UTF-8 with BOM", "\xEF\xBB\xBF#words\ncafé\n", kUtf8},
     {"BOM, then ASCII", "\xEF\xBB\xBF#words\ndog\n", kUtf8},
-    {"valid UTF-8 only in its first half", "#words\ncafé\ncaf\xE9\n",
-     kPalmLatin},
+    {"valid UTF-8 only in its first half", "#words\ncafé\ncaf\xE9\n", kPalmLatin},
     {"BOM, then a bad sequence", "\xEF\xBB\xBF#words\ncaf\xE9\n", kUtf8},
     {"UTF-8 broken off at the end", "#words\ncafé\n\xC3", kPalmLatin},
     {"half a BOM", "\xEF\xBB#words\n", kPalmLatin},
-    {"UTF-8 that 0x1A ends", "#words\ncafé\n\x1A" "caf\xE9\n", kUtf8},
-    {"a multi-byte character behind 0x1A", "#words\ndog\n\x1A" "café\n",
+    {"UTF-8 that 0x1A ends",
+     "#words\ncafé\n\x1A"
+     "caf\xE9\n",
+     kUtf8},
+    {"a multi-byte character behind 0x1A",
+     "#words\ndog\n\x1A"
+     "café\n",
      kPalmLatin},
     {"BOM behind 0x1A", "#words\n\x1A\xEF\xBB\xBF", kPalmLatin},
 };
@@ -146,8 +147,7 @@ TEST(EncodingDetection, JudgesTheWholeSource) {
   for (const auto& c : kDetectionCases) {
     CEncodingDetector detector;
     const std::string source = c.m_source.substr(0, c.m_source.find('\x1A'));
-    detector.Feed({reinterpret_cast<const std::uint8_t*>(source.data()),
-                   source.size()});
+    detector.Feed({reinterpret_cast<const std::uint8_t*>(source.data()), source.size()});
     EXPECT_EQ(Name(c.m_expected), Name(detector.Verdict())) << c.m_label;
   }
 }
@@ -165,48 +165,50 @@ TEST(EncodingDetection, ReaderGivesTheVerdictBeforeTheFirstLine) {
   const std::string ascii = Repeat("; a comment to push the rest far out\n");
   const std::string utf8 = Repeat("écrit\ten UTF-8, à la française\n");
   const std::string utf8Comments = Repeat("; écrit en UTF-8, à la française\n");
-  const std::string latinComments = Repeat("; \xE9" "crit en Windows-1252\n");
-  std::vector<CDetectionCase> cases(std::begin(kDetectionCases),
-                                    std::end(kDetectionCases));
+  const std::string latinComments = Repeat(
+      "; \xE9"
+      "crit en Windows-1252\n");
+  std::vector<CDetectionCase> cases(std::begin(kDetectionCases), std::end(kDetectionCases));
   const CDetectionCase longCases[] = {
       {"long ASCII", ascii, kPalmLatin},
       {"long ASCII, then UTF-8", ascii + "#words\ncafé\n", kUtf8},
       {"long ASCII, UTF-8, long ASCII", ascii + "café\n" + ascii, kUtf8},
-      {"long ASCII, UTF-8, long ASCII, Windows-1252",
-       ascii + "café\n" + ascii + "caf\xE9\n", kPalmLatin},
+      {"long ASCII, UTF-8, long ASCII, Windows-1252", ascii + "café\n" + ascii + "caf\xE9\n",
+       kPalmLatin},
       // Not at the start, the mark is a character like any other.
       {"long ASCII, then a BOM", ascii + "\xEF\xBB\xBF", kUtf8},
-      {"long ASCII, then UTF-8 and Windows-1252",
-       ascii + "#words\ncafé\ncaf\xE9\n", kPalmLatin},
+      {"long ASCII, then UTF-8 and Windows-1252", ascii + "#words\ncafé\ncaf\xE9\n", kPalmLatin},
       {"long UTF-8, then Windows-1252", utf8 + "caf\xE9\n", kPalmLatin},
       {"long UTF-8, then ASCII", utf8 + "dog\n", kUtf8},
-      {"long UTF-8 that 0x1A ends", utf8 + "\x1A" "caf\xE9\n", kUtf8},
+      {"long UTF-8 that 0x1A ends",
+       utf8 + "\x1A"
+              "caf\xE9\n",
+       kUtf8},
       {"Windows-1252, then long UTF-8", "caf\xE9\n" + utf8, kPalmLatin},
       {"BOM, then long ASCII", "\xEF\xBB\xBF" + ascii, kUtf8},
       // Comments and blank lines are never converted, so they never decide.
       {"UTF-8 in comments only", utf8Comments + "#words\ndog\n", kPalmLatin},
-      {"UTF-8 comments, then a Windows-1252 word",
-       utf8Comments + "caf\xE9\n" + utf8Comments, kPalmLatin},
-      {"UTF-8 words, a stray Windows-1252 comment",
-       "café\n; caf\xE9\n" + utf8 + latinComments, kUtf8},
-      {"Windows-1252 comments around a UTF-8 word",
-       latinComments + "café\n" + latinComments, kUtf8},
+      {"UTF-8 comments, then a Windows-1252 word", utf8Comments + "caf\xE9\n" + utf8Comments,
+       kPalmLatin},
+      {"UTF-8 words, a stray Windows-1252 comment", "café\n; caf\xE9\n" + utf8 + latinComments,
+       kUtf8},
+      {"Windows-1252 comments around a UTF-8 word", latinComments + "café\n" + latinComments,
+       kUtf8},
       {"a comment mark after blanks", "café\n \t; caf\xE9\n", kUtf8},
       {"no comment mark after blanks", "café\n \tcaf\xE9\n", kPalmLatin},
       {"a sequence broken off at a line's end", "caf\xC3\ncaf\xA9\n", kPalmLatin},
       // Nothing behind the first NUL is converted: the line is refused.
-      {"UTF-8, then a NUL, then Windows-1252",
-       "café\n" + std::string("x\0y\n", 4) + "caf\xE9\n", kUtf8},
+      {"UTF-8, then a NUL, then Windows-1252", "café\n" + std::string("x\0y\n", 4) + "caf\xE9\n",
+       kUtf8},
       {"UTF-8, then Windows-1252 in a comment with a NUL",
        "café\n" + std::string(";\0 caf\xE9\n", 8), kUtf8},
       // Lines longer than the reader's buffer, the first to need the
       // verdict, or one that holds a NUL and is kept only in part.
       {"a long UTF-8 line first", std::string(70000, 'a') + "é\ncafé\n", kUtf8},
-      {"a long line broken off in a sequence",
-       std::string(70000, 'a') + "\xC3\ncafé\n", kPalmLatin},
+      {"a long line broken off in a sequence", std::string(70000, 'a') + "\xC3\ncafé\n",
+       kPalmLatin},
       {"UTF-8, then a long line with a NUL, then Windows-1252",
-       "café\n" + std::string("x\0", 2) + std::string(70000, 'y') + "\ncaf\xE9\n",
-       kUtf8},
+       "café\n" + std::string("x\0", 2) + std::string(70000, 'y') + "\ncaf\xE9\n", kUtf8},
       {"long UTF-8 comments, a NUL in a comment, then Windows-1252",
        "café\n" + utf8Comments + std::string(";\0\n", 3) + "caf\xE9\n", kUtf8},
   };
@@ -216,10 +218,9 @@ TEST(EncodingDetection, ReaderGivesTheVerdictBeforeTheFirstLine) {
     for (const std::size_t chunk : {1u, 7u, 100000u}) {
       CMemoryStream file(c.m_source, chunk);
       CPipeStream pipe(c.m_source, chunk);
-      for (CByteStream* stream : {static_cast<CByteStream*>(&file),
-                                  static_cast<CByteStream*>(&pipe)}) {
-        const std::string label = std::string(c.m_label) + ", chunk " +
-                                  std::to_string(chunk) +
+      for (CByteStream* stream :
+           {static_cast<CByteStream*>(&file), static_cast<CByteStream*>(&pipe)}) {
+        const std::string label = std::string(c.m_label) + ", chunk " + std::to_string(chunk) +
                                   (stream == &pipe ? ", pipe" : ", file");
         const CReadBack read = ReadAll(*stream);
         if (read.m_firstNeeded) {

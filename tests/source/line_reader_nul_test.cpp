@@ -48,7 +48,8 @@ TEST(LineReaderNul, LinesAfterALongNulLineFollowInOrder) {
     CLineFacts facts;
     ASSERT_TRUE(reader.ReadLine(storage, facts)) << chunk;
     EXPECT_TRUE(facts.m_hasNul) << chunk;
-    EXPECT_EQ(std::string("ab\0xxxxx", 8), std::string(facts.m_text.data(), facts.m_text.size())) << chunk;
+    EXPECT_EQ(std::string("ab\0xxxxx", 8), std::string(facts.m_text.data(), facts.m_text.size()))
+        << chunk;
     ASSERT_TRUE(reader.ReadLine(storage, facts)) << chunk;
     EXPECT_EQ("cd", std::string(facts.m_text.data(), facts.m_text.size())) << chunk;
     EXPECT_FALSE(facts.m_hasNul) << chunk;

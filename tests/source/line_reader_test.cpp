@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+
 #include "support/memory_stream.h"
 
 namespace {
@@ -16,8 +17,8 @@ struct CLine {
 };
 
 std::ostream& operator<<(std::ostream& out, const CLine& line) {
-  return out << '{' << '"' << line.m_text << "\" " << line.m_length << ' '
-             << line.m_nul << ' ' << line.m_skipped << '}';
+  return out << '{' << '"' << line.m_text << "\" " << line.m_length << ' ' << line.m_nul << ' '
+             << line.m_skipped << '}';
 }
 
 // Every line of `bytes`, read in pieces of `chunk` bytes, with room for 8
@@ -50,16 +51,34 @@ TEST(LineReader, LineRules) {
       {"lone CR stays inside", "a\rb\n", {{"a\rb", 3, false, false}}},
       {"trailing tabs cut, spaces kept", "ab \t\t\n", {{"ab ", 3, false, false}}},
       {"high bytes are letters", "ab\xE9\n", {{"ab\xE9", 3, false, false}}},
-      {"blank and comment lines", "  \t\n;x\n\n", {{"  ", 2, false, true}, {";x", 2, false, true}, {"", 0, false, true}}},
-      {"0x1A ends the file", "ab\ncd\x1A" "ef\ngh\n", {{"ab", 2, false, false}, {"cd", 2, false, false}}},
-      {"0x1A at a line start", "ab\n\x1A" "cd\n", {{"ab", 2, false, false}}},
+      {"blank and comment lines",
+       "  \t\n;x\n\n",
+       {{"  ", 2, false, true}, {";x", 2, false, true}, {"", 0, false, true}}},
+      {"0x1A ends the file",
+       "ab\ncd\x1A"
+       "ef\ngh\n",
+       {{"ab", 2, false, false}, {"cd", 2, false, false}}},
+      {"0x1A at a line start",
+       "ab\n\x1A"
+       "cd\n",
+       {{"ab", 2, false, false}}},
       {"byte order mark skipped", "\xEF\xBB\xBF#t\n", {{"#t", 2, false, false}}},
-      {"byte order mark only at the start", "a\n\xEF\xBB\xBF\n", {{"a", 1, false, false}, {"\xEF\xBB\xBF", 3, false, false}}},
-      {"NUL seen anywhere", std::string("a\0b\n;c\0\n", 8), {{std::string("a\0b", 3), 3, true, false}, {std::string(";c\0", 3), 3, true, true}}},
-      {"long line stored in part, measured whole", "0123456789abc\t\n", {{"01234567", 13, false, false}}},
+      {"byte order mark only at the start",
+       "a\n\xEF\xBB\xBF\n",
+       {{"a", 1, false, false}, {"\xEF\xBB\xBF", 3, false, false}}},
+      {"NUL seen anywhere",
+       std::string("a\0b\n;c\0\n", 8),
+       {{std::string("a\0b", 3), 3, true, false}, {std::string(";c\0", 3), 3, true, true}}},
+      {"long line stored in part, measured whole",
+       "0123456789abc\t\n",
+       {{"01234567", 13, false, false}}},
       {"long blank line stays blank", std::string(20, ' ') + "\n", {{"        ", 20, false, true}}},
-      {"visible byte beyond the storage", std::string(20, ' ') + "x\n", {{"        ", 21, false, false}}},
-      {"comment mark beyond the storage", std::string(20, ' ') + ";x\n", {{"        ", 22, false, true}}},
+      {"visible byte beyond the storage",
+       std::string(20, ' ') + "x\n",
+       {{"        ", 21, false, false}}},
+      {"comment mark beyond the storage",
+       std::string(20, ' ') + ";x\n",
+       {{"        ", 22, false, true}}},
       {"empty file", "", {}},
   };
   for (const auto& c : cases) {
@@ -96,8 +115,8 @@ TEST(LineReader, LinesLongerThanTheBufferOfTheReader) {
 TEST(LineReader, LinesAroundTheSizeOfTheBuffer) {
   std::string source;
   std::vector<std::size_t> lengths;
-  for (std::size_t length : {0u, 1u, 100u, 65534u, 65535u, 65536u, 65537u,
-                             30000u, 70000u, 65535u, 2u}) {
+  for (std::size_t length :
+       {0u, 1u, 100u, 65534u, 65535u, 65536u, 65537u, 30000u, 70000u, 65535u, 2u}) {
     lengths.push_back(length);
     std::string line(length, 'a');
     for (std::size_t i = 0; i < length; i += 997) line[i] = static_cast<char>('b' + lengths.size());

@@ -24,9 +24,11 @@ TEST(PalmLatinCase, FollowsUnicodeWherePalmLatinHoldsBothCases) {
   for (unsigned octet = 0; octet < 256; ++octet) {
     const auto c = static_cast<char>(octet);
     EXPECT_EQ(static_cast<std::uint8_t>(CaseByUnicode(c, 2)),
-              PalmLatinUpper(static_cast<std::uint8_t>(octet))) << Byte(octet);
+              PalmLatinUpper(static_cast<std::uint8_t>(octet)))
+        << Byte(octet);
     EXPECT_EQ(static_cast<std::uint8_t>(CaseByUnicode(c, 1)),
-              PalmLatinLower(static_cast<std::uint8_t>(octet))) << Byte(octet);
+              PalmLatinLower(static_cast<std::uint8_t>(octet)))
+        << Byte(octet);
     partners += PalmLatinUpper(static_cast<std::uint8_t>(octet)) != octet;
   }
   // a-z; the 31 small letters of 0xE0-0xFF but the division sign (y
@@ -41,8 +43,8 @@ TEST(PalmLatinCase, NamedLetters) {
     std::uint8_t upper;
   };
   const Case pairs[] = {
-      {"e acute", 0xE9, 0xC9}, {"a grave", 0xE0, 0xC0}, {"c cedilla", 0xE7, 0xC7},
-      {"o stroke", 0xF8, 0xD8}, {"thorn", 0xFE, 0xDE},  {"oe", 0x9C, 0x8C},
+      {"e acute", 0xE9, 0xC9},  {"a grave", 0xE0, 0xC0},     {"c cedilla", 0xE7, 0xC7},
+      {"o stroke", 0xF8, 0xD8}, {"thorn", 0xFE, 0xDE},       {"oe", 0x9C, 0x8C},
       {"s caron", 0x9A, 0x8A},  {"y diaeresis", 0xFF, 0x9F}, {"z", 'z', 'Z'},
   };
   for (const Case& c : pairs) {

@@ -17,8 +17,7 @@ std::string AllBytes(int first, int end) {
 // Converts `utf8` as a line would be; the converted bytes, or the message.
 std::string Convert(std::string utf8, bool cutShort = false) {
   const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(utf8, cutShort);
-  if (conversion.m_fault != CConversionFault::kNone)
-    return DescribeConversionFault(conversion);
+  if (conversion.m_fault != CConversionFault::kNone) return DescribeConversionFault(conversion);
   return utf8;
 }
 
@@ -43,33 +42,47 @@ TEST(PalmLatin, BytesShowTheHandheldsCharacters) {
   // hexadecimal shows here.
   EXPECT_EQ("€\u0081‚ƒ„…†‡ˆ‰Š‹Œ♦♣♥♠‘’“”•–—˜™š\u009Bœ\u009D\u009EŸ",
             PalmLatinToUtf8(AllBytes(0x80, 0xA0)));
-  EXPECT_EQ("\u00A0¡¢£¤¥¦§¨©ª«¬\u00AD®¯°±²³´µ¶·¸¹º»¼½¾¿"
-            "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞß"
-            "àáâãäåæçèéêëìíîïðñòóôõö÷øùúûüýþÿ",
-            PalmLatinToUtf8(AllBytes(0xA0, 0x100)));
+  EXPECT_EQ(
+      "\u00A0¡¢£¤¥¦§¨©ª«¬\u00AD®¯°±²³´µ¶·¸¹º»¼½¾¿"
+      "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞß"
+      "àáâãäåæçèéêëìíîïðñòóôõö÷øùúûüýþÿ",
+      PalmLatinToUtf8(AllBytes(0xA0, 0x100)));
   EXPECT_EQ(AllBytes(0, 0x80), PalmLatinToUtf8(AllBytes(0, 0x80)));
 }
 
 TEST(PalmLatin, ConvertsUtf8InPlace) {
-  struct Case { std::string utf8; std::string palmLatin; };
+  struct Case {
+    std::string utf8;
+    std::string palmLatin;
+  };
   const Case cases[] = {
       {"", ""},
       {"dog\tA loyal pet", "dog\tA loyal pet"},
       {"café", "caf\xE9"},
       {"ÉTÉ", "\xC9T\xC9"},
-      {"œuf ß €", "\x9C" "uf \xDF \x80"},
+      {"œuf ß €",
+       "\x9C"
+       "uf \xDF \x80"},
       {"♦♣♥♠", "\x8D\x8E\x8F\x90"},
       {"\u0081\u009B\u009D\u009E", "\x81\x9B\x9D\x9E"},
-      {"„Grüße“", "\x84Gr\xFC\xDF" "e\x93"},
+      {"„Grüße“",
+       "\x84Gr\xFC\xDF"
+       "e\x93"},
       // Long ASCII runs between letters move up by the bytes saved.
-      {"é0123456789abcdefé0123456789abcdefghé", "\xE9" "0123456789abcdef\xE9" "0123456789abcdefgh\xE9"},
+      {"é0123456789abcdefé0123456789abcdefghé",
+       "\xE9"
+       "0123456789abcdef\xE9"
+       "0123456789abcdefgh\xE9"},
       {"0123456789abcdefghijé", "0123456789abcdefghij\xE9"},
   };
   for (const auto& c : cases) EXPECT_EQ(Hex(c.palmLatin), Hex(Convert(c.utf8))) << c.utf8;
 }
 
 TEST(PalmLatin, CharactersTheHandheldLacksAreRefused) {
-  struct Case { std::string utf8; std::string message; };
+  struct Case {
+    std::string utf8;
+    std::string message;
+  };
   const Case cases[] = {
       // Windows-1252 has these three, Palm Latin not.
       {"Žiga", "Character U+017D cannot be shown on the handheld!"},
@@ -90,21 +103,23 @@ TEST(PalmLatin, CharactersTheHandheldLacksAreRefused) {
 
 TEST(PalmLatin, InvalidSequencesAreRefused) {
   const char* const cases[] = {
-      "\x80",                  // continuation byte without a lead
-      "caf\xE9",               // Windows-1252
-      "\xC0\xAF", "\xC1\xBF",  // overlong two-byte forms
-      "\xE0\x80\xAF",          // overlong three-byte form
-      "\xF0\x80\x80\xAF",      // overlong four-byte form
-      "\xED\xA0\x80",          // surrogate half
-      "\xF4\x90\x80\x80",      // above U+10FFFF
-      "\xF5\x80\x80\x80", "\xFF",
-      "\xC3x", "\xE2\x82x",    // sequence broken off by another character
-      "caf\xC3",               // sequence broken off by the end
+      "\x80",     // continuation byte without a lead
+      "caf\xE9",  // Windows-1252
+      "\xC0\xAF",
+      "\xC1\xBF",          // overlong two-byte forms
+      "\xE0\x80\xAF",      // overlong three-byte form
+      "\xF0\x80\x80\xAF",  // overlong four-byte form
+      "\xED\xA0\x80",      // surrogate half
+      "\xF4\x90\x80\x80",  // above U+10FFFF
+      "\xF5\x80\x80\x80",
+      "\xFF",
+      "\xC3x",
+      "\xE2\x82x",  // sequence broken off by another character
+      "caf\xC3",    // sequence broken off by the end
       "\xE2\x82",
       "\xEF\xBB",
   };
-  for (const char* utf8 : cases)
-    EXPECT_EQ("Line is not valid UTF-8!", Convert(utf8)) << Hex(utf8);
+  for (const char* utf8 : cases) EXPECT_EQ("Line is not valid UTF-8!", Convert(utf8)) << Hex(utf8);
 }
 
 TEST(PalmLatin, TextCutShortDropsItsBrokenLastCharacter) {
@@ -122,7 +137,11 @@ TEST(PalmLatin, AFailedConversionLeavesTheStringAsItWas) {
 }
 
 TEST(PalmLatin, MultiByteUtf8IsRecognised) {
-  struct Case { std::string text; bool cutShort; bool multiByte; };
+  struct Case {
+    std::string text;
+    bool cutShort;
+    bool multiByte;
+  };
   const Case cases[] = {
       {"", false, false},
       {"words.txt -wu", false, false},
@@ -136,6 +155,5 @@ TEST(PalmLatin, MultiByteUtf8IsRecognised) {
       {"\xC3x", true, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(c.multiByte, IsMultiByteUtf8(c.text, c.cutShort))
-        << Hex(c.text) << " " << c.cutShort;
+    EXPECT_EQ(c.multiByte, IsMultiByteUtf8(c.text, c.cutShort)) << Hex(c.text) << " " << c.cutShort;
 }

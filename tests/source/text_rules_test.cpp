@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 TEST(TextRules, BlankOrComment) {
-  struct Case { std::string text; bool skipped; };
+  struct Case {
+    std::string text;
+    bool skipped;
+  };
   const Case cases[] = {
       {"", true},
       {"   ", true},
@@ -26,7 +29,11 @@ TEST(TextRules, TrimsBlanksButKeepsHighBytes) {
   EXPECT_EQ("word", TrimRight("word \t\x01"));
   EXPECT_EQ("", TrimRight(" \t "));
   EXPECT_EQ("caf\xE9", TrimRight("caf\xE9  "));
-  EXPECT_EQ("\xE9" "clair", TrimLeft("\t \xE9" "clair"));
+  EXPECT_EQ(
+      "\xE9"
+      "clair",
+      TrimLeft("\t \xE9"
+               "clair"));
   EXPECT_EQ("ab  ", CutTrailingControl("ab  \t\r\x1F"));
 }
 
@@ -69,7 +76,10 @@ TEST(TextRules, ControlBytesAreShownNotSent) {
   } cases[] = {
       {"plain", "plain"},
       {"\x1B[31mred", "\\x1B[31mred"},
-      {"a\x01" "b\x1F" "c\x7F", "a\\x01b\\x1Fc\\x7F"},
+      {"a\x01"
+       "b\x1F"
+       "c\x7F",
+       "a\\x01b\\x1Fc\\x7F"},
       {"tab\tand CR\r", "tab\\x09and CR\\x0D"},
       {std::string("nul\0", 4), "nul\\x00"},
       // Spaces and letters of the handheld's 8-bit set stay as they are.

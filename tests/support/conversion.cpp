@@ -6,14 +6,13 @@
 #include "support/recording_console.h"
 #include "support/scratch_dir.h"
 
-CConversion Convert(const CScratchDir& dir, const std::string& source,
-                    const std::string& options, const std::string& fileName) {
+CConversion Convert(const CScratchDir& dir, const std::string& source, const std::string& options,
+                    const std::string& fileName) {
   dir.Write(fileName, source);
   CRecordingConsole console;
   CConverter converter(console);
   CConversion result;
-  const std::string commandLine =
-      "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
+  const std::string commandLine = "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
   result.m_status = converter.Run(commandLine.c_str());
   result.m_shown = console.m_shown;
   return result;
@@ -25,8 +24,7 @@ CMemoryConversion ConvertInMemory(const CScratchDir& dir, const std::string& sou
   CRecordingConsole console;
   CMemoryConversion result;
   CConverter converter(console, result.m_output);
-  const std::string commandLine =
-      "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
+  const std::string commandLine = "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
   result.m_status = converter.Run(commandLine.c_str());
   result.m_shown = console.m_shown;
   return result;
@@ -38,7 +36,8 @@ void ExpectRefusals(const std::vector<CRefusal>& cases) {
     const CMemoryConversion run = ConvertInMemory(dir, c.m_source);
     EXPECT_EQ(1, run.m_status) << c.m_name;
     EXPECT_EQ(std::vector<std::string>{c.m_shown}, run.m_shown) << c.m_name;
-    EXPECT_TRUE(run.m_output.m_files.empty()) << c.m_name << ": a refused source must write nothing";
+    EXPECT_TRUE(run.m_output.m_files.empty())
+        << c.m_name << ": a refused source must write nothing";
     EXPECT_EQ(std::vector<std::string>{"source.txt"}, dir.List())
         << c.m_name << ": a refused source must leave the directory as it was";
   }

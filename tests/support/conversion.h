@@ -35,8 +35,7 @@ std::vector<std::string> RecordsOf(const std::string& file);
 
 // Converts `source` saved as `fileName`, with `options` behind the path.
 CConversion Convert(const CScratchDir& dir, const std::string& source,
-                    const std::string& options = "",
-                    const std::string& fileName = "source.txt");
+                    const std::string& options = "", const std::string& fileName = "source.txt");
 
 // A conversion whose database stays in memory.
 struct CMemoryConversion : CConversion {

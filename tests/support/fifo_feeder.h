@@ -9,6 +9,5 @@
 // calls `beforeEnd` (if any) and closes it, which ends the reader's input.
 // Throws when no reader comes within `seconds`. Keep `bytes` within a
 // pipe's buffer (64 KiB) if the reader may stop early.
-void FeedFifo(const std::filesystem::path& path, std::string_view bytes,
-              int seconds, const std::function<void()>& beforeEnd = {});
-
+void FeedFifo(const std::filesystem::path& path, std::string_view bytes, int seconds,
+              const std::function<void()>& beforeEnd = {});

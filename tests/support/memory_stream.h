@@ -15,8 +15,7 @@ class CMemoryStream final : public CByteStream {
       : m_bytes(std::move(bytes)), m_chunk(chunk == 0 ? 1 : chunk) {}
   std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override;
   bool SeekTo(std::uint64_t offset) override {
-    m_position = offset < m_bytes.size() ? static_cast<std::size_t>(offset)
-                                         : m_bytes.size();
+    m_position = offset < m_bytes.size() ? static_cast<std::size_t>(offset) : m_bytes.size();
     return true;
   }
 

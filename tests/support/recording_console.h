@@ -22,4 +22,3 @@ class CRecordingConsole final : public CConsole {
   std::vector<std::string> m_shown;
   std::vector<std::string> m_boxes;
 };
-

@@ -49,11 +49,8 @@ bool IsSanitizedBuild();
 // Runs `program` with `arguments` in the working directory, with no
 // standard input, and collects its output and exit status. POSIX only
 // (run_program_posix.cpp): tests that use it go into *_posix_test.cpp.
-CProgramResult RunProgram(const std::string& program,
-                          const std::vector<std::string>& arguments,
+CProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const CRunLimits& limits = {});
 
 // Runs the built plexary.
-CProgramResult RunPlexary(const std::vector<std::string>& arguments,
-                          const CRunLimits& limits = {});
-
+CProgramResult RunPlexary(const std::vector<std::string>& arguments, const CRunLimits& limits = {});

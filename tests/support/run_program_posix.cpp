@@ -84,29 +84,24 @@ void SetUpChild(const CRunLimits& limits) {
     LimitInChild(RLIMIT_NOFILE, count, count, "limit the open files");
   }
   if (limits.m_unprivileged && ::geteuid() == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 ||
-        ::setuid(kNobodyUser) != 0)
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 || ::setuid(kNobodyUser) != 0)
       FailInChild("become the user nobody");
   }
 }
 
 }  // namespace
 
-CProgramResult RunProgram(const std::string& program,
-                          const std::vector<std::string>& arguments,
+CProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const CRunLimits& limits) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
-  for (const auto& argument : arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   // Opened while still privileged: the unprivileged child may not be
   // allowed to reach the program by its path.
   const bool dropsPrivileges = limits.m_unprivileged && ::geteuid() == 0;
-  const int programFile =
-      dropsPrivileges ? ::open(program.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-  if (dropsPrivileges && programFile < 0)
-    throw std::runtime_error("cannot open " + program);
+  const int programFile = dropsPrivileges ? ::open(program.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (dropsPrivileges && programFile < 0) throw std::runtime_error("cannot open " + program);
 
   int out[2];
   int err[2];
@@ -143,8 +138,8 @@ CProgramResult RunProgram(const std::string& program,
   while (open > 0) {
     int timeout = -1;
     if (limits.m_seconds > 0 && !result.m_timedOut) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - Clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       timeout = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
     }
     const int ready = ::poll(fds, 2, timeout);
@@ -174,8 +169,7 @@ CProgramResult RunProgram(const std::string& program,
   return result;
 }
 
-CProgramResult RunPlexary(const std::vector<std::string>& arguments,
-                          const CRunLimits& limits) {
+CProgramResult RunPlexary(const std::vector<std::string>& arguments, const CRunLimits& limits) {
   return RunProgram(PLEXARY_BINARY, arguments, limits);
 }
 

@@ -1,4 +1,3 @@
-#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 #include <algorithm>
@@ -7,6 +6,8 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +33,7 @@ CScratchDir::CScratchDir() : m_previous(fs::current_path()) {
                   static_cast<unsigned long long>(random()));
     if (fs::create_directory(base / name)) m_path = base / name;
   }
-  if (m_path.empty())
-    throw std::runtime_error("cannot make a scratch directory");
+  if (m_path.empty()) throw std::runtime_error("cannot make a scratch directory");
   fs::current_path(m_path);
 }
 
@@ -41,16 +41,13 @@ CScratchDir::~CScratchDir() {
   std::error_code ignored;
   fs::current_path(m_previous, ignored);
   // Undo any permission change a test made, so everything can go.
-  fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add,
-                  ignored);
+  fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
   for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
-    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add,
-                    ignored);
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(m_path, ignored);
 }
 
-fs::path CScratchDir::Write(const std::string& name,
-                            std::string_view bytes) const {
+fs::path CScratchDir::Write(const std::string& name, std::string_view bytes) const {
   const fs::path path = m_path / PathFromUtf8(name);
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -77,9 +74,12 @@ std::map<std::string, std::string> CScratchDir::Snapshot() const {
   for (const auto& entry : fs::recursive_directory_iterator(m_path)) {
     const std::string name = Utf8Name(fs::relative(entry.path(), m_path));
     const auto status = entry.symlink_status();
-    if (fs::is_directory(status)) entries[name] = "<directory>";
-    else if (fs::is_regular_file(status)) entries[name] = ReadFileBytes(entry.path());
-    else entries[name] = "<special>";
+    if (fs::is_directory(status))
+      entries[name] = "<directory>";
+    else if (fs::is_regular_file(status))
+      entries[name] = ReadFileBytes(entry.path());
+    else
+      entries[name] = "<special>";
   }
   return entries;
 }

@@ -22,8 +22,7 @@ class CScratchDir {
 
   const std::filesystem::path& Path() const { return m_path; }
   // Writes `bytes` to `name` inside the directory and returns its path.
-  std::filesystem::path Write(const std::string& name,
-                              std::string_view bytes) const;
+  std::filesystem::path Write(const std::string& name, std::string_view bytes) const;
   // The file's bytes, or "<missing>" when there is no such file.
   std::string Read(const std::string& name) const;
   // The names of the files in the directory, sorted.

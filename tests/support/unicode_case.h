@@ -13,13 +13,13 @@
 inline char32_t UnicodeUpper(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 0x20;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // not the division sign
-  if (c == 0xFF) return 0x178;   // y diaeresis
-  if (c == 0xB5) return 0x39C;   // micro sign: Greek capital mu
-  if (c == 0x153) return 0x152;  // oe
-  if (c == 0x161) return 0x160;  // s caron
-  if (c == 0x17E) return 0x17D;  // z caron
-  if (c == 0x192) return 0x191;  // f with hook
-  return c;                      // sharp s has no simple upper case
+  if (c == 0xFF) return 0x178;                               // y diaeresis
+  if (c == 0xB5) return 0x39C;                               // micro sign: Greek capital mu
+  if (c == 0x153) return 0x152;                              // oe
+  if (c == 0x161) return 0x160;                              // s caron
+  if (c == 0x17E) return 0x17D;                              // z caron
+  if (c == 0x192) return 0x191;                              // f with hook
+  return c;                                                  // sharp s has no simple upper case
 }
 
 inline char32_t UnicodeLower(char32_t c) {

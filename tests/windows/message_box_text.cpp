@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kDialogClass = "#32770";
 constexpr int kAttempts = 50;
-constexpr DWORD kPause = 100;  // ms between attempts
+constexpr DWORD kPause = 100;         // ms between attempts
 constexpr UINT kReplyTimeout = 2000;  // ms a window may take to answer
 
 struct CBox {
@@ -31,11 +31,10 @@ struct CBox {
 
 std::string Utf8Of(const std::wstring& text) {
   const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length,
-                                       nullptr, 0, nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size,
-                      nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
   return utf8;
 }
 
@@ -44,13 +43,12 @@ std::string Utf8Of(const std::wstring& text) {
 // UTF-8: the ANSI code page would lose what it has no byte for.
 std::string TextOf(HWND window) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
-                           kReplyTimeout, &length))
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kReplyTimeout,
+                           &length))
     return "";
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
-                           reinterpret_cast<LPARAM>(text.data()),
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                            SMTO_ABORTIFHUNG, kReplyTimeout, &copied))
     return "";
   text.resize(copied);
@@ -73,8 +71,7 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM context) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrA(child, GWL_STYLE));
     if ((style & SS_TYPEMASK) == SS_ICON) {
       DWORD_PTR icon = 0;
-      SendMessageTimeoutA(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG,
-                          kReplyTimeout, &icon);
+      SendMessageTimeoutA(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kReplyTimeout, &icon);
       if (icon != 0) box.m_icon = true;
     } else {
       const std::string text = TextOf(child);
@@ -97,18 +94,15 @@ int main(int argc, char** argv) {
     if (dialog == nullptr) Sleep(kPause);
   }
   if (dialog == nullptr) {
-    std::fprintf(stderr, "message_box_text: no box captioned \"%s\"\n",
-                 argv[1]);
+    std::fprintf(stderr, "message_box_text: no box captioned \"%s\"\n", argv[1]);
     return 2;
   }
   CBox box;
   EnumChildWindows(dialog, CollectChild, reinterpret_cast<LPARAM>(&box));
   std::string buttons;
-  for (const auto& label : box.m_buttons)
-    buttons += (buttons.empty() ? "" : " ") + label;
-  std::printf("caption: %s\ntext: %s\nbuttons: %s\nicon: %s\nowner: %s\n",
-              TextOf(dialog).c_str(), box.m_text.c_str(), buttons.c_str(),
-              box.m_icon ? "shown" : "none",
+  for (const auto& label : box.m_buttons) buttons += (buttons.empty() ? "" : " ") + label;
+  std::printf("caption: %s\ntext: %s\nbuttons: %s\nicon: %s\nowner: %s\n", TextOf(dialog).c_str(),
+              box.m_text.c_str(), buttons.c_str(), box.m_icon ? "shown" : "none",
               GetWindow(dialog, GW_OWNER) == nullptr ? "none" : "a window");
   return 0;
 }

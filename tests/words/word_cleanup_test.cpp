@@ -28,12 +28,19 @@ TEST(WordCleanup, Order) {
       {"Dog", CCaseMode::kKeep, "", "Dog"},
       // Letters above ASCII change case too, when Palm Latin has both.
       {"caf\xE9", CCaseMode::kUpper, "", "CAF\xC9"},
-      {"\xC9" "clair ", CCaseMode::kLower, "", "\xE9" "clair"},
-      {"stra\xDF" "e", CCaseMode::kUpper, "", "STRA\xDF" "E"},
+      {"\xC9"
+       "clair ",
+       CCaseMode::kLower, "",
+       "\xE9"
+       "clair"},
+      {"stra\xDF"
+       "e",
+       CCaseMode::kUpper, "",
+       "STRA\xDF"
+       "E"},
       {"x\ty", CCaseMode::kKeep, "\t", "xy"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.word, CleanWord(c.part, c.mode, c.strip)) << c.part;
+  for (const auto& c : cases) EXPECT_EQ(c.word, CleanWord(c.part, c.mode, c.strip)) << c.part;
 }
 
 TEST(WordCleanup, SharesTheWordPartOrReusesItsScratch) {

@@ -3,9 +3,8 @@
 #include "app/converter.h"
 #include "support/bytes.h"
 #include "support/conversion.h"
-#include "words/word_cleanup.h"
 #include "support/scratch_dir.h"
-
+#include "words/word_cleanup.h"
 
 TEST(WordSection, EntriesAndBuckets) {
   CScratchDir dir;
@@ -22,17 +21,24 @@ TEST(WordSection, EntriesAndBuckets) {
   const CMemoryConversion run = ConvertInMemory(dir, source);
   ASSERT_EQ(0, run.m_status);
   const std::string file = run.Written();
-  EXPECT_EQ("0001" "0000" + Hex("ox") + "00" + Hex("two") + "00" "00", Hex(RecordOf(file, 2)));
-  EXPECT_EQ("0004" "0000" + Hex(std::string("dog\0a loyal pet\0", 16)) +
-                Hex(std::string("cat\0\0owl\0\0", 10)) +
-                Hex(std::string("emu\0  spaced  \tand tabbed  \0", 28)) + "00",
-            Hex(RecordOf(file, 3)));
+  EXPECT_EQ(
+      "0001"
+      "0000" +
+          Hex("ox") + "00" + Hex("two") +
+          "00"
+          "00",
+      Hex(RecordOf(file, 2)));
+  EXPECT_EQ(
+      "0004"
+      "0000" +
+          Hex(std::string("dog\0a loyal pet\0", 16)) + Hex(std::string("cat\0\0owl\0\0", 10)) +
+          Hex(std::string("emu\0  spaced  \tand tabbed  \0", 28)) + "00",
+      Hex(RecordOf(file, 3)));
   EXPECT_EQ(Hex(std::string("\0\x01\0\0#title \"not a directive here\"\0\0\0", 36)),
             Hex(RecordOf(file, 29)));
   // Words of lengths 2, 3 and 29 leave 1 and 4 to 28 empty.
   EXPECT_EQ("001e", Hex(file.substr(76, 2)));
-  for (std::size_t i : {1u, 4u, 17u, 28u})
-    EXPECT_EQ(std::string(5, '\0'), RecordOf(file, i)) << i;
+  for (std::size_t i : {1u, 4u, 17u, 28u}) EXPECT_EQ(std::string(5, '\0'), RecordOf(file, i)) << i;
   // Catalogue word count.
   EXPECT_EQ("0006", Hex(RecordOf(file, 0).substr(8, 2)));
 }
