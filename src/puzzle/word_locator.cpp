@@ -274,17 +274,9 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
                                                   std::string_view word, std::size_t& work,
                                                   std::size_t budget, bool& gaveUp) const {
   const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
-  const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
   const auto tryStart = [&](std::size_t slot) -> std::optional<CWordLocation> {
-    const std::uint32_t rank = index.m_ranks[slot];
-    const std::size_t direction = rank & 7;
-    const auto row = static_cast<std::int32_t>((rank >> 3) & rowMask);
-    const auto column = static_cast<std::int32_t>(rank >> 3 >> m_rowBits);
-    const std::uint8_t* at = CellPointer(column, row);
-    ++work;
-    if (*at == static_cast<std::uint8_t>(word[0]) && Fits(word.size(), column, row, direction) &&
-        TailMatches(at, m_strides[direction], word, work))
-      return CWordLocation{column, row, static_cast<int>(direction)};
+    const CWordLocation start = LocationOfRank(index.m_ranks[slot]);
+    if (MatchesAt(start, word, work)) return start;
     return std::nullopt;
   };
   const std::size_t begin = index.m_groupEnds[group];
@@ -315,12 +307,27 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
   return std::nullopt;
 }
 
+CWordLocation CWordLocator::LocationOfRank(std::uint32_t rank) const {
+  const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
+  return {static_cast<int>(rank >> 3 >> m_rowBits), static_cast<int>((rank >> 3) & rowMask),
+          static_cast<int>(rank & 7)};
+}
+
+// Whether `word` reads from `start`; adds what the look cost to `work`.
+bool CWordLocator::MatchesAt(const CWordLocation& start, std::string_view word,
+                             std::size_t& work) const {
+  const auto direction = static_cast<std::size_t>(start.m_direction);
+  const std::uint8_t* at = CellPointer(start.m_column, start.m_row);
+  ++work;
+  return *at == static_cast<std::uint8_t>(word[0]) &&
+         Fits(word.size(), start.m_column, start.m_row, direction) &&
+         TailMatches(at, m_strides[direction], word, work);
+}
+
 std::optional<CWordLocation> CWordLocator::FromSortedStarts(std::string_view word) const {
   const auto rank = m_suffixes.FirstRank(word);
   if (!rank) return std::nullopt;
-  const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
-  return CWordLocation{static_cast<int>(*rank >> 3 >> m_rowBits),
-                       static_cast<int>((*rank >> 3) & rowMask), static_cast<int>(*rank & 7)};
+  return LocationOfRank(*rank);
 }
 
 std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
@@ -383,7 +390,6 @@ template <std::size_t kKeyLength>
 std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_view word,
                                        const CWordLocation& first) {
   const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
-  const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
   // The group runs in search order: the first place is known to match, and
   // no start before it does.
   const std::uint32_t firstRank = (static_cast<std::uint32_t>(first.m_column) << m_rowBits |
@@ -397,14 +403,7 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
       starts += rank == firstRank;
       return;
     }
-    const std::size_t direction = rank & 7;
-    const auto row = static_cast<std::int32_t>((rank >> 3) & rowMask);
-    const auto column = static_cast<std::int32_t>(rank >> 3 >> m_rowBits);
-    const std::uint8_t* at = CellPointer(column, row);
-    ++m_countWork;
-    if (*at == static_cast<std::uint8_t>(word[0]) && Fits(word.size(), column, row, direction) &&
-        TailMatches(at, m_strides[direction], word, m_countWork))
-      ++starts;
+    if (MatchesAt(LocationOfRank(rank), word, m_countWork)) ++starts;
   };
   const std::size_t begin = index.m_groupEnds[group];
   const std::size_t end = index.m_groupEnds[group + 1];

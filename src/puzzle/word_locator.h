@@ -117,6 +117,10 @@ class CWordLocator {
   std::optional<CWordLocation> LookUp(const CSequenceIndex& index, std::string_view word,
                                       std::size_t& work, std::size_t budget, bool& gaveUp) const;
   std::optional<CWordLocation> FromSortedStarts(std::string_view word) const;
+  // The start of search rank `rank` ((column << m_rowBits | row) << 3 |
+  // direction), and whether `word` reads from a start.
+  CWordLocation LocationOfRank(std::uint32_t rank) const;
+  bool MatchesAt(const CWordLocation& start, std::string_view word, std::size_t& work) const;
   std::size_t CountStarts(std::string_view word, const CWordLocation& first);
   template <std::size_t kKeyLength>
   std::size_t CountInGroup(const CSequenceIndex& index, std::string_view word,

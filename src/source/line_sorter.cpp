@@ -87,17 +87,24 @@ void CLineSorter::Keep(std::span<const std::uint8_t> segment) {
   // A line that holds a NUL is refused whatever follows in it, and may
   // never end (a device of zeros).
   if (m_hasNul && m_stored == kKeptLineBytes) {
-    CKeptLine line;
-    line.m_blankBefore = m_blankBefore;
-    line.m_offset = m_offset;
-    line.m_stored = m_stored;
-    line.m_length = m_contentEnd;
-    line.m_hasNul = true;
-    line.m_blankOrComment = m_state != CState::kSignificant;
-    line.m_cut = true;
-    m_kept->m_lines.push_back(line);
+    KeepLine(true);
     m_done = true;
   }
+}
+
+// Keeps the line followed so far, with the blank and comment lines before
+// it; `cut` when the rest of it is still to come in the stream.
+void CLineSorter::KeepLine(bool cut) {
+  CKeptLine line;
+  line.m_blankBefore = m_blankBefore;
+  line.m_offset = m_offset;
+  line.m_stored = m_stored;
+  line.m_length = m_contentEnd;
+  line.m_hasNul = m_hasNul;
+  line.m_blankOrComment = m_state != CState::kSignificant;
+  line.m_cut = cut;
+  m_kept->m_lines.push_back(line);
+  m_blankBefore = 0;
 }
 
 void CLineSorter::StartLine() {
@@ -118,15 +125,7 @@ void CLineSorter::EndLine(bool lineFeed) {
       ++m_blankBefore;
       m_kept->m_bytes.resize(m_offset);
     } else {
-      CKeptLine line;
-      line.m_blankBefore = m_blankBefore;
-      line.m_offset = m_offset;
-      line.m_stored = m_stored;
-      line.m_length = m_contentEnd;
-      line.m_hasNul = m_hasNul;
-      line.m_blankOrComment = !significant;
-      m_kept->m_lines.push_back(line);
-      m_blankBefore = 0;
+      KeepLine(false);
     }
     if (m_hasNul || m_detector.Decided()) m_done = true;
   } else if (m_nulSeen || m_detector.Decided()) {

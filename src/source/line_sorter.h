@@ -66,6 +66,7 @@ class CLineSorter {
   void TakeSegment(std::span<const std::uint8_t> segment);
   void Keep(std::span<const std::uint8_t> segment);
   void EndLine(bool lineFeed);
+  void KeepLine(bool cut);
   void StartLine();
 
   CEncodingDetector& m_detector;
