@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "random.h"
+
 namespace {
 
 // The animals the peer is given too: no name lies inside another, either
@@ -25,22 +27,6 @@ constexpr std::array<std::string_view, 25> kAnimals = {
     "PARROT",  "PENGUIN", "RABBIT", "SALMON",  "TURTLE",  "WALRUS", "ZEBRA"};
 constexpr int kWordsPerPuzzle = 20;
 constexpr int kSmallSide = 15;
-
-// splitmix64: small, fast and fully specified.
-class CRandom {
- public:
-  explicit CRandom(std::uint64_t seed) : m_state(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
-
- private:
-  std::uint64_t m_state;
-};
 
 std::string AnimalDraft(int count) {
   CRandom random(15);
