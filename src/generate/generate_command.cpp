@@ -195,7 +195,8 @@ bool BuildSettings(const CGenerateCommand& command, CGenerateSettings& settings,
   return true;
 }
 
-CGenerateRun Failed(std::string message) { return {1, "", "Error: " + message}; }
+// A fault of the command line or the machine, in plexary's form.
+CGenerateRun Failed(std::string message) { return {1, "", "plexary-generate: error: " + message}; }
 
 }  // namespace
 
@@ -254,7 +255,8 @@ CGenerateRun RunGenerate(std::span<const char* const> arguments) {
   }
 
   CGenerateRun run;
-  if (auto fault = GenerateSource(draft, settings, run.m_output)) return Failed(*fault);
+  if (auto fault = GenerateSource(draft, settings, run.m_output))
+    return {1, "", DescribeLineError(*fault, command.m_draft)};
   if (command.m_output) {
     COutputFile file(*command.m_output);
     file.Write(

@@ -15,12 +15,13 @@ int main(int argc, char** argv) {
     if (!run.m_output.empty() &&
         (std::fwrite(run.m_output.data(), 1, run.m_output.size(), stdout) != run.m_output.size() ||
          std::fflush(stdout) != 0)) {
-      std::fprintf(stderr, "Error: Couldn't write the source to standard output\n");
+      std::fprintf(stderr,
+                   "plexary-generate: error: Couldn't write the source to standard output\n");
       return 1;
     }
     return run.m_status;
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "Error: %s\n", failure.what());
+    std::fprintf(stderr, "plexary-generate: error: %s\n", failure.what());
     return 1;
   }
 }

@@ -148,11 +148,11 @@ std::string SeedComment(const CGenerateSettings& settings) {
   return comment;
 }
 
-std::optional<std::string> GenerateSource(std::string_view draftBytes,
-                                          const CGenerateSettings& settings, std::string& source) {
+std::optional<CLineError> GenerateSource(std::string_view draftBytes,
+                                         const CGenerateSettings& settings, std::string& source) {
   CDraft draft;
   CLineError error;
-  if (!ReadDraft(draftBytes, draft, error)) return DescribeLineError(error);
+  if (!ReadDraft(draftBytes, draft, error)) return error;
   CWordTrie forbidden;
   for (const std::string& word : settings.m_forbidden) forbidden.Add(word, CWordTrie::kForbidden);
   const CPuzzleMaker maker(draft, settings, forbidden);
@@ -166,8 +166,7 @@ std::optional<std::string> GenerateSource(std::string_view draftBytes,
     const CDraftPuzzle& puzzle = draft.m_puzzles[i];
     CByteArray grid;
     CGridSize size;
-    if (auto fault = maker.Make(puzzle, DeriveSeed(settings.m_seed, i), grid, size))
-      return DescribeLineError(*fault);
+    if (auto fault = maker.Make(puzzle, DeriveSeed(settings.m_seed, i), grid, size)) return fault;
     source.append(draftBytes.substr(copied, puzzle.m_rowsAt - copied));
     source += RowsText(grid, size, draft, puzzle.m_lineEnd);
     copied = puzzle.m_rowsAt;

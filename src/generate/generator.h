@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generate/line_error.h"
 #include "generate/puzzle_shape.h"
 
 struct CGenerateSettings {
@@ -29,7 +30,7 @@ struct CGenerateSettings {
 // The text of the comment line at the top of a source made with `settings`.
 std::string SeedComment(const CGenerateSettings& settings);
 
-// Makes the source of `draft` into `source`. Returns the error text
-// ("Error in line N: ...") of the first fault, or none.
-std::optional<std::string> GenerateSource(std::string_view draft, const CGenerateSettings& settings,
-                                          std::string& source);
+// Makes the source of `draft` into `source`. Returns the first fault, with
+// its line, or none.
+std::optional<CLineError> GenerateSource(std::string_view draft, const CGenerateSettings& settings,
+                                         std::string& source);

@@ -66,28 +66,30 @@ TEST(GenerateCommand, RefusesWithOneLineAndWritesNothing) {
   dir.Write("draft.txt", kDraft);
   dir.Write("broken.txt", "#puzzle \"X\"\n#puzzle_words\nCAT\nCAT\n#puzzle_end\n");
   const std::vector<CCommandRefusal> cases = {
-      {{}, "Error: Give the draft to make the puzzles of (see --help).\n"},
-      {{"draft.txt", "other.txt"}, "Error: Give one draft only: other.txt\n"},
-      {{"draft.txt", "--color"}, "Error: Unknown option --color (see --help).\n"},
-      {{"draft.txt", "--seed"}, "Error: --seed needs a value.\n"},
+      {{}, "plexary-generate: error: Give the draft to make the puzzles of (see --help).\n"},
+      {{"draft.txt", "other.txt"}, "plexary-generate: error: Give one draft only: other.txt\n"},
+      {{"draft.txt", "--color"}, "plexary-generate: error: Unknown option --color (see --help).\n"},
+      {{"draft.txt", "--seed"}, "plexary-generate: error: --seed needs a value.\n"},
       {{"draft.txt", "--seed", "12a"},
-       "Error: The seed must be a number from 0 to 18446744073709551615: 12a\n"},
+       "plexary-generate: error: The seed must be a number from 0 to 18446744073709551615: 12a\n"},
       {{"draft.txt", "--directions", "up"},
-       "Error: Unknown directions \"up\": give easy, medium, hard or headings "
+       "plexary-generate: error: Unknown directions \"up\": give easy, medium, hard or headings "
        "such as N,NE,E.\n"},
       {{"draft.txt", "--size", "0x5"},
-       "Error: Incorrect size \"0x5\": give WxH, each side from 1 to 255.\n"},
+       "plexary-generate: error: Incorrect size \"0x5\": give WxH, each side from 1 to 255.\n"},
       {{"draft.txt", "--fill", "A\tB"},
-       "Error: --fill needs letters, and no control characters.\n"},
+       "plexary-generate: error: --fill needs letters, and no control characters.\n"},
       {{"draft.txt", "--forbid", "none.txt"},
-       "Error: Couldn't find the file of forbidden words: none.txt\n"},
-      {{"missing.txt"}, "Error: Couldn't find the draft: missing.txt\n"},
+       "plexary-generate: error: Couldn't find the file of forbidden words: none.txt\n"},
+      {{"missing.txt"}, "plexary-generate: error: Couldn't find the draft: missing.txt\n"},
       {{"draft.txt", "-o", "draft.txt"},
-       "Error: The source \"draft.txt\" would overwrite a file it is made from\n"},
+       "plexary-generate: error: The source \"draft.txt\" would overwrite a file it is made "
+       "from\n"},
       {{"draft.txt", "--forbid", "broken.txt", "-o", "./broken.txt"},
-       "Error: The source \"./broken.txt\" would overwrite a file it is made from\n"},
+       "plexary-generate: error: The source \"./broken.txt\" would overwrite a file it is made "
+       "from\n"},
       {{"broken.txt", "-o", "out.txt"},
-       "Error: Error in line 4: The word \"CAT\" is listed twice, also in line 3!\n"},
+       "broken.txt:4: error: The word \"CAT\" is listed twice, also in line 3!\n"},
   };
   for (const CCommandRefusal& c : cases) {
     const CProgramResult run = Generate(c.m_arguments);

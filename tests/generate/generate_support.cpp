@@ -112,6 +112,6 @@ std::vector<std::string> MadeRows(const std::string& source, std::size_t index) 
 std::string Generated(const std::string& draft, const CGenerateSettings& settings) {
   std::string source;
   const auto fault = GenerateSource(draft, settings, source);
-  EXPECT_FALSE(fault) << *fault << "\n" << draft;
+  EXPECT_FALSE(fault) << fault->m_text << "\n" << draft;
   return source;
 }

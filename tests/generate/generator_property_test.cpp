@@ -152,7 +152,7 @@ TEST(GeneratorProperty, EveryMadeSourceIsSound) {
     const std::string label = "draft seed " + std::to_string(seed);
     std::string source;
     const auto fault = GenerateSource(draft, settings, source);
-    ASSERT_FALSE(fault) << label << ": " << *fault << "\n" << draft;
+    ASSERT_FALSE(fault) << label << ": " << fault->m_text << "\n" << draft;
     CScratchDir dir;
     ExpectSoundSource(dir, source, expected, forbidden, label);
     EXPECT_EQ(mark + WithoutMadeLines(source, firstMade), draft) << label;

@@ -139,7 +139,8 @@ TEST(Generator, RefusesWhatCannotReadExactlyOnce) {
     std::string source = "untouched";
     const auto fault = GenerateSource(c.m_draft, settings, source);
     ASSERT_TRUE(fault) << c.m_name;
-    EXPECT_EQ(c.m_error, *fault) << c.m_name;
+    EXPECT_EQ(c.m_error, "Error in line " + std::to_string(fault->m_line) + ": " + fault->m_text)
+        << c.m_name;
   }
 }
 
