@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,15 +38,30 @@ constexpr std::string_view kSourceName = "source.txt";
   std::abort();
 }
 
+// What a run showed: the success line, or an error or warning with the
+// line it names.
 struct CShown {
-  std::string m_caption;
-  std::string m_text;
+  bool m_success = false;
+  bool m_error = false;
+  std::optional<std::string> m_file;
+  std::uint32_t m_line = 0;
+  std::string m_consoleLine;
 };
 
 class CKeepingConsole final : public CConsole {
  public:
-  void Show(std::string_view caption, std::string_view text) override {
-    m_shown.push_back({std::string(caption), std::string(text)});
+  void Show(std::string_view caption, std::string_view) override {
+    CShown shown;
+    shown.m_success = caption == kCaptionSuccess;
+    m_shown.push_back(shown);
+  }
+  void Report(const CDiagnostic& diagnostic) override {
+    CShown shown;
+    shown.m_error = diagnostic.m_severity == CSeverity::kError;
+    shown.m_file = diagnostic.m_file;
+    shown.m_line = diagnostic.m_line;
+    shown.m_consoleLine = ConsoleLine(diagnostic);
+    m_shown.push_back(shown);
   }
   std::vector<CShown> m_shown;
 };
@@ -182,23 +198,24 @@ void CheckAgainstSource(const CDecodedDatabase& database, std::string_view optio
 // the source has.
 void CheckOutcome(int status, const std::vector<CShown>& shown, std::string_view source) {
   std::size_t outcomes = 0;
-  for (const auto& entry : shown)
-    if (entry.m_caption == kCaptionSuccess || entry.m_caption == kCaptionError) ++outcomes;
+  for (const auto& entry : shown) {
+    if (entry.m_success || entry.m_error) ++outcomes;
+    if (entry.m_consoleLine.find('\n') != std::string::npos)
+      Violated("a diagnostic took more than one console line");
+  }
   if (outcomes > 1) Violated("the run reported more than one outcome");
   if (outcomes == 0) return;  // a silent run
   const CShown& last = shown.back();
-  if (status == 0 && last.m_caption != kCaptionSuccess)
+  if (status == 0 && !last.m_success)
     Violated("a successful run did not end with its success line");
-  if (status == 1 &&
-      (last.m_caption != kCaptionError || !last.m_text.starts_with("Error in line ")))
-    Violated("a failed run did not end with an error naming its line");
-  if (status == 1) {
+  if (status == 1 && !last.m_error) Violated("a failed run did not end with an error");
+  if (status == 1 && last.m_file) {
     const std::size_t lines =
         static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) + 1;
-    const std::string_view number =
-        std::string_view(last.m_text).substr(std::string_view("Error in line ").size());
-    if (std::stoull(std::string(number)) > lines)
-      Violated("an error names a line beyond the source");
+    if (last.m_line > lines) Violated("an error names a line beyond the source");
+    if (!last.m_consoleLine.starts_with(*last.m_file + ":" + std::to_string(last.m_line) +
+                                        ": error: "))
+      Violated("an error of the source is not in the form FILE:LINE: error: TEXT");
   }
 }
 

@@ -50,6 +50,7 @@ class CLastShown final : public CConsole {
   void Show(std::string_view caption, std::string_view text) override {
     m_last = std::string(caption) + ": " + std::string(text);
   }
+  void Report(const CDiagnostic& diagnostic) override { m_last = ConsoleLine(diagnostic); }
   std::string m_last;
 };
 
