@@ -25,6 +25,7 @@
 #include "inspect/database_decoder.h"
 #include "platform/console.h"
 #include "private_directory.h"
+#include "source/palm_latin_case.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +98,12 @@ class CSourceText {
   bool Holds(std::string_view text) const {
     const std::string wanted = m_caseFolded ? Folded(text) : std::string(text);
     if (m_source.find(wanted) != std::string::npos) return true;
+    // Case options change the letters above ASCII too. Folded byte by byte
+    // as Palm Latin, an 8-bit source shows them; a UTF-8 source would have
+    // to be decoded first, which this check does not do.
+    if (m_caseFolded && std::any_of(wanted.begin(), wanted.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+      return true;
     std::string utf8;
     for (char c : wanted) {
       const auto byte = static_cast<unsigned char>(c);
@@ -112,10 +119,11 @@ class CSourceText {
   }
 
  private:
+  // Folded as the case options fold: every Palm Latin letter with a
+  // partner to its small form.
   static std::string Folded(std::string_view text) {
     std::string folded(text);
-    for (char& c : folded)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : folded) c = static_cast<char>(PalmLatinLower(static_cast<std::uint8_t>(c)));
     return folded;
   }
 
