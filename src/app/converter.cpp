@@ -228,9 +228,12 @@ bool CConverter::ParseWords() {
 // The word list takes every line to the end of the file, so a directive
 // written after "#words" silently becomes a word.
 void CConverter::WarnIfDirective(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(' ');
-  if (start == std::string_view::npos) return;
-  const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+  std::size_t start = 0;
+  while (start < line.size() && line[start] == ' ') ++start;
+  // Every directive starts with '#'; this runs for every word line.
+  if (start == line.size() || line[start] != '#') return;
+  std::size_t end = start;
+  while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
   const std::string_view token = line.substr(start, end - start);
   for (const std::string_view directive : kWordListLookalikes) {
     if (token == directive) {
