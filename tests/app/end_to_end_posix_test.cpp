@@ -196,24 +196,22 @@ TEST(EndToEnd, AnUnwritableOutputIsAPlatformFailure) {
 }
 
 TEST(EndToEnd, EveryExampleConverts) {
-  int examples = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(ProjectFile("examples"))) {
-    if (entry.path().extension() != ".txt") continue;
-    ++examples;
+  const std::vector<std::filesystem::path> examples = ExampleSources();
+  for (const auto& path : examples) {
     CScratchDir dir;
-    const CProgramResult run = RunPlexary({entry.path().string(), "-wu"});
-    EXPECT_EQ(0, run.m_status) << entry.path() << ": " << run.m_stderr;
+    const CProgramResult run = RunPlexary({path.string(), "-wu"});
+    EXPECT_EQ(0, run.m_status) << path << ": " << run.m_stderr;
     // The ocean grid of the wildlife example reads EEL twice: the warning
     // is right, and the example is left as it shipped.
-    const std::string expected = entry.path().filename() == "wildlife.txt"
-                                     ? entry.path().string() +
+    const std::string expected = path.filename() == "wildlife.txt"
+                                     ? path.string() +
                                            ":26: warning: EEL can be read in 2 places; the game is "
                                            "given the first: column 6, row 2, south.\n"
                                      : "";
-    EXPECT_EQ(expected, run.m_stderr) << entry.path();
-    EXPECT_EQ(1u, dir.List().size()) << entry.path();
+    EXPECT_EQ(expected, run.m_stderr) << path;
+    EXPECT_EQ(1u, dir.List().size()) << path;
   }
-  EXPECT_GE(examples, 3);
+  EXPECT_GE(examples.size(), 3u);
 }
 
 // The console is only a report: a reader that went away or a full device

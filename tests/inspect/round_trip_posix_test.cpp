@@ -40,11 +40,7 @@ void ExpectRoundTrip(const CScratchDir& scratch, const std::string& fileName,
 
 TEST(InspectRoundTrip, EveryExampleReadsBackAsConverted) {
   CScratchDir scratch;
-  std::vector<std::filesystem::path> examples;
-  for (const auto& entry : std::filesystem::directory_iterator(ProjectFile("examples")))
-    if (entry.path().extension() == ".txt") examples.push_back(entry.path());
-  ASSERT_FALSE(examples.empty());
-  for (const auto& example : examples) {
+  for (const auto& example : ExampleSources()) {
     SCOPED_TRACE(example.filename().string());
     const std::string source = ReadFileBytes(example);
     for (const auto& option : kCaseOptions)

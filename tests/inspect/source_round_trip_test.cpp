@@ -12,11 +12,7 @@
 #include "support/scratch_dir.h"
 
 TEST(InspectSourceRoundTrip, EveryExampleComesBackInBothCharacterSets) {
-  std::vector<std::filesystem::path> examples;
-  for (const auto& entry : std::filesystem::directory_iterator(ProjectFile("examples")))
-    if (entry.path().extension() == ".txt") examples.push_back(entry.path());
-  ASSERT_FALSE(examples.empty());
-  for (const auto& example : examples) {
+  for (const auto& example : ExampleSources()) {
     SCOPED_TRACE(example.filename().string());
     const std::string source = ReadFileBytes(example);
     for (const char* options : {"", "-wu", "-wl", "-rSM."}) {

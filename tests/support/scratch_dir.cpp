@@ -108,3 +108,12 @@ bool IsSanitizedBuild() {
   return false;
 #endif
 }
+
+std::vector<fs::path> ExampleSources() {
+  std::vector<fs::path> examples;
+  for (const auto& entry : fs::directory_iterator(ProjectFile("examples")))
+    if (entry.path().extension() == ".txt") examples.push_back(entry.path());
+  std::sort(examples.begin(), examples.end());
+  if (examples.empty()) throw std::runtime_error("no examples/*.txt found");
+  return examples;
+}

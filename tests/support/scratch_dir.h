@@ -39,4 +39,7 @@ class CScratchDir {
 
 // A file of the repository, by its path from the project's top.
 std::filesystem::path ProjectFile(const std::string& relative);
+// The example sources a user can convert (examples/*.txt), sorted; never
+// empty, so that a test over them cannot pass on none.
+std::vector<std::filesystem::path> ExampleSources();
 std::string ReadFileBytes(const std::filesystem::path& path);
