@@ -11,12 +11,8 @@
 
 namespace {
 
+// Behind the pages' common style (BaseStyle).
 constexpr std::string_view kStyle = R"(
-:root { color-scheme: light; }
-body { font: 15px/1.45 system-ui, -apple-system, "Segoe UI", sans-serif;
-       color: #1d1d1f; background: #fff; margin: 2rem; }
-h1 { font-size: 1.7rem; margin: 0 0 .4rem; }
-h2 { font-size: 1.3rem; margin: 0 0 .8rem; }
 h2 small { font-weight: normal; color: #666; font-size: .85rem; margin-left: .6em; }
 dl.facts { display: grid; grid-template-columns: max-content auto; gap: .1rem 1.2rem;
            margin: 0 0 1rem; }
@@ -235,7 +231,8 @@ std::string FormatHtmlPage(const CDecodedDatabase& database, std::string_view fi
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<title>" + Escaped(database.m_header.m_name) + " &ndash; plexary-inspect</title>\n";
   const auto& puzzles = database.m_catalogue.m_puzzles;
-  out += "<style>" + std::string(kStyle) + PageRule() + "@media print {\n";
+  out +=
+      "<style>" + std::string(BaseStyle()) + std::string(kStyle) + PageRule() + "@media print {\n";
   // Two columns of words below each grid.
   for (std::size_t i = 0; i < puzzles.size(); ++i)
     out += PrintGridStyle(puzzles[i], "puzzle-" + Number(i + 1),

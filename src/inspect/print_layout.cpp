@@ -24,6 +24,17 @@ std::string Millimetres(double value) {
 
 }  // namespace
 
+std::string_view BaseStyle() {
+  static constexpr std::string_view kBase = R"(
+:root { color-scheme: light; }
+body { font: 15px/1.45 system-ui, -apple-system, "Segoe UI", sans-serif;
+       color: #1d1d1f; background: #fff; margin: 2rem; }
+h1 { font-size: 1.7rem; margin: 0 0 .4rem; }
+h2 { font-size: 1.3rem; margin: 0 0 .8rem; }
+)";
+  return kBase;
+}
+
 std::string PageRule() { return "@page { margin: " + Millimetres(kPageMargin) + "; }\n"; }
 
 std::string PrintGridStyle(const CDecodedPuzzle& puzzle, const std::string& sectionId,

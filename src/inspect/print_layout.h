@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "inspect/decoded_database.h"
 
@@ -21,3 +22,6 @@ std::string PrintGridStyle(const CDecodedPuzzle& puzzle, const std::string& sect
 
 // The @page rule both pages use.
 std::string PageRule();
+
+// The style both pages start with: the colours, the font and the headings.
+std::string_view BaseStyle();

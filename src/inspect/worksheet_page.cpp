@@ -6,12 +6,8 @@
 
 namespace {
 
+// Behind the pages' common style (BaseStyle).
 constexpr std::string_view kStyle = R"(
-:root { color-scheme: light; }
-body { font: 15px/1.45 system-ui, -apple-system, "Segoe UI", sans-serif;
-       color: #1d1d1f; background: #fff; margin: 2rem; }
-h1 { font-size: 1.7rem; margin: 0 0 .4rem; }
-h2 { font-size: 1.3rem; margin: 0 0 .8rem; }
 p.info { margin: 0 0 1.2rem; white-space: pre-wrap; }
 section.puzzle { margin-top: 2rem; }
 .layout { display: flex; flex-wrap: wrap; gap: 2rem 3rem; align-items: flex-start; }
@@ -69,7 +65,8 @@ std::string FormatWorksheetPage(const CDecodedDatabase& database,
   const auto& puzzles = database.m_catalogue.m_puzzles;
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<title>" + Escaped(database.m_header.m_name) + "</title>\n";
-  out += "<style>" + std::string(kStyle) + PageRule() + "@media print {\n";
+  out +=
+      "<style>" + std::string(BaseStyle()) + std::string(kStyle) + PageRule() + "@media print {\n";
   for (std::size_t i = 0; i < puzzles.size(); ++i)
     out += PrintGridStyle(puzzles[i], "puzzle-" + Number(i + 1),
                           (puzzles[i].m_placements.size() + kPrintedColumns - 1) / kPrintedColumns);
