@@ -42,9 +42,11 @@ int CConverter::Run(const CCommandLine& commandLine) {
     succeeded = false;
     platformFailure = kOutOfMemory;
   }
+  // The buckets point into the source: they go before it does.
+  m_words.Clear();
+  m_catalogue.Clear();
   m_source.Close();
   Report(succeeded, platformFailure);
-  m_puzzles.clear();
   return succeeded ? 0 : 1;
 }
 
@@ -199,10 +201,12 @@ bool CConverter::ParsePuzzle() {
   if (!m_options.m_silent) warningSeen = [this](const std::string& text) { Warn(text); };
   CPuzzleSection section = m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen, warningSeen);
   if (!section.m_puzzle) return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);
-  if (m_puzzles.size() == kMaxPuzzles) return Fail(kTooManyPuzzles);
+  if (m_catalogue.PuzzleCount() == kMaxPuzzles) return Fail(kTooManyPuzzles);
   m_sizes.Grow(0, section.m_puzzle->BlockSize());
   if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
-  m_puzzles.push_back(std::move(section.m_puzzle));
+  m_block.clear();
+  section.m_puzzle->AppendBlock(m_block);
+  m_catalogue.AddBlock(m_block);
   return true;
 }
 
@@ -216,7 +220,8 @@ bool CConverter::ParseWords() {
         return FailLine();
       case CLineStatus::kLine:
         WarnIfDirective(Line());
-        if (const std::string_view fault = m_words.Add(Line(), rules); !fault.empty())
+        if (const std::string_view fault = m_words.Add(Line(), rules, m_lines->LineStaysPut());
+            !fault.empty())
           return Fail(fault);
         m_sizes.SetRecordSize(m_words.LastBucket(), m_words.BucketSize(m_words.LastBucket()));
         if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);

@@ -5,7 +5,9 @@
 // lines (source/source_lines.h), the header directives
 // (source/header_directives.h), a puzzle section
 // (puzzle/puzzle_section_reader.h), the word section
-// (words/word_buckets.h) and the catalogue (pdb/catalogue.h).
+// (words/word_buckets.h) and the catalogue (pdb/catalogue.h). Nothing of
+// the output is held as a whole: the word buckets point into the source,
+// which stays open until the database is written.
 //
 // Faults of the input are values: those parts return them, and the
 // adapter stores the message and returns false; Run reports it once, with
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "pdb/catalogue.h"
 #include "pdb/palm_database.h"
 #include "pdb/size_ledger.h"
 #include "pdb/word_bucket.h"
@@ -95,7 +98,7 @@ class CConverter {
   bool SetDatabaseName();
   std::string OutputBaseName() const;
   bool WouldOverwriteSource(const std::string& fileName) const;
-  void WarnAboutLargeRecords();
+  void WarnAboutLargeRecords(const CRecordWriter& records);
 
   CConsole& m_console;
   CFileOutput m_file;
@@ -116,8 +119,10 @@ class CConverter {
   bool m_titleFromSource = false;
   std::string m_info;
 
-  std::vector<std::unique_ptr<CPuzzle>> m_puzzles;
   CPuzzleSectionReader m_puzzleReader;
+  // Where each puzzle's block is built before the catalogue takes it.
+  CByteArray m_block;
+  CCatalogue m_catalogue;
   CWordBuckets m_words;
   CPalmDatabase m_database;
   // The records' sizes as they grow, record 0 being the catalogue.

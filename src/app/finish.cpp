@@ -19,28 +19,54 @@ constexpr std::size_t kLargestPortableRecord = 65505;
 
 }  // namespace
 
+namespace {
+
+// The records as the conversion left them: the catalogue, then one bucket
+// for every word length up to the longest.
+class CConvertedRecords final : public CRecordWriter {
+ public:
+  CConvertedRecords(const CCatalogue& catalogue, const CWordBuckets& words, std::string_view info)
+      : m_catalogue(catalogue), m_words(words), m_info(info) {}
+
+  std::size_t RecordCount() const override {
+    return std::max<std::size_t>(1, m_words.BucketCount());
+  }
+  std::uint64_t RecordSize(std::size_t index) const override {
+    return index == 0 ? m_catalogue.Size() : m_words.BucketSize(index);
+  }
+  void WriteRecord(std::size_t index, COutputBuffer& out) const override {
+    if (index == 0) {
+      m_catalogue.Write(out, m_words.WordCount(), m_info);
+    } else {
+      m_words.WriteBucket(index, out);
+    }
+  }
+
+ private:
+  const CCatalogue& m_catalogue;
+  const CWordBuckets& m_words;
+  std::string_view m_info;
+};
+
+}  // namespace
+
 bool CConverter::Finish() {
   m_database.m_creator = kCatalogueCreator;
   m_database.m_type = kCatalogueType;
   if (!SetDatabaseName()) return false;
-  if (m_words.WordCount() == 0 && m_puzzles.empty()) return Fail(kNothingToWrite);
+  if (m_words.WordCount() == 0 && m_catalogue.PuzzleCount() == 0) return Fail(kNothingToWrite);
 
   const std::string base = OutputBaseName();
   if (WouldOverwriteSource(CPalmDatabase::FileNameFor(base))) return Fail(kOverwritesSource);
 
-  const std::size_t wordCount = m_words.WordCount();
-  std::vector<std::unique_ptr<CRecord>> buckets = m_words.TakeBuckets();
-  m_database.SetRecord(0, std::make_unique<CRecord>(BuildCatalogue(m_puzzles, wordCount, m_info)));
-  for (std::size_t i = 1; i < buckets.size(); ++i)
-    m_database.SetRecord(i, buckets[i] ? std::move(buckets[i]) : EmptyBucket());
-
+  const CConvertedRecords records(m_catalogue, m_words, m_info);
   // The ledger refused every line that made the database too large; it
-  // must have counted the records as they came out.
-  for (std::size_t i = 0; i < m_database.RecordCount(); ++i)
-    assert(m_sizes.SizeOf(i) == m_database.Record(i)->size());
+  // must have counted the records as they are about to come out.
+  for (std::size_t i = 0; i < records.RecordCount(); ++i)
+    assert(m_sizes.SizeOf(i) == records.RecordSize(i));
   if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
-  WarnAboutLargeRecords();
-  if (!m_options.m_check) m_database.Write(base, m_output);
+  WarnAboutLargeRecords(records);
+  if (!m_options.m_check) m_database.Write(base, records, m_output);
   return true;
 }
 
@@ -77,10 +103,10 @@ bool CConverter::WouldOverwriteSource(const std::string& fileName) const {
   return target && *target == *source;
 }
 
-void CConverter::WarnAboutLargeRecords() {
+void CConverter::WarnAboutLargeRecords(const CRecordWriter& records) {
   if (m_options.m_silent) return;
-  for (std::size_t i = 0; i < m_database.RecordCount(); ++i) {
-    const std::size_t size = m_database.Record(i)->size();
+  for (std::size_t i = 0; i < records.RecordCount(); ++i) {
+    const std::uint64_t size = records.RecordSize(i);
     if (size > kLargestPortableRecord) {
       WarnOutsideSource("Record " + std::to_string(i) + " is " + std::to_string(size) +
                         " bytes long; most handhelds take records of at most " +

@@ -17,3 +17,11 @@ void AppendCatalogueHeader(CByteArray& out, std::size_t puzzles, std::size_t wor
   AppendZeros(out, 20);
   AppendFixedText(out, info, kInfoFieldSize);
 }
+
+void CCatalogue::Write(COutputBuffer& out, std::size_t wordCount, std::string_view info) const {
+  CByteArray header;
+  header.reserve(kCatalogueHeaderSize);
+  AppendCatalogueHeader(header, m_puzzleCount, wordCount, info);
+  out.Put(header);
+  for (const auto piece : m_blocks.Pieces()) out.Put(piece);
+}

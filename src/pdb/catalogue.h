@@ -13,10 +13,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <string_view>
 
 #include "pdb/byte_array.h"
+#include "pdb/output_buffer.h"
 #include "pdb/palm_database.h"
+#include "pdb/record.h"
 
 inline constexpr CFourCC kCatalogueCreator = {'T', 'Q', 'R', 'N'};
 inline constexpr CFourCC kCatalogueType = {'P', 'X', 'L', 'T'};
@@ -24,17 +29,25 @@ inline constexpr CFourCC kCatalogueType = {'P', 'X', 'L', 'T'};
 void AppendCatalogueHeader(CByteArray& out, std::size_t puzzles, std::size_t words,
                            std::string_view info);
 
-// The catalogue of `puzzles` (pointers to what has BlockSize() and
-// AppendBlock(out), such as CPuzzle) and of `wordCount` words.
-template <class CPuzzles>
-CByteArray BuildCatalogue(const CPuzzles& puzzles, std::size_t wordCount, std::string_view info) {
-  // Sized once: growing by doubling would copy the largest record of the
-  // file several times and, at its last step, hold it twice.
-  std::size_t size = kCatalogueHeaderSize;
-  for (const auto& puzzle : puzzles) size += puzzle->BlockSize();
-  CByteArray catalogue;
-  catalogue.reserve(size);
-  AppendCatalogueHeader(catalogue, puzzles.size(), wordCount, info);
-  for (const auto& puzzle : puzzles) puzzle->AppendBlock(catalogue);
-  return catalogue;
-}
+// The catalogue as the source is read: each puzzle's block is added as
+// the puzzle ends, so that no puzzle is kept beyond its section.
+class CCatalogue {
+ public:
+  void AddBlock(std::span<const std::uint8_t> block) {
+    std::uint8_t* out = m_blocks.Extend(block.size());
+    if (!block.empty()) std::memcpy(out, block.data(), block.size());
+    ++m_puzzleCount;
+  }
+  std::size_t PuzzleCount() const { return m_puzzleCount; }
+  std::uint64_t Size() const { return kCatalogueHeaderSize + m_blocks.size(); }
+  // Puts the Size() bytes of the record into `out`.
+  void Write(COutputBuffer& out, std::size_t wordCount, std::string_view info) const;
+  void Clear() {
+    m_blocks = CRecord{};
+    m_puzzleCount = 0;
+  }
+
+ private:
+  CRecord m_blocks;
+  std::size_t m_puzzleCount = 0;
+};

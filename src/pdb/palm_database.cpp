@@ -1,6 +1,5 @@
 #include "pdb/palm_database.h"
 
-#include <cassert>
 #include <span>
 
 #include "pdb/size_ledger.h"
@@ -26,13 +25,8 @@ void AppendCode(CByteArray& out, const CFourCC& code) {
 CPalmDatabase::CPalmDatabase()
     : m_creator{'T', 'M', 'P', 'D'}, m_type{'0', '0', '0', '0'}, m_name("testname") {}
 
-void CPalmDatabase::SetRecord(std::size_t index, std::unique_ptr<CRecord> record) {
-  if (index >= m_records.size()) m_records.resize(index + 1);
-  m_records[index] = std::move(record);
-}
-
-CByteArray CPalmDatabase::BuildHeader() const {
-  const std::size_t count = m_records.size();
+CByteArray CPalmDatabase::BuildHeader(const CRecordWriter& records) const {
+  const std::size_t count = records.RecordCount();
   CByteArray header;
   header.reserve(kHeaderSize + kRecordEntrySize * count + kGapSize);
   AppendFixedText(header, m_name, plexary::kNameFieldSize);
@@ -47,10 +41,8 @@ CByteArray CPalmDatabase::BuildHeader() const {
   AppendU16(header, static_cast<std::uint16_t>(count));
 
   std::vector<std::uint64_t> sizes;
-  for (const auto& record : m_records) {
-    assert(record != nullptr);
-    sizes.push_back(record->size());
-  }
+  sizes.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) sizes.push_back(records.RecordSize(i));
   const auto offsets = RecordOffsets(sizes);
   if (!offsets) throw CPlatformError(std::string(kDatabaseTooLarge));
   for (std::size_t i = 0; i < count; ++i) {
@@ -62,21 +54,46 @@ CByteArray CPalmDatabase::BuildHeader() const {
   return header;
 }
 
+namespace {
+
+class CFileSink final : public CByteSink {
+ public:
+  explicit CFileSink(COutputFile& file) : m_file(file) {}
+  void Put(std::span<const std::uint8_t> bytes) override { m_file.Write(bytes); }
+
+ private:
+  COutputFile& m_file;
+};
+
+}  // namespace
+
 void CFileOutput::Replace(const std::string& fileName,
-                          std::span<const std::span<const std::uint8_t>> pieces) {
+                          const std::function<void(CByteSink&)>& write) {
   COutputFile file(fileName);
-  file.Write(pieces);
+  CFileSink sink(file);
+  write(sink);
   file.Commit();
 }
 
-void CPalmDatabase::Write(std::string_view title, CDatabaseOutput& output) const {
-  const CByteArray header = BuildHeader();
-  std::vector<std::span<const std::uint8_t>> pieces{header};
-  for (const auto& record : m_records) {
-    const auto blocks = record->Pieces();
-    pieces.insert(pieces.end(), blocks.begin(), blocks.end());
-  }
-  output.Replace(FileNameFor(title), pieces);
+void CPalmDatabase::Write(std::string_view title, const CRecordWriter& records,
+                          CDatabaseOutput& output) const {
+  const CByteArray header = BuildHeader(records);
+  output.Replace(FileNameFor(title), [&](CByteSink& sink) {
+    COutputBuffer out(sink);
+    out.Put(header);
+    for (std::size_t i = 0; i < records.RecordCount(); ++i) {
+      const std::uint64_t start = out.Written();
+      records.WriteRecord(i, out);
+      const std::uint64_t size = out.Written() - start;
+      if (size != records.RecordSize(i)) {
+        throw CPlatformError("Record " + std::to_string(i) + " came out at " +
+                             std::to_string(size) + " bytes instead of the " +
+                             std::to_string(records.RecordSize(i)) +
+                             " its entry gives; nothing was written.");
+      }
+    }
+    out.Flush();
+  });
 }
 
 std::string CPalmDatabase::FileNameFor(std::string_view title) {

@@ -1,5 +1,5 @@
-// A Palm OS database (PDB) in the making: the records collected while the
-// source is read, and the writer that puts them into one file.
+// A Palm OS database (PDB): its header, and the writer that puts it and
+// its records into one file.
 //
 // File layout; every number is big-endian, n is the number of records.
 //   offset  size  field
@@ -24,6 +24,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,7 +32,7 @@
 #include <vector>
 
 #include "pdb/byte_array.h"
-#include "pdb/record.h"
+#include "pdb/output_buffer.h"
 
 namespace plexary {
 
@@ -55,16 +56,29 @@ using CFourCC = std::array<char, 4>;
 class CDatabaseOutput {
  public:
   virtual ~CDatabaseOutput() = default;
-  // Writes the file `fileName` as `pieces`, one after another. Throws
-  // CPlatformError when it cannot.
+  // Writes the file `fileName` as the bytes `write` puts into the sink it
+  // is handed. Throws CPlatformError when it cannot; when `write` throws,
+  // no file is left and nothing is replaced.
   virtual void Replace(const std::string& fileName,
-                       std::span<const std::span<const std::uint8_t>> pieces) = 0;
+                       const std::function<void(CByteSink&)>& write) = 0;
 };
 
 class CFileOutput final : public CDatabaseOutput {
  public:
-  void Replace(const std::string& fileName,
-               std::span<const std::span<const std::uint8_t>> pieces) override;
+  void Replace(const std::string& fileName, const std::function<void(CByteSink&)>& write) override;
+};
+
+// The records of a database in the file's order. Their sizes must be known
+// before any byte is written, as the header that comes first says where
+// each starts; their bytes are then put out a record at a time, from
+// wherever their holder keeps what makes them.
+class CRecordWriter {
+ public:
+  virtual ~CRecordWriter() = default;
+  virtual std::size_t RecordCount() const = 0;
+  virtual std::uint64_t RecordSize(std::size_t index) const = 0;
+  // Puts the RecordSize(index) bytes of record `index` into `out`.
+  virtual void WriteRecord(std::size_t index, COutputBuffer& out) const = 0;
 };
 
 class CPalmDatabase {
@@ -73,35 +87,21 @@ class CPalmDatabase {
 
   void SetName(std::string_view name) { m_name = name; }
 
-  // Puts `record` at slot `index`, growing the list with empty slots as
-  // needed; a record already in that slot is released.
-  void SetRecord(std::size_t index, std::unique_ptr<CRecord> record);
+  // The header and record list for `records`. The converter refuses a
+  // database whose offsets do not fit before it gets here
+  // (pdb/size_ledger.h); should one come all the same, this throws
+  // CPlatformError rather than write a record list that points elsewhere.
+  CByteArray BuildHeader(const CRecordWriter& records) const;
 
-  std::size_t RecordCount() const { return m_records.size(); }
-  // The record in slot `index`, or null for an empty slot or one beyond
-  // the end.
-  CRecord* Record(std::size_t index) const {
-    return index < m_records.size() ? m_records[index].get() : nullptr;
-  }
-
-  // The header and record list for the records as they stand. Requires
-  // every slot to hold a record. The converter refuses a database whose
-  // offsets do not fit before it gets here (pdb/size_ledger.h); should one
-  // come all the same, this throws CPlatformError rather than write a
-  // record list that points elsewhere.
-  CByteArray BuildHeader() const;
-
-  // Writes the database to `FileNameFor(title)`, replacing any file of that
-  // name only once the whole file is written: the header and the records
-  // straight from where they are held, in one gathered write. Requires
-  // every slot to hold a record. Throws CPlatformError when the file cannot
-  // be written.
-  void Write(std::string_view title) const {
+  // Writes the database to `FileNameFor(title)` through `output`: the
+  // header, then each record as `records` puts it out. A record that comes
+  // out at another size than it announced would make every offset behind
+  // it wrong, so it throws CPlatformError and no file is written.
+  void Write(std::string_view title, const CRecordWriter& records, CDatabaseOutput& output) const;
+  void Write(std::string_view title, const CRecordWriter& records) const {
     CFileOutput file;
-    Write(title, file);
+    Write(title, records, file);
   }
-  // The same, to `output`.
-  void Write(std::string_view title, CDatabaseOutput& output) const;
 
   // The output file name: `title` with ".pdb" appended, unless it already
   // contains ".pdb" or ".PDB" anywhere.
@@ -110,7 +110,4 @@ class CPalmDatabase {
   CFourCC m_creator;
   CFourCC m_type;
   std::string m_name;
-
- private:
-  std::vector<std::unique_ptr<CRecord>> m_records;
 };

@@ -1,10 +1,9 @@
 #include "pdb/word_bucket.h"
 
-#include <algorithm>
-#include <cstring>
-
-std::unique_ptr<CRecord> EmptyBucket() {
-  auto bucket = std::make_unique<CRecord>();
-  std::fill_n(bucket->Extend(kEmptyBucketSize), kEmptyBucketSize, 0);
-  return bucket;
+void WriteBucketHeader(COutputBuffer& out, std::size_t count) {
+  std::uint8_t* header = out.Reserve(kBucketHeaderSize);
+  header[0] = static_cast<std::uint8_t>(count >> 8);
+  header[1] = static_cast<std::uint8_t>(count & 0xFF);
+  header[2] = 0;
+  header[3] = 0;
 }

@@ -11,30 +11,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
-#include "pdb/record.h"
+#include "pdb/output_buffer.h"
 
-inline constexpr std::size_t kEmptyBucketSize = 5;
+inline constexpr std::size_t kBucketHeaderSize = 4;
+inline constexpr std::size_t kEmptyBucketSize = kBucketHeaderSize + 1;
 
-// A bucket without entries.
-std::unique_ptr<CRecord> EmptyBucket();
-
-// Adds an entry to `bucket`, whose count must stay below 65,536. Inline, as
-// it runs for every word line of the source.
-inline void AppendBucketEntry(CRecord& bucket, std::string_view word, std::string_view text) {
-  // The entry takes the end mark's place and a new end mark follows it.
-  // One piece for the whole entry: this runs for every word of the source.
-  bucket.Shrink(1);
-  std::uint8_t* out = bucket.Extend(word.size() + text.size() + 3);
-  if (!word.empty()) std::memcpy(out, word.data(), word.size());
-  out[word.size()] = 0;
-  out += word.size() + 1;
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  out[text.size()] = 0;
-  out[text.size() + 1] = 0;
-  const auto count = static_cast<std::uint16_t>(((bucket.Front(0) << 8) | bucket.Front(1)) + 1);
-  bucket.Front(0) = static_cast<std::uint8_t>(count >> 8);
-  bucket.Front(1) = static_cast<std::uint8_t>(count & 0xFF);
+// The bytes an entry of `wordLength` and `textLength` takes.
+constexpr std::size_t BucketEntrySize(std::size_t wordLength, std::size_t textLength) {
+  return wordLength + textLength + 2;
 }
+
+// The header of a bucket of `count` entries, which must be below 65,536.
+void WriteBucketHeader(COutputBuffer& out, std::size_t count);
+
+// An entry. Inline, as it runs for every word of the source.
+inline void WriteBucketEntry(COutputBuffer& out, std::string_view word, std::string_view text) {
+  std::uint8_t* entry = out.Reserve(BucketEntrySize(word.size(), text.size()));
+  if (!word.empty()) std::memcpy(entry, word.data(), word.size());
+  entry[word.size()] = 0;
+  entry += word.size() + 1;
+  if (!text.empty()) std::memcpy(entry, text.data(), text.size());
+  entry[text.size()] = 0;
+}
+
+// The end mark behind the last entry.
+inline void WriteBucketEnd(COutputBuffer& out) { *out.Reserve(1) = 0; }

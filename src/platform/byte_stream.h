@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,4 +20,9 @@ class CByteStream {
   // stream that cannot go back (a pipe, a terminal); the caller must then
   // keep what it needs.
   virtual bool SeekTo(std::uint64_t /*offset*/) { return false; }
+  // All bytes of the stream, when they can lie in memory that stays
+  // readable until the stream is closed (a mapped file), so that a reader
+  // may point into them instead of copying; none otherwise (a pipe, an
+  // empty file). Asked for before anything is read.
+  virtual std::optional<std::span<const std::uint8_t>> Mapped() { return std::nullopt; }
 };

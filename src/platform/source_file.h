@@ -45,6 +45,11 @@ class CSourceFile final : public CByteStream {
   // Seeks in a regular file only: other files (a pipe, a device) may accept
   // the seek and still not give the same bytes again.
   bool SeekTo(std::uint64_t offset) override;
+  // A regular file is mapped read-only where the platform allows. Should
+  // another program cut it short while it is read, reading the pages it
+  // lost ends the process with SIGBUS, which the output file cleans up
+  // after (platform/output_file.h).
+  std::optional<std::span<const std::uint8_t>> Mapped() override;
 
  private:
   struct CHandle;

@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/platform_error.h"
@@ -10,6 +12,8 @@
 
 struct CSourceFile::CHandle {
   int m_fd = -1;
+  void* m_mapping = nullptr;
+  std::size_t m_mappedSize = 0;
 };
 
 namespace {
@@ -61,6 +65,11 @@ bool CSourceFile::Open(const std::string& path) {
 bool CSourceFile::IsOpen() const { return m_handle->m_fd >= 0; }
 
 void CSourceFile::Close() {
+  if (m_handle->m_mapping != nullptr) {
+    ::munmap(m_handle->m_mapping, m_handle->m_mappedSize);
+    m_handle->m_mapping = nullptr;
+    m_handle->m_mappedSize = 0;
+  }
   if (m_handle->m_fd >= 0) {
     ::close(m_handle->m_fd);
     m_handle->m_fd = -1;
@@ -91,4 +100,22 @@ bool CSourceFile::SeekTo(std::uint64_t offset) {
   if (::lseek(m_handle->m_fd, position, SEEK_SET) == position) return true;
   throw CPlatformError(
       DescribeFileFailure("Couldn't read the source file", m_path, std::strerror(errno)));
+}
+
+std::optional<std::span<const std::uint8_t>> CSourceFile::Mapped() {
+  if (m_handle->m_mapping != nullptr)
+    return std::span(static_cast<const std::uint8_t*>(m_handle->m_mapping), m_handle->m_mappedSize);
+  struct stat info {};
+  if (!IsOpen() || ::fstat(m_handle->m_fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size <= 0 || static_cast<std::uint64_t>(info.st_size) > SIZE_MAX)
+    return std::nullopt;
+  const auto size = static_cast<std::size_t>(info.st_size);
+  // Populated at once: one call of the system instead of a fault every
+  // few pages. Read-only, so that no page is ever copied.
+  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_handle->m_fd, 0);
+  // A file system that cannot map is read as a stream.
+  if (mapping == MAP_FAILED) return std::nullopt;
+  m_handle->m_mapping = mapping;
+  m_handle->m_mappedSize = size;
+  return std::span(static_cast<const std::uint8_t*>(mapping), size);
 }

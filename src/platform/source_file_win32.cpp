@@ -105,3 +105,7 @@ bool CSourceFile::SeekTo(std::uint64_t offset) {
   throw CPlatformError(DescribeFileFailure("Couldn't read the source file", m_path,
                                            DescribeSystemError(GetLastError())));
 }
+
+// Read through a buffer, as it always was: a mapped view would need its own
+// care for a file another program cuts short.
+std::optional<std::span<const std::uint8_t>> CSourceFile::Mapped() { return std::nullopt; }

@@ -14,7 +14,7 @@ constexpr std::uint8_t kEndOfFile = 0x1A;
 
 }  // namespace
 
-CLineReader::CLineReader(CByteStream& stream) : m_stream(stream), m_buffer(kChunkSize) {}
+CLineReader::CLineReader(CByteStream& stream) : m_stream(stream) {}
 
 // Up to `capacity` further bytes of the stream; 0 at the source's end,
 // which a byte 0x1A marks as well as the stream's end.
@@ -33,6 +33,8 @@ std::size_t CLineReader::ReadStream(std::uint8_t* into, std::size_t capacity) {
 // Appends further bytes of the source behind those already buffered, up to
 // the end of the buffer. Returns false when nothing more can come.
 bool CLineReader::Fill() {
+  // A mapped stream lies in memory as a whole from the start.
+  if (m_mapped) return false;
   if (m_begin == m_end) {
     m_begin = m_end = 0;
     m_mayHoldNul = false;
@@ -56,6 +58,21 @@ bool CLineReader::Fill() {
 void CLineReader::Start() {
   if (m_started) return;
   m_started = true;
+  if (const auto mapped = m_stream.Mapped()) {
+    m_mapped = true;
+    m_sourceEnded = true;
+    m_data = mapped->data();
+    m_end = mapped->size();
+    if (const void* stop = std::memchr(m_data, kEndOfFile, m_end))
+      m_end = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - m_data);
+    m_streamPosition = m_end;
+    m_mayHoldNul = std::memchr(m_data, '\0', m_end) != nullptr;
+    m_mayHoldHigh = CountLeadingAscii(m_data, m_end) < m_end;
+    UpdateHoldBack();
+  } else {
+    m_buffer.resize(kChunkSize);
+    m_data = m_buffer.data();
+  }
   SkipByteOrderMark();
   if (m_byteOrderMark) {
     // The mark settles the verdict whatever follows.
@@ -79,7 +96,7 @@ void CLineReader::JudgeFrom(CEncodingDetector& detector) {
     const bool rewinds = !m_sourceEnded && m_stream.SeekTo(m_streamPosition);
     if (rewinds || m_sourceEnded) {
       CLineSorter sorter(detector, nullptr);
-      sorter.Take({m_buffer.data() + m_begin, m_end - m_begin});
+      sorter.Take({m_data + m_begin, m_end - m_begin});
       if (!sorter.Done() && rewinds) ReadAheadAndReturn(sorter);
     } else {
       KeepUntilDecided(detector);
@@ -163,7 +180,7 @@ void CLineReader::SkipByteOrderMark() {
   }
   const std::size_t have = m_end - m_begin;
   if (have >= sizeof kByteOrderMark &&
-      std::memcmp(m_buffer.data() + m_begin, kByteOrderMark, sizeof kByteOrderMark) == 0) {
+      std::memcmp(m_data + m_begin, kByteOrderMark, sizeof kByteOrderMark) == 0) {
     m_begin += sizeof kByteOrderMark;
     m_byteOrderMark = true;
   }
@@ -172,7 +189,7 @@ void CLineReader::SkipByteOrderMark() {
 void CLineReader::SkipRestOfLine() {
   m_skipRestOfLine = false;
   while (m_begin < m_end || Fill()) {
-    const char* start = reinterpret_cast<const char*>(m_buffer.data()) + m_begin;
+    const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
     const void* lineFeed = std::memchr(start, '\n', m_end - m_begin);
     if (lineFeed != nullptr) {
       m_begin += static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) + 1;
@@ -197,7 +214,7 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
   // every byte.
   std::size_t searched = 0;
   for (;;) {
-    char* start = reinterpret_cast<char*>(m_buffer.data()) + m_begin;
+    const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
     const std::size_t available = m_end - m_begin;
     if (const void* lineFeed = std::memchr(start + searched, '\n', available - searched)) {
       const auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
@@ -207,21 +224,14 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
       return true;
     }
     searched = available;
+    if (m_mapped) return TakeLastLine(storage, facts);
     if (m_end == m_buffer.size() && m_begin == 0) break;  // longer than the buffer
     if (m_begin > 0) {
       std::memmove(m_buffer.data(), m_buffer.data() + m_begin, available);
       m_begin = 0;
       m_end = available;
     }
-    if (!Fill()) {
-      // The last line, without a line feed.
-      char* line = reinterpret_cast<char*>(m_buffer.data());
-      const std::size_t length = m_end;
-      TakeWholeLine({line, length}, storage.size(), facts);
-      m_begin = m_end;
-      LookAtWholeLine({line, length}, false, storage, facts);
-      return true;
-    }
+    if (!Fill()) return TakeLastLine(storage, facts);
   }
   if (m_verdictPending) {
     CEncodingDetector detector;
@@ -230,6 +240,16 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
   } else {
     ReadLongLine(storage, facts, nullptr);
   }
+  return true;
+}
+
+// The last line, without a line feed: from m_begin to the end.
+bool CLineReader::TakeLastLine(std::span<char> storage, CLineFacts& facts) {
+  const char* line = reinterpret_cast<const char*>(m_data) + m_begin;
+  const std::size_t length = m_end - m_begin;
+  TakeWholeLine({line, length}, storage.size(), facts);
+  m_begin = m_end;
+  LookAtWholeLine({line, length}, false, storage, facts);
   return true;
 }
 
@@ -247,9 +267,12 @@ void CLineReader::LookAtWholeLine(std::span<const char> line, bool lineFeed,
     constexpr std::uint8_t kLineFeed[] = {'\n'};
     detector.Feed(kLineFeed);
   }
-  // Keeping a pipe's lines reuses the buffer the line lies in.
-  std::memcpy(storage.data(), facts.m_text.data(), facts.m_text.size());
-  facts.m_text = storage.first(facts.m_text.size());
+  // Keeping a pipe's lines reuses the buffer the line lies in; a mapped
+  // source has no such buffer.
+  if (!m_mapped) {
+    std::memcpy(storage.data(), facts.m_text.data(), facts.m_text.size());
+    facts.m_text = storage.first(facts.m_text.size());
+  }
   JudgeFrom(detector);
 }
 
@@ -266,7 +289,7 @@ bool CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts,
   bool seenVisible = false;
   for (;;) {
     if (m_begin == m_end && !Fill()) break;
-    const char* start = reinterpret_cast<const char*>(m_buffer.data()) + m_begin;
+    const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
     const std::size_t available = m_end - m_begin;
     const void* lineFeed = std::memchr(start, '\n', available);
     const std::size_t segment =

@@ -39,9 +39,10 @@
 
 struct CLineFacts {
   // The first bytes of the line, at most as many as the storage given to
-  // ReadLine holds: in that storage or in the reader's own buffer, and good
-  // until the next line is read. The caller may change them in place.
-  std::span<char> m_text;
+  // ReadLine holds: in that storage, in the reader's own buffer (good until
+  // the next line is read) or in the mapped source (good until the stream
+  // is closed, see LinesStayPut).
+  std::span<const char> m_text;
   // Length of the whole line once its LF and trailing control bytes are
   // cut (of the part read, for a line cut short at a NUL).
   std::size_t m_length = 0;
@@ -60,7 +61,7 @@ class CLineReader {
     // Most lines lie whole in the buffer, and are handed out from there
     // without leaving the caller.
     if (m_started && !m_skipRestOfLine && !m_holdBack && m_begin < m_end) {
-      char* start = reinterpret_cast<char*>(m_buffer.data()) + m_begin;
+      const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
       if (const void* lineFeed = std::memchr(start, '\n', m_end - m_begin)) {
         const auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
         TakeWholeLine({start, length}, storage.size(), facts);
@@ -73,6 +74,10 @@ class CLineReader {
 
   // Known once the first line has been asked for.
   bool StartedWithByteOrderMark() const { return m_byteOrderMark; }
+  // True when the stream's bytes lie mapped in memory, so that a line
+  // handed out where it lies there stays good until the stream is closed.
+  // Known once the first line has been asked for.
+  bool LinesStayPut() const { return m_mapped; }
   // The source's encoding, as far as the lines handed out so far need it:
   // the verdict on the whole source once a significant line has held a
   // byte of 0x80 or above, and at the end of the source. Before that it is kPalmLatin,
@@ -92,6 +97,7 @@ class CLineReader {
   bool ReadLongLine(std::span<char> storage, CLineFacts& facts, CEncodingDetector* detector);
   void LookAtWholeLine(std::span<const char> line, bool lineFeed, std::span<char> storage,
                        CLineFacts& facts);
+  bool TakeLastLine(std::span<char> storage, CLineFacts& facts);
   bool ReadLineSlowly(std::span<char> storage, CLineFacts& facts);
   static bool NeedsVerdict(const CLineFacts& facts) {
     return !facts.m_blankOrComment && !facts.m_hasNul;
@@ -100,7 +106,7 @@ class CLineReader {
 
   // The facts of a line that lies whole in the buffer at `line`, LF
   // excluded.
-  void TakeWholeLine(std::span<char> line, std::size_t capacity, CLineFacts& facts) const {
+  void TakeWholeLine(std::span<const char> line, std::size_t capacity, CLineFacts& facts) const {
     facts.m_hasNul = m_mayHoldNul && std::memchr(line.data(), '\0', line.size()) != nullptr;
     const std::string_view text(line.data(), line.size());
     facts.m_blankOrComment = IsBlankOrComment(text);
@@ -109,7 +115,11 @@ class CLineReader {
   }
 
   CByteStream& m_stream;
+  // Where the lines are read from: the mapped stream, or m_buffer, into
+  // which the stream is read piece by piece.
+  const std::uint8_t* m_data = nullptr;
   std::vector<std::uint8_t> m_buffer;
+  bool m_mapped = false;
   std::size_t m_begin = 0;
   std::size_t m_end = 0;
   // Bytes of the source read from the stream so far.

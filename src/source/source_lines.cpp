@@ -1,7 +1,10 @@
 #include "source/source_lines.h"
 
+#include <cstring>
+
 #include "source/palm_latin.h"
 #include "source/text_rules.h"
+#include "source/utf8_decoder.h"
 
 namespace {
 
@@ -26,11 +29,17 @@ CLineStatus CSourceLines::Next() {
     if (facts.m_blankOrComment) continue;
     const std::size_t stored = facts.m_text.size();
     std::size_t length = stored;
+    const char* text = facts.m_text.data();
     // Only a significant line is converted, so a comment may hold any
-    // character. Everything after this counts Palm Latin bytes.
-    if (IsUtf8()) {
+    // character. Everything after this counts Palm Latin bytes. The line
+    // is converted in the storage, as the reader's bytes may be the
+    // mapped source's; an ASCII line stays as it is.
+    if (IsUtf8() &&
+        CountLeadingAscii(reinterpret_cast<const std::uint8_t*>(text), stored) < stored) {
+      if (text != m_storage.data()) std::memcpy(m_storage.data(), text, stored);
+      text = m_storage.data();
       const CUtf8Conversion conversion =
-          ConvertUtf8ToPalmLatin(facts.m_text, stored < facts.m_length);
+          ConvertUtf8ToPalmLatin(std::span(m_storage.data(), stored), stored < facts.m_length);
       if (conversion.m_fault != CConversionFault::kNone)
         return Refuse(DescribeConversionFault(conversion));
       length = conversion.m_length;
@@ -39,7 +48,7 @@ CLineStatus CSourceLines::Next() {
     // part stored holds more than 511 characters even in UTF-8.
     if (stored < facts.m_length || length > plexary::kMaxLineLength)
       return Refuse(std::string(kLineTooLong));
-    m_text = facts.m_text.data();
+    m_text = text;
     m_length = length;
     return CLineStatus::kLine;
   }

@@ -49,6 +49,9 @@ class CSourceLines final : public CLineSource {
   std::string_view Line() const override { return {m_text, m_length}; }
   std::string Quoted(std::string_view text) const override;
 
+  // True when the bytes of Line() stay where they are until the stream is
+  // closed, so that what points into them need not copy them.
+  bool LineStaysPut() const { return m_reader->LinesStayPut() && m_text != m_storage.data(); }
   // The text as the user wrote it, control bytes and all (a file name).
   std::string AsWritten(std::string_view text) const;
   // True when the source, judged as a whole once its first line has been

@@ -7,16 +7,32 @@
 
 namespace {
 
-std::unique_ptr<CRecord> Buffer(std::size_t size, std::uint8_t fill = 0) {
-  return std::make_unique<CRecord>(CByteArray(size, fill));
-}
+// Records held whole, each put out in one piece; `m_lie` makes record
+// `m_lieAt` come out a byte short of the size it announces.
+class CHeldRecords final : public CRecordWriter {
+ public:
+  void Add(std::string bytes) { m_records.push_back(std::move(bytes)); }
+  std::size_t RecordCount() const override { return m_records.size(); }
+  std::uint64_t RecordSize(std::size_t index) const override { return m_records[index].size(); }
+  void WriteRecord(std::size_t index, COutputBuffer& out) const override {
+    const std::string& record = m_records[index];
+    const std::size_t size = record.size() - (m_lie && index == m_lieAt ? 1 : 0);
+    out.Put({reinterpret_cast<const std::uint8_t*>(record.data()), size});
+  }
+  bool m_lie = false;
+  std::size_t m_lieAt = 0;
+
+ private:
+  std::vector<std::string> m_records;
+};
 
 }  // namespace
 
 TEST(PalmDatabase, OneRecordOfCatalogueSize) {
   CPalmDatabase database;
-  database.SetRecord(0, Buffer(158));
-  const CByteArray header = database.BuildHeader();
+  CHeldRecords records;
+  records.Add(std::string(158, '\0'));
+  const CByteArray header = database.BuildHeader(records);
   ASSERT_EQ(88u, header.size());
   EXPECT_EQ("0001", Hex(Bytes(header).substr(76, 2)));
   EXPECT_EQ("0000005800000000", Hex(Bytes(header).substr(78, 8)));
@@ -25,7 +41,7 @@ TEST(PalmDatabase, OneRecordOfCatalogueSize) {
 
 TEST(PalmDatabase, DefaultsAndFixedFields) {
   CPalmDatabase database;
-  const std::string header = Bytes(database.BuildHeader());
+  const std::string header = Bytes(database.BuildHeader(CHeldRecords()));
   ASSERT_EQ(80u, header.size());
   EXPECT_EQ(std::string("testname") + std::string(24, '\0'), header.substr(0, 32));
   EXPECT_EQ(
@@ -44,8 +60,9 @@ TEST(PalmDatabase, DefaultsAndFixedFields) {
 TEST(PalmDatabase, RecordOffsetsFollowTheRecordSizes) {
   CPalmDatabase database;
   const std::size_t sizes[] = {158, 5, 5, 12};
-  for (std::size_t i = 0; i < 4; ++i) database.SetRecord(i, Buffer(sizes[i]));
-  const std::string header = Bytes(database.BuildHeader());
+  CHeldRecords records;
+  for (const std::size_t size : sizes) records.Add(std::string(size, '\0'));
+  const std::string header = Bytes(database.BuildHeader(records));
   ASSERT_EQ(112u, header.size());
   EXPECT_EQ(
       "0000007000000000"
@@ -57,8 +74,9 @@ TEST(PalmDatabase, RecordOffsetsFollowTheRecordSizes) {
 
 TEST(PalmDatabase, UniqueIdIsTheIndexInThreeBytes) {
   CPalmDatabase database;
-  for (std::size_t i = 0; i <= 300; ++i) database.SetRecord(i, Buffer(1));
-  const std::string header = Bytes(database.BuildHeader());
+  CHeldRecords records;
+  for (std::size_t i = 0; i <= 300; ++i) records.Add("r");
+  const std::string header = Bytes(database.BuildHeader(records));
   EXPECT_EQ("00012c", Hex(header.substr(78 + 8 * 300 + 5, 3)));
 }
 
@@ -75,42 +93,53 @@ TEST(PalmDatabase, NameFieldIsCutAndPadded) {
   for (const auto& c : cases) {
     CPalmDatabase database;
     database.SetName(c.name);
-    EXPECT_EQ(c.field, Bytes(database.BuildHeader()).substr(0, 32)) << c.name;
+    EXPECT_EQ(c.field, Bytes(database.BuildHeader(CHeldRecords())).substr(0, 32)) << c.name;
   }
-}
-
-TEST(PalmDatabase, SetRecordGrowsAndReplaces) {
-  CPalmDatabase database;
-  database.SetRecord(5, Buffer(3));
-  EXPECT_EQ(6u, database.RecordCount());
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(nullptr, database.Record(i));
-  database.SetRecord(5, Buffer(7));
-  ASSERT_NE(nullptr, database.Record(5));
-  EXPECT_EQ(7u, database.Record(5)->size());
-  EXPECT_EQ(nullptr, database.Record(6));
 }
 
 TEST(PalmDatabase, WritesRecordsOfManyPiecesInOrder) {
   CScratchDir dir;
   CPalmDatabase database;
+  CHeldRecords records;
   std::string expected;
-  // More pieces than one gathered write of the system takes.
+  // Pieces from a byte to more than the output buffer holds, so that the
+  // records cross the buffer's end and some pass by it.
   for (std::size_t i = 0; i < 3000; ++i) {
-    auto record = std::make_unique<CRecord>();
-    const std::size_t size = 1 + i % 700;
-    std::uint8_t* out = record->Extend(size);
-    for (std::size_t j = 0; j < size; ++j) {
-      out[j] = static_cast<std::uint8_t>(i + j);
-      expected.push_back(static_cast<char>(out[j]));
-    }
-    database.SetRecord(i, std::move(record));
+    const std::size_t size = i % 1000 == 999 ? COutputBuffer::kCapacity + i : 1 + i % 700;
+    std::string record(size, '\0');
+    for (std::size_t j = 0; j < size; ++j) record[j] = static_cast<char>(i + j);
+    expected += record;
+    records.Add(std::move(record));
   }
-  database.Write("many");
+  database.Write("many", records);
   const std::string file = dir.Read("many.pdb");
-  const std::string header = Bytes(database.BuildHeader());
+  const std::string header = Bytes(database.BuildHeader(records));
   ASSERT_EQ(header.size() + expected.size(), file.size());
   EXPECT_EQ(header, file.substr(0, header.size()));
-  EXPECT_EQ(expected, file.substr(header.size()));
+  EXPECT_TRUE(expected == file.substr(header.size()));
+}
+
+// A record shorter than its entry says would shift every record behind it:
+// the file must not be written at all, nor an older one replaced.
+TEST(PalmDatabase, ARecordOfAnotherSizeThanAnnouncedWritesNothing) {
+  for (const std::size_t lieAt : {0u, 1u, 2u}) {
+    CScratchDir dir;
+    dir.Write("words.pdb", "older");
+    CHeldRecords records;
+    for (int i = 0; i < 3; ++i) records.Add(std::string(10, 'r'));
+    records.m_lie = true;
+    records.m_lieAt = lieAt;
+    try {
+      CPalmDatabase().Write("words", records);
+      ADD_FAILURE() << "no failure raised for record " << lieAt;
+    } catch (const std::exception& failure) {
+      EXPECT_EQ("Record " + std::to_string(lieAt) +
+                    " came out at 9 bytes instead of the 10 its entry gives; nothing was written.",
+                failure.what());
+    }
+    EXPECT_EQ("older", dir.Read("words.pdb")) << lieAt;
+    EXPECT_EQ(std::vector<std::string>{"words.pdb"}, dir.List()) << lieAt;
+  }
 }
 
 TEST(PalmDatabase, FileNameRule) {
@@ -130,11 +159,12 @@ TEST(PalmDatabase, WriteReplacesAnExistingFileWhole) {
   CScratchDir dir;
   dir.Write("words.pdb", std::string(1000, 'x'));
   CPalmDatabase database;
-  database.SetRecord(0, Buffer(4, 0xAB));
-  database.Write("words");
+  CHeldRecords records;
+  records.Add(std::string(4, '\xAB'));
+  database.Write("words", records);
   const std::string file = dir.Read("words.pdb");
   ASSERT_EQ(92u, file.size());
-  EXPECT_EQ(Bytes(database.BuildHeader()), file.substr(0, 88));
+  EXPECT_EQ(Bytes(database.BuildHeader(records)), file.substr(0, 88));
   EXPECT_EQ(std::string(4, '\xAB'), file.substr(88));
   EXPECT_EQ(std::vector<std::string>{"words.pdb"}, dir.List());
 }
@@ -143,7 +173,7 @@ TEST(PalmDatabase, WriteIntoAMissingDirectoryThrowsAndLeavesNothing) {
   CScratchDir dir;
   CPalmDatabase database;
   try {
-    database.Write("missing/words");
+    database.Write("missing/words", CHeldRecords());
     FAIL() << "no failure raised";
   } catch (const std::exception& failure) {
     const std::string message = failure.what();

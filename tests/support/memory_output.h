@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -11,11 +12,10 @@
 
 class CMemoryOutput final : public CDatabaseOutput {
  public:
-  void Replace(const std::string& fileName,
-               std::span<const std::span<const std::uint8_t>> pieces) override {
-    std::string& file = m_files[fileName];
-    file.clear();
-    for (const auto piece : pieces) file.append(piece.begin(), piece.end());
+  void Replace(const std::string& fileName, const std::function<void(CByteSink&)>& write) override {
+    CStringSink sink;
+    write(sink);
+    m_files[fileName] = std::move(sink.m_bytes);
   }
   // The file of that name, or "<missing>" when none was written.
   std::string Read(const std::string& fileName) const {
@@ -23,4 +23,12 @@ class CMemoryOutput final : public CDatabaseOutput {
     return found == m_files.end() ? "<missing>" : found->second;
   }
   std::map<std::string, std::string> m_files;
+
+ private:
+  struct CStringSink final : CByteSink {
+    void Put(std::span<const std::uint8_t> bytes) override {
+      m_bytes.append(bytes.begin(), bytes.end());
+    }
+    std::string m_bytes;
+  };
 };
