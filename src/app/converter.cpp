@@ -212,19 +212,29 @@ bool CConverter::ParsePuzzle() {
 
 bool CConverter::ParseWords() {
   const CWordRules rules{m_options.m_caseMode, m_options.m_stripSet};
+  // The word list is the last section, so it can only take the file past
+  // what its offsets address when the puzzles have taken it nearly there
+  // already. Only then is every line counted as it comes.
+  const bool mayOutgrow = m_sizes.LastOffset() + kMostWordSectionBytes > kLargestRecordOffset;
   for (;;) {
     switch (ReadSignificantLine()) {
       case CLineStatus::kEnd:
+        for (std::size_t i = 1; i < m_words.BucketCount(); ++i)
+          m_sizes.SetRecordSize(i, m_words.BucketSize(i));
         return true;
       case CLineStatus::kFailed:
         return FailLine();
       case CLineStatus::kLine:
-        WarnIfDirective(Line());
+        // Every directive starts with '#', after spaces at most; this runs
+        // for every word line.
+        if (Line().front() == '#' || Line().front() == ' ') WarnIfDirective(Line());
         if (const std::string_view fault = m_words.Add(Line(), rules, m_lines->LineStaysPut());
             !fault.empty())
           return Fail(fault);
-        m_sizes.SetRecordSize(m_words.LastBucket(), m_words.BucketSize(m_words.LastBucket()));
-        if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
+        if (mayOutgrow) {
+          m_sizes.SetRecordSize(m_words.LastBucket(), m_words.BucketSize(m_words.LastBucket()));
+          if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
+        }
         break;
     }
   }
@@ -235,7 +245,6 @@ bool CConverter::ParseWords() {
 void CConverter::WarnIfDirective(std::string_view line) {
   std::size_t start = 0;
   while (start < line.size() && line[start] == ' ') ++start;
-  // Every directive starts with '#'; this runs for every word line.
   if (start == line.size() || line[start] != '#') return;
   std::size_t end = start;
   while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;

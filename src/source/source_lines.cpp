@@ -18,15 +18,16 @@ CLineStatus CSourceLines::Refuse(std::string fault) {
   return CLineStatus::kFailed;
 }
 
-CLineStatus CSourceLines::Next() {
-  CLineFacts facts;
+CLineStatus CSourceLines::Take(CLineFacts& facts) {
   for (;;) {
-    if (!m_reader->ReadLine(m_storage, facts)) return CLineStatus::kEnd;
-    ++m_lineNumber;
     // A NUL would silently end the line early, so it is refused before
     // anything else is asked of the line, even of a comment.
     if (facts.m_hasNul) return Refuse(std::string(kNulByte));
-    if (facts.m_blankOrComment) continue;
+    if (facts.m_blankOrComment) {
+      if (!m_reader->ReadLine(m_storage, facts)) return CLineStatus::kEnd;
+      ++m_lineNumber;
+      continue;
+    }
     const std::size_t stored = facts.m_text.size();
     std::size_t length = stored;
     const char* text = facts.m_text.data();

@@ -45,7 +45,20 @@ class CSourceLines final : public CLineSource {
  public:
   explicit CSourceLines(CByteStream& stream) : m_reader(std::make_unique<CLineReader>(stream)) {}
 
-  CLineStatus Next() override;
+  // Inline for the line that needs nothing but to be handed out, as nearly
+  // every line of a large source does.
+  CLineStatus Next() override {
+    CLineFacts facts;
+    if (!m_reader->ReadLine(m_storage, facts)) return CLineStatus::kEnd;
+    ++m_lineNumber;
+    if (!facts.m_hasNul && !facts.m_blankOrComment && facts.m_text.size() == facts.m_length &&
+        facts.m_length <= plexary::kMaxLineLength && !IsUtf8()) {
+      m_text = facts.m_text.data();
+      m_length = facts.m_length;
+      return CLineStatus::kLine;
+    }
+    return Take(facts);
+  }
   std::string_view Line() const override { return {m_text, m_length}; }
   std::string Quoted(std::string_view text) const override;
 
@@ -64,6 +77,9 @@ class CSourceLines final : public CLineSource {
   std::string_view Fault() const { return m_fault; }
 
  private:
+  // Next for the line of `facts` and, when it is blank or a comment, the
+  // lines after it.
+  CLineStatus Take(CLineFacts& facts);
   CLineStatus Refuse(std::string fault);
 
   std::unique_ptr<CLineReader> m_reader;

@@ -1,52 +1,16 @@
 #include "words/word_buckets.h"
 
-#include <limits>
+#include <algorithm>
+#include <cstring>
 
-#include "words/word_cleanup.h"
-
-namespace {
-
-// The catalogue header stores the word count in 16 bits.
-constexpr std::size_t kMaxWords = std::numeric_limits<std::uint16_t>::max();
-
-}  // namespace
-
-std::string_view CWordBuckets::Add(std::string_view line, const CWordRules& rules,
-                                   bool lineStaysPut) {
-  const std::size_t tab = line.find('\t');
-  const std::string_view wordPart = line.substr(0, tab);
-  const std::string_view text =
-      tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
-
-  const std::string_view word = CleanWord(wordPart, rules.m_caseMode, rules.m_stripSet, m_scratch);
-  if (word.empty()) return kEmptyWord;
-  if (m_wordCount >= kMaxWords) return kTooManyWords;
-
-  CEntry entry;
-  entry.m_wordLength = static_cast<std::uint16_t>(word.size());
-  entry.m_textLength = static_cast<std::uint16_t>(text.size());
-  if (lineStaysPut && word.data() != m_scratch.data()) {
-    entry.m_word = word.data();
-    entry.m_textOffset = static_cast<std::uint16_t>(text.data() - word.data());
-  } else {
-    entry.m_word = m_kept.Keep(word, text);
-    entry.m_textOffset = entry.m_wordLength;
-  }
-
-  if (word.size() >= m_buckets.size()) m_buckets.resize(word.size() + 1);
-  CBucket& bucket = m_buckets[word.size()];
-  const std::size_t slot = bucket.m_count % kChunkEntries;
-  if (slot == 0) bucket.m_chunks.push_back(std::make_unique_for_overwrite<CEntry[]>(kChunkEntries));
-  bucket.m_chunks.back()[slot] = entry;
-  ++bucket.m_count;
-  bucket.m_size += BucketEntrySize(word.size(), text.size());
-  ++m_wordCount;
-  m_lastBucket = word.size();
-  return {};
+void CWordBuckets::AddChunk(CBucket& bucket) {
+  bucket.m_chunks.push_back(std::make_unique_for_overwrite<CEntry[]>(kChunkEntries));
+  bucket.m_next = bucket.m_chunks.back().get();
+  bucket.m_chunkEnd = bucket.m_next + kChunkEntries;
 }
 
 void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
-  if (index >= m_buckets.size()) {
+  if (index >= m_bucketCount) {
     WriteBucketHeader(out, 0);
     WriteBucketEnd(out);
     return;
@@ -58,8 +22,18 @@ void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
     const std::size_t count = std::min(left, kChunkEntries);
     for (std::size_t i = 0; i < count; ++i) {
       const CEntry& entry = chunk[i];
-      WriteBucketEntry(out, {entry.m_word, entry.m_wordLength},
-                       {entry.m_word + entry.m_textOffset, entry.m_textLength});
+      if (entry.m_textOffset == entry.m_wordLength + 1) {
+        // Word, TAB and text lie together, as they mostly do: one copy,
+        // and the TAB becomes the word's end.
+        const std::size_t size = BucketEntrySize(entry.m_wordLength, entry.m_textLength);
+        std::uint8_t* bytes = out.Reserve(size);
+        std::memcpy(bytes, entry.m_word, size - 1);
+        bytes[entry.m_wordLength] = 0;
+        bytes[size - 1] = 0;
+      } else {
+        WriteBucketEntry(out, {entry.m_word, entry.m_wordLength},
+                         {entry.m_word + entry.m_textOffset, entry.m_textLength});
+      }
     }
     left -= count;
   }
@@ -67,7 +41,8 @@ void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
 }
 
 void CWordBuckets::Clear() {
-  m_buckets.clear();
+  for (std::size_t i = 0; i < m_bucketCount; ++i) m_buckets[i] = CBucket{};
+  m_bucketCount = 0;
   m_wordCount = 0;
   m_lastBucket = 0;
   m_kept.Clear();

@@ -10,20 +10,28 @@
 // that clean-up changed) is copied once, into an arena.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pdb/output_buffer.h"
+#include "pdb/palm_database.h"
 #include "pdb/word_bucket.h"
+#include "source/source_lines.h"
 #include "words/byte_arena.h"
 #include "words/case_mode.h"
+#include "words/word_cleanup.h"
 
 inline constexpr std::string_view kEmptyWord = "Word is empty after clean-up!";
 inline constexpr std::string_view kTooManyWords = "Too many words!";
+inline constexpr std::string_view kTooLongWordLine = "Line is longer than 511 characters!";
+// The catalogue header stores the word count in 16 bits.
+inline constexpr std::size_t kMaxWords = std::numeric_limits<std::uint16_t>::max();
 
 // How each word is cleaned up (-wl, -wu, -r).
 struct CWordRules {
@@ -32,11 +40,19 @@ struct CWordRules {
   std::string_view m_stripSet;
 };
 
+// The most bytes the word section can add to a database: every word with
+// the longest line there can be, and a bucket and a record entry for every
+// length.
+inline constexpr std::uint64_t kMostWordSectionBytes =
+    std::uint64_t{65535} * (plexary::kMaxLineLength + 2) +
+    (plexary::kMaxLineLength + 1) * (kEmptyBucketSize + plexary::kRecordEntrySize);
+
 class CWordBuckets {
  public:
   // Files one line of the word section. `lineStaysPut` says that the bytes
   // of `line` stay where they are until the buckets are written. Gives the
   // fault's text, or an empty text when the line was filed.
+  // Inline, as it runs for every word line.
   std::string_view Add(std::string_view line, const CWordRules& rules, bool lineStaysPut);
 
   std::size_t WordCount() const { return m_wordCount; }
@@ -44,9 +60,9 @@ class CWordBuckets {
   std::size_t LastBucket() const { return m_lastBucket; }
   // One more than the highest index with a word; every index from 1 up to
   // it has a bucket, an empty one where no word has that length.
-  std::size_t BucketCount() const { return m_buckets.size(); }
+  std::size_t BucketCount() const { return m_bucketCount; }
   std::uint64_t BucketSize(std::size_t index) const {
-    return index < m_buckets.size() ? m_buckets[index].m_size : kEmptyBucketSize;
+    return index < m_bucketCount ? m_buckets[index].m_size : kEmptyBucketSize;
   }
   // Puts the BucketSize(index) bytes of bucket `index` into `out`.
   void WriteBucket(std::size_t index, COutputBuffer& out) const;
@@ -67,14 +83,55 @@ class CWordBuckets {
   static constexpr std::size_t kChunkEntries = 256;
   struct CBucket {
     std::vector<std::unique_ptr<CEntry[]>> m_chunks;
+    CEntry* m_next = nullptr;  // in the last chunk
+    CEntry* m_chunkEnd = nullptr;
     std::size_t m_count = 0;
     std::uint64_t m_size = kEmptyBucketSize;
   };
+  void AddChunk(CBucket& bucket);
 
-  std::vector<CBucket> m_buckets;
+  // One bucket for every length a line can hold, so that filing a word
+  // never has to make room first.
+  std::vector<CBucket> m_buckets = std::vector<CBucket>(plexary::kMaxLineLength + 1);
+  std::size_t m_bucketCount = 0;
   std::size_t m_wordCount = 0;
   std::size_t m_lastBucket = 0;
   // Where a word is cleaned up; kept, so that its storage serves every line.
   std::string m_scratch;
   CByteArena m_kept;
 };
+
+inline std::string_view CWordBuckets::Add(std::string_view line, const CWordRules& rules,
+                                          bool lineStaysPut) {
+  // The source's lines keep to this; an entry's lengths count on it.
+  if (line.size() > plexary::kMaxLineLength) return kTooLongWordLine;
+  const std::size_t tab = std::min(line.find('\t'), line.size());
+  const std::string_view wordPart = line.substr(0, tab);
+  // Empty behind the word when there is no TAB, so that it lies in the line.
+  const std::string_view text = line.substr(std::min(tab + 1, line.size()));
+
+  const std::string_view word = CleanWord(wordPart, rules.m_caseMode, rules.m_stripSet, m_scratch);
+  if (word.empty()) return kEmptyWord;
+  if (m_wordCount >= kMaxWords) return kTooManyWords;
+
+  CEntry entry;
+  entry.m_wordLength = static_cast<std::uint16_t>(word.size());
+  entry.m_textLength = static_cast<std::uint16_t>(text.size());
+  if (lineStaysPut && word.data() != m_scratch.data()) {
+    entry.m_word = word.data();
+    entry.m_textOffset = static_cast<std::uint16_t>(text.data() - word.data());
+  } else {
+    entry.m_word = m_kept.Keep(word, text);
+    entry.m_textOffset = entry.m_wordLength;
+  }
+
+  CBucket& bucket = m_buckets[word.size()];
+  if (bucket.m_next == bucket.m_chunkEnd) AddChunk(bucket);
+  *bucket.m_next++ = entry;
+  ++bucket.m_count;
+  bucket.m_size += BucketEntrySize(word.size(), text.size());
+  if (word.size() >= m_bucketCount) m_bucketCount = word.size() + 1;
+  ++m_wordCount;
+  m_lastBucket = word.size();
+  return {};
+}
