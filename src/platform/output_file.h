@@ -6,9 +6,9 @@
 //
 // A file that replaces another keeps the other's permission bits, and its
 // owner and group where the process may set them; a new one gets 0666
-// narrowed by the umask. On POSIX, SIGINT, SIGTERM and SIGHUP during the
-// write remove the temporary file before they end the process (one output
-// file at a time has this care).
+// narrowed by the umask. On POSIX, SIGINT, SIGTERM, SIGHUP and SIGBUS during
+// the write remove the temporary file before they end the process (one
+// output file at a time has this care).
 #pragma once
 
 #include <cstdint>

@@ -24,9 +24,11 @@ namespace {
 constexpr std::string_view kSeparators = "/";
 
 // The signals that end a run from outside (Ctrl-C, kill, a closed
-// terminal). While a temporary file exists each of them removes it first
-// and then ends the process as it would have.
-constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+// terminal), and SIGBUS, which a mapped source that another program cut
+// short gives when the database is put together from it. While a temporary
+// file exists each of them removes it first and then ends the process as
+// it would have.
+constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGBUS};
 
 // The one piece of global state of the program: a signal handler is given
 // nothing but the signal, so the name of the file it must remove has to be

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/output_file.h"
+#include "platform/source_file.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -74,7 +76,7 @@ TEST(OutputFilePosix, ReplacedFileKeepsItsOwnerWhereThatIsAllowed) {
 }
 
 TEST(OutputFilePosix, EndingSignalsRemoveTheTemporaryFileAndEndTheProcess) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGBUS}) {
     SCOPED_TRACE(::strsignal(signal));
     CScratchDir dir;
     dir.Write("words.pdb", "older output");
@@ -131,4 +133,38 @@ TEST(OutputFilePosix, SignalHandlingIsOnlyForTheWrite) {
     EXPECT_EQ(SIG_IGN, during.sa_handler);
   }
   ::signal(SIGHUP, SIG_DFL);
+}
+
+// The database is put together from the mapped source as it is written: a
+// source that another program cuts short by then ends the run with SIGBUS,
+// and the half-written output must go with it.
+TEST(OutputFilePosix, ASourceCutShortWhileTheOutputIsWrittenLeavesNothing) {
+  CScratchDir dir;
+  dir.Write("words.pdb", "older output");
+  dir.Write("source.txt", std::string(3 * 4096, 'w'));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CSourceFile source;
+    if (!source.Open("source.txt")) ::_exit(2);
+    const auto mapped = source.Mapped();
+    if (!mapped) ::_exit(3);
+    try {
+      COutputFile file("words.pdb");
+      file.Write(mapped->first(100));
+      if (::truncate("source.txt", 0) != 0) ::_exit(4);
+      // Copied through memory, as the output buffer does.
+      std::vector<std::uint8_t> copy(mapped->begin() + 2 * 4096, mapped->end());
+      file.Write(copy);
+    } catch (...) {
+      ::_exit(5);
+    }
+    ::_exit(6);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(SIGBUS, WTERMSIG(status));
+  EXPECT_EQ((std::vector<std::string>{"source.txt", "words.pdb"}), dir.List());
+  EXPECT_EQ("older output", dir.Read("words.pdb"));
 }

@@ -215,7 +215,8 @@ TEST(EncodingDetection, ReaderGivesTheVerdictBeforeTheFirstLine) {
   cases.insert(cases.end(), std::begin(longCases), std::end(longCases));
 
   for (const auto& c : cases) {
-    for (const std::size_t chunk : {1u, 7u, 100000u}) {
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{7}, std::size_t{100000}, CMemoryStream::kMapped}) {
       CMemoryStream file(c.m_source, chunk);
       CPipeStream pipe(c.m_source, chunk);
       for (CByteStream* stream :

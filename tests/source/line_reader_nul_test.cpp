@@ -41,7 +41,8 @@ TEST(LineReaderNul, EndlessNulsGiveOneLineThatHoldsANul) {
 
 TEST(LineReaderNul, LinesAfterALongNulLineFollowInOrder) {
   const std::string bytes = std::string("ab\0", 3) + std::string(5000, 'x') + "\ncd\n;e\n";
-  for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+  for (std::size_t chunk :
+       {std::size_t{1}, std::size_t{3}, std::size_t{4096}, CMemoryStream::kMapped}) {
     CMemoryStream stream(bytes, chunk);
     CLineReader reader(stream);
     std::array<char, 8> storage{};

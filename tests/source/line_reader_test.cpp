@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::size_t kMapped = CMemoryStream::kMapped;
+
 struct CLine {
   std::string m_text;
   std::size_t m_length;
@@ -82,7 +84,7 @@ TEST(LineReader, LineRules) {
       {"empty file", "", {}},
   };
   for (const auto& c : cases) {
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4096}})
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4096}, kMapped})
       EXPECT_EQ(c.lines, ReadAll(c.bytes, chunk)) << c.name << ", chunk " << chunk;
   }
 }
@@ -102,10 +104,12 @@ TEST(LineReader, TellsOfTheByteOrderMark) {
 
 TEST(LineReader, LinesLongerThanTheBufferOfTheReader) {
   const std::string line = std::string(200000, 'x') + "\n";
-  const auto lines = ReadAll(line + line, 70000);
-  ASSERT_EQ(2u, lines.size());
-  EXPECT_EQ(200000u, lines[0].m_length);
-  EXPECT_EQ(200000u, lines[1].m_length);
+  for (const std::size_t chunk : {std::size_t{70000}, kMapped}) {
+    const auto lines = ReadAll(line + line, chunk);
+    ASSERT_EQ(2u, lines.size()) << chunk;
+    EXPECT_EQ(200000u, lines[0].m_length) << chunk;
+    EXPECT_EQ(200000u, lines[1].m_length) << chunk;
+  }
 }
 
 // Lines of every length around the reader's buffer size, one after the
@@ -122,7 +126,8 @@ TEST(LineReader, LinesAroundTheSizeOfTheBuffer) {
     for (std::size_t i = 0; i < length; i += 997) line[i] = static_cast<char>('b' + lengths.size());
     source += line + (lengths.size() % 2 ? "\r\n" : "\n");
   }
-  for (const std::size_t chunk : {1u, 4093u, 65536u, 100000u}) {
+  for (const std::size_t chunk :
+       {std::size_t{1}, std::size_t{4093}, std::size_t{65536}, std::size_t{100000}, kMapped}) {
     CMemoryStream stream(source, chunk);
     CLineReader reader(stream);
     std::vector<char> storage(70000);
@@ -156,7 +161,7 @@ TEST(LineReader, FindsANulInAnyReadOfTheSource) {
   while (source.size() < 65536 * 2 - 3) add(plain, false);
   add(std::string("across\0 the end of a read\n", 26), true);
   add(plain, false);
-  for (const std::size_t chunk : {1u, 4096u, 65536u}) {
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{4096}, std::size_t{65536}, kMapped}) {
     CMemoryStream stream(source, chunk);
     CLineReader reader(stream);
     std::array<char, 64> storage{};

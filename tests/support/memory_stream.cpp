@@ -10,3 +10,12 @@ std::size_t CMemoryStream::Read(std::uint8_t* buffer, std::size_t capacity) {
   m_position += count;
   return count;
 }
+
+std::optional<std::span<const std::uint8_t>> CMemoryStream::Mapped() {
+  if (m_chunk != kMapped || m_bytes.empty()) return std::nullopt;
+  if (!m_mapped) {
+    m_mapped = std::make_unique<std::uint8_t[]>(m_bytes.size());
+    std::memcpy(m_mapped.get(), m_bytes.data(), m_bytes.size());
+  }
+  return std::span<const std::uint8_t>(m_mapped.get(), m_bytes.size());
+}
