@@ -68,12 +68,12 @@ void CLineReader::Start() {
     m_streamPosition = m_end;
     m_mayHoldNul = std::memchr(m_data, '\0', m_end) != nullptr;
     m_mayHoldHigh = CountLeadingAscii(m_data, m_end) < m_end;
-    UpdateHoldBack();
   } else {
     m_buffer.resize(kChunkSize);
     m_data = m_buffer.data();
   }
   SkipByteOrderMark();
+  UpdateHoldBack();
   if (m_byteOrderMark) {
     // The mark settles the verdict whatever follows.
     m_verdictPending = false;
@@ -161,7 +161,10 @@ bool CLineReader::ServeKept(std::span<char> storage, CLineFacts& facts) {
     facts.m_length = line.m_length;
     facts.m_hasNul = line.m_hasNul;
     facts.m_blankOrComment = line.m_blankOrComment;
-    if (line.m_cut) m_skipRestOfLine = true;
+    if (line.m_cut) {
+      m_skipRestOfLine = true;
+      UpdateHoldBack();
+    }
     if (m_kept.m_next == m_kept.m_lines.size()) {
       m_kept = CKeptLines{};
       UpdateHoldBack();
@@ -188,6 +191,7 @@ void CLineReader::SkipByteOrderMark() {
 
 void CLineReader::SkipRestOfLine() {
   m_skipRestOfLine = false;
+  UpdateHoldBack();
   while (m_begin < m_end || Fill()) {
     const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
     const void* lineFeed = std::memchr(start, '\n', m_end - m_begin);
@@ -327,6 +331,7 @@ bool CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts,
     }
     if (facts.m_hasNul && stored == storage.size()) {
       m_skipRestOfLine = true;
+      UpdateHoldBack();
       break;
     }
   }

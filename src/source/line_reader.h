@@ -60,7 +60,7 @@ class CLineReader {
   bool ReadLine(std::span<char> storage, CLineFacts& facts) {
     // Most lines lie whole in the buffer, and are handed out from there
     // without leaving the caller.
-    if (m_started && !m_skipRestOfLine && !m_holdBack && m_begin < m_end) {
+    if (!m_holdBack && m_begin < m_end) {
       const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
       if (const void* lineFeed = std::memchr(start, '\n', m_end - m_begin)) {
         const auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
@@ -102,7 +102,10 @@ class CLineReader {
   static bool NeedsVerdict(const CLineFacts& facts) {
     return !facts.m_blankOrComment && !facts.m_hasNul;
   }
-  void UpdateHoldBack() { m_holdBack = m_kept.m_next < m_kept.m_lines.size() || m_mayHoldHigh; }
+  void UpdateHoldBack() {
+    m_holdBack =
+        !m_started || m_skipRestOfLine || m_kept.m_next < m_kept.m_lines.size() || m_mayHoldHigh;
+  }
 
   // The facts of a line that lies whole in the buffer at `line`, LF
   // excluded.
@@ -136,8 +139,9 @@ class CLineReader {
   // True while the verdict is pending and the buffer may hold a byte of
   // 0x80 or above, so that each line must be looked at.
   bool m_mayHoldHigh = false;
-  // Lines go the slow way: kept lines are handed out, or lines looked at.
-  bool m_holdBack = false;
+  // Lines go the slow way: the reader has not started, kept lines are
+  // handed out, lines are looked at, or the rest of a line is skipped.
+  bool m_holdBack = true;
   CSourceEncoding m_encoding = CSourceEncoding::kPalmLatin;
   bool m_skipRestOfLine = false;  // the last line was cut short at a NUL
   // False while no byte read into the buffer since it was last empty is a

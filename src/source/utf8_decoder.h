@@ -83,13 +83,16 @@ class CUtf8Decoder {
 // ASCII and whole buffers of them pass through here.
 inline std::size_t CountLeadingAscii(const std::uint8_t* bytes, std::size_t size) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  // Whole files are scanned with this: 128 bytes a step, in vector
+  // registers where the machine has them (GCC and Clang both take the
+  // vector type; the operations are plain C++ on it).
+  using CWords = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
   std::size_t count = 0;
-  while (size - count >= 8 * sizeof(std::uint64_t)) {
-    std::uint64_t words[8];
+  while (size - count >= 4 * sizeof(CWords)) {
+    CWords words[4];
     std::memcpy(words, bytes + count, sizeof words);
-    std::uint64_t any = 0;
-    for (const std::uint64_t word : words) any |= word;
-    if ((any & kHighBits) != 0) break;
+    const CWords any = (words[0] | words[1] | words[2] | words[3]) & kHighBits;
+    if ((any[0] | any[1] | any[2] | any[3]) != 0) break;
     count += sizeof words;
   }
   while (size - count >= sizeof(std::uint64_t)) {

@@ -105,7 +105,7 @@ inline std::string_view CWordBuckets::Add(std::string_view line, const CWordRule
                                           bool lineStaysPut) {
   // The source's lines keep to this; an entry's lengths count on it.
   if (line.size() > plexary::kMaxLineLength) return kTooLongWordLine;
-  const std::size_t tab = std::min(line.find('\t'), line.size());
+  const std::size_t tab = FindByte(line, '\t');
   const std::string_view wordPart = line.substr(0, tab);
   // Empty behind the word when there is no TAB, so that it lies in the line.
   const std::string_view text = line.substr(std::min(tab + 1, line.size()));

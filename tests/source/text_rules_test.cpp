@@ -87,3 +87,23 @@ TEST(TextRules, ControlBytesAreShownNotSent) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.m_shown, ShowControlBytes(c.m_text)) << c.m_shown;
 }
+
+// The search goes eight bytes a step: it must still give the first match,
+// wherever it lies in a step and whatever lies around it (a borrow across
+// the bytes of a step must not move it).
+TEST(TextRules, FindByteGivesTheFirstMatchLikeFind) {
+  const char alphabet[] = {'\t', '\x89', '\x08', '\x0A', 'a', '\0', '\x01', '\xFF'};
+  std::uint32_t state = 12345;
+  const auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    std::string text(next() % 40, 'a');
+    for (char& c : text) c = alphabet[next() % sizeof alphabet];
+    for (const char byte : {'\t', '\0', '\x89'}) {
+      const std::size_t expected = std::min(text.find(byte), text.size());
+      ASSERT_EQ(expected, FindByte(text, byte)) << "case " << n << ", byte " << int{byte};
+    }
+  }
+}
