@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+constexpr std::size_t kPrefetchAhead = 8;
+
+}  // namespace
+
 void CWordBuckets::AddChunk(CBucket& bucket) {
   bucket.m_chunks.push_back(std::make_unique_for_overwrite<CEntry[]>(kChunkEntries));
   bucket.m_next = bucket.m_chunks.back().get();
@@ -21,6 +27,9 @@ void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
   for (const auto& chunk : bucket.m_chunks) {
     const std::size_t count = std::min(left, kChunkEntries);
     for (std::size_t i = 0; i < count; ++i) {
+      // A bucket's words lie all over the source: ask for the bytes of a
+      // word some entries ahead, so that they are at hand when copied.
+      if (i + kPrefetchAhead < count) __builtin_prefetch(chunk[i + kPrefetchAhead].m_word);
       const CEntry& entry = chunk[i];
       if (entry.m_textOffset == entry.m_wordLength + 1) {
         // Word, TAB and text lie together, as they mostly do: one copy,
