@@ -5,9 +5,10 @@
 // lines (source/source_lines.h), the header directives
 // (source/header_directives.h), a puzzle section
 // (puzzle/puzzle_section_reader.h), the word section
-// (words/word_buckets.h) and the catalogue (pdb/catalogue.h). Nothing of
-// the output is held as a whole: the word buckets point into the source,
-// which stays open until the database is written.
+// (words/word_buckets.h) and the catalogue (pdb/catalogue.h). Of the
+// output only the puzzles' blocks are held (their placements are found,
+// not read): the word buckets point into the source, which stays open
+// until the database is written.
 //
 // Faults of the input are values: those parts return them, and the
 // adapter stores the message and returns false; Run reports it once, with

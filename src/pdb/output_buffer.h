@@ -1,7 +1,7 @@
 // The bytes of a database on their way out: gathered from many small
 // pieces (the entries of a word bucket are a few bytes each) into few
 // large writes, through one buffer that is reused from start to end, so
-// that no part of the output is ever held as a whole.
+// that the output need not be held as a whole to be written.
 #pragma once
 
 #include <cstddef>

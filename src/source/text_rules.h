@@ -36,26 +36,26 @@ inline bool IsBlankOrComment(std::string_view text) {
   return first == text.size() || text[first] == ';';
 }
 
-// The position of the first `byte` in `text`, or text.size() when there is
+// The position of the first `wanted` in `text`, or text.size() when there is
 // none. Eight bytes a step: the TAB of a word line lies a few bytes in,
 // where calling memchr costs more than the search.
-inline std::size_t FindByte(std::string_view text, char byte) {
+inline std::size_t FindByte(std::string_view text, char wanted) {
   std::size_t at = 0;
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(wanted);
     for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + at, sizeof word);
-      // A byte equal to `byte` becomes zero, and the lowest zero byte
+      // A byte equal to `wanted` becomes zero, and the lowest zero byte
       // sets the lowest high bit here (those above it may be false).
       const std::uint64_t differs = word ^ pattern;
       const std::uint64_t zero = (differs - kOnes) & ~differs & kHighBits;
       if (zero != 0) return at + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
     }
   }
-  while (at < text.size() && text[at] != byte) ++at;
+  while (at < text.size() && text[at] != wanted) ++at;
   return at;
 }
 

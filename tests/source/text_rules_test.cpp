@@ -101,9 +101,9 @@ TEST(TextRules, FindByteGivesTheFirstMatchLikeFind) {
   for (int n = 0; n < 20000; ++n) {
     std::string text(next() % 40, 'a');
     for (char& c : text) c = alphabet[next() % sizeof alphabet];
-    for (const char byte : {'\t', '\0', '\x89'}) {
-      const std::size_t expected = std::min(text.find(byte), text.size());
-      ASSERT_EQ(expected, FindByte(text, byte)) << "case " << n << ", byte " << int{byte};
+    for (const char wanted : {'\t', '\0', '\x89'}) {
+      const std::size_t expected = std::min(text.find(wanted), text.size());
+      ASSERT_EQ(expected, FindByte(text, wanted)) << "case " << n << ", byte " << int{wanted};
     }
   }
 }
