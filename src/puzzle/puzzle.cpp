@@ -1,5 +1,7 @@
 #include "puzzle/puzzle.h"
 
+#include <cstring>
+
 #include "puzzle/word_locator.h"
 
 CLocatorCache::CLocatorCache() = default;
@@ -73,18 +75,28 @@ std::optional<CWordLocation> CPuzzle::ScanForWord(std::string_view word) const {
 }
 
 void CPuzzle::AppendBlock(CByteArray& out) const {
-  AppendU16(out, static_cast<std::uint16_t>(kBlockHeaderSize));
-  AppendZeros(out, 20);
-  AppendU8(out, static_cast<std::uint8_t>(m_width));
-  AppendU8(out, static_cast<std::uint8_t>(m_height));
-  AppendU16(out, static_cast<std::uint16_t>(m_placements.size()));
-  AppendZeros(out, 4);
-  out.insert(out.end(), m_grid.begin(), m_grid.end());
+  // Sized once and filled in place: a push per byte costs several times
+  // the bytes themselves for a block of many placements.
+  const std::size_t start = out.size();
+  out.resize(start + BlockSize());
+  std::uint8_t* at = out.data() + start;
+  const auto count = static_cast<std::uint16_t>(m_placements.size());
+  // The header's reserved fields are the zeros resize wrote.
+  at[0] = 0;
+  at[1] = static_cast<std::uint8_t>(kBlockHeaderSize);
+  at[22] = static_cast<std::uint8_t>(m_width);
+  at[23] = static_cast<std::uint8_t>(m_height);
+  at[24] = static_cast<std::uint8_t>(count >> 8);
+  at[25] = static_cast<std::uint8_t>(count & 0xFF);
+  at += kBlockHeaderSize;
+  if (!m_grid.empty()) std::memcpy(at, m_grid.data(), m_grid.size());
+  at += m_grid.size();
   for (const CPlacement& placement : m_placements) {
-    AppendU8(out, placement.m_column);
-    AppendU8(out, placement.m_row);
-    AppendU8(out, placement.m_length);
-    AppendU8(out, placement.m_direction);
+    at[0] = placement.m_column;
+    at[1] = placement.m_row;
+    at[2] = placement.m_length;
+    at[3] = placement.m_direction;
+    at += 4;
   }
 }
 

@@ -59,8 +59,6 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, 
     return section;
   }
   auto puzzle = std::make_unique<CPuzzle>();
-  // A new grid may lie where the last one lay, in the same shape.
-  m_locator.Forget();
   std::string_view marker;
   auto fault = ReadRows(lines, *puzzle, marker);
   if (!fault && marker == kWordsMarker) fault = ReadWords(lines, *puzzle, repeatSeen, warningSeen);
@@ -111,6 +109,10 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
                                                            const CWarningSeen& warningSeen) {
   m_placementList.clear();
   m_listedWords.Clear();
+  // Rows of no letters make a grid without cells, where no word is found;
+  // any other grid is indexed once for all its words.
+  const bool hasCells = puzzle.m_width > 0;
+  if (hasCells) m_locator.Index(puzzle);
   for (;;) {
     if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
       return LineFault(status);
@@ -120,13 +122,13 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
       repeatSeen(word);
       continue;
     }
-    const auto location = puzzle.LocateWord(word, m_locator);
+    const auto location = hasCells ? m_locator.Locate(word) : std::nullopt;
     if (!location)
       return "Word not found :" + lines.Quoted(word) +
              ". It is not in the grid in any of the eight directions.";
     if (m_placementList.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
     if (warningSeen) {
-      if (const std::size_t places = puzzle.CountPlaces(word, *location, m_locator); places > 1)
+      if (const std::size_t places = m_locator.CountPlaces(word, *location); places > 1)
         warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
     }
     // A word that fits in the grid has at most 255 letters.
