@@ -1,6 +1,7 @@
 #include "puzzle/puzzle.h"
 
-#include <cstring>
+#include <array>
+#include <type_traits>
 
 #include "puzzle/word_locator.h"
 
@@ -75,29 +76,21 @@ std::optional<CWordLocation> CPuzzle::ScanForWord(std::string_view word) const {
 }
 
 void CPuzzle::AppendBlock(CByteArray& out) const {
-  // Sized once and filled in place: a push per byte costs several times
-  // the bytes themselves for a block of many placements.
-  const std::size_t start = out.size();
-  out.resize(start + BlockSize());
-  std::uint8_t* at = out.data() + start;
+  // Three block moves, the header first: a push per byte costs several
+  // times the bytes themselves for a block of many placements.
   const auto count = static_cast<std::uint16_t>(m_placements.size());
-  // The header's reserved fields are the zeros resize wrote.
-  at[0] = 0;
-  at[1] = static_cast<std::uint8_t>(kBlockHeaderSize);
-  at[22] = static_cast<std::uint8_t>(m_width);
-  at[23] = static_cast<std::uint8_t>(m_height);
-  at[24] = static_cast<std::uint8_t>(count >> 8);
-  at[25] = static_cast<std::uint8_t>(count & 0xFF);
-  at += kBlockHeaderSize;
-  if (!m_grid.empty()) std::memcpy(at, m_grid.data(), m_grid.size());
-  at += m_grid.size();
-  for (const CPlacement& placement : m_placements) {
-    at[0] = placement.m_column;
-    at[1] = placement.m_row;
-    at[2] = placement.m_length;
-    at[3] = placement.m_direction;
-    at += 4;
-  }
+  std::array<std::uint8_t, kBlockHeaderSize> header{};
+  header[1] = static_cast<std::uint8_t>(kBlockHeaderSize);
+  header[22] = static_cast<std::uint8_t>(m_width);
+  header[23] = static_cast<std::uint8_t>(m_height);
+  header[24] = static_cast<std::uint8_t>(count >> 8);
+  header[25] = static_cast<std::uint8_t>(count & 0xFF);
+  out.insert(out.end(), header.begin(), header.end());
+  out.insert(out.end(), m_grid.begin(), m_grid.end());
+  // A placement's four bytes lie in memory in the block's order.
+  static_assert(sizeof(CPlacement) == 4 && std::is_standard_layout_v<CPlacement>);
+  const auto* placements = reinterpret_cast<const std::uint8_t*>(m_placements.data());
+  out.insert(out.end(), placements, placements + sizeof(CPlacement) * m_placements.size());
 }
 
 std::size_t CPuzzle::BlockSize() const {

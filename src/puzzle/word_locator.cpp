@@ -274,11 +274,11 @@ void CWordLocator::Build(CSequenceIndex& index) {
   index.m_hashBits =
       std::clamp(static_cast<int>(std::bit_width(starts)) - 4, 1, static_cast<int>(8 * kKeyLength));
   index.m_groupEnds.assign((std::size_t{1} << index.m_hashBits) + 2, 0);
-  index.m_ranks.resize(starts);
-  index.m_tags.resize(starts);
+  index.m_ranks.Resize(starts);
+  index.m_tags.Resize(starts);
   // The group of each start, in the order of the visits, so that the
   // second visit need not hash again.
-  index.m_groupOf.resize(starts);
+  index.m_groupOf.Resize(starts);
 
   const int hashBits = index.m_hashBits;
   // Counting into the slot two ahead of each group, then placing each
@@ -317,23 +317,40 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
                                                   std::size_t& work, std::size_t budget,
                                                   bool& gaveUp) const {
   const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
-  const auto tryStart = [&](std::size_t slot) -> std::optional<CWordLocation> {
-    const std::uint32_t rank = index.m_ranks[slot];
-    if (MatchesAt(rank, word, hasZero, work)) return LocationOfRank(rank);
-    return std::nullopt;
+  // Kept in locals, as in ScanLetterCells; a start is tried here rather
+  // than by MatchesAt, which a call would cost more than most tries.
+  const std::uint32_t* const ranks = index.m_ranks.data();
+  const std::uint8_t* const letters = m_letters.data();
+  const std::ptrdiff_t* const strides = m_strides.data();
+  const auto first = static_cast<std::uint8_t>(word[0]);
+  std::size_t spent = work;
+  const auto tries = [&](std::size_t slot) {
+    const std::uint32_t rank = ranks[slot];
+    const std::uint8_t* const at = letters + (rank >> 3);
+    ++spent;
+    // Starts of other keys share the group: the first letter tells most.
+    if (*at != first || !TailMatches(at, strides[rank & 7], word, spent)) return false;
+    if (!hasZero) return true;
+    const CWordLocation start = LocationOfRank(rank);
+    return Fits(word.size(), start.m_column, start.m_row, static_cast<std::size_t>(rank & 7));
   };
   const std::size_t begin = index.m_groupEnds[group];
   const std::size_t end = index.m_groupEnds[group + 1];
+  std::optional<CWordLocation> found;
   if (word.size() == kKeyLength) {
     // A word no longer than the key matches whatever follows it.
     for (std::size_t slot = begin; slot < end; ++slot) {
-      if (const auto found = tryStart(slot)) return found;
-      if (work > budget) {
+      if (tries(slot)) {
+        found = LocationOfRank(ranks[slot]);
+        break;
+      }
+      if (spent > budget) {
         gaveUp = true;
         break;
       }
     }
-    return std::nullopt;
+    work = spent;
+    return found;
   }
   const std::uint8_t* const tags = index.m_tags.data();
   const auto wanted = static_cast<std::uint8_t>(word[kKeyLength]);
@@ -341,13 +358,17 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
     const void* next = std::memchr(tags + slot, wanted, end - slot);
     if (next == nullptr) break;
     slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
-    if (const auto found = tryStart(slot)) return found;
-    if (work > budget) {
+    if (tries(slot)) {
+      found = LocationOfRank(ranks[slot]);
+      break;
+    }
+    if (spent > budget) {
       gaveUp = true;
       break;
     }
   }
-  return std::nullopt;
+  work = spent;
+  return found;
 }
 
 CWordLocation CWordLocator::LocationOfRank(std::uint32_t rank) const {

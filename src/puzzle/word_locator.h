@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "puzzle/puzzle.h"
+#include "puzzle/scratch_array.h"
 #include "puzzle/start_suffixes.h"
 
 class CWordLocator {
@@ -85,10 +86,10 @@ class CWordLocator {
     int m_hashBits = 0;
     // Group g is [m_groupEnds[g], m_groupEnds[g + 1]) of the two below.
     std::vector<std::uint32_t> m_groupEnds;
-    std::vector<std::uint32_t> m_ranks;
-    std::vector<std::uint8_t> m_tags;
+    CScratchArray<std::uint32_t> m_ranks;
+    CScratchArray<std::uint8_t> m_tags;
     // Scratch of the building: each start's group, in the order visited.
-    std::vector<std::uint32_t> m_groupOf;
+    CScratchArray<std::uint32_t> m_groupOf;
   };
   static constexpr std::uint32_t kNoCell = 0xFFFFFFFF;
   static constexpr std::size_t kLongestKey = 3;
