@@ -69,9 +69,15 @@ class CWordLocator {
   std::size_t CountPlaces(std::string_view word, const CWordLocation& first);
 
   // Whether the starts of sequences of `keyLength` letters (2 or 3) are
-  // indexed yet, so that tests can tell which way a word was found.
+  // indexed yet, so that tests can tell which way a word was found; and
+  // whether the starts are sorted, the last resort of a grid that defeats
+  // the other ways, where a search costs about its length times a
+  // logarithm.
   bool HasSequenceIndex(std::size_t keyLength) const { return m_sequences[keyLength - 2].m_built; }
   bool HasSortedStarts() const { return m_suffixes.Built(); }
+  // What the searches on this grid have cost so far, in starts tried and
+  // letters compared; the sorted starts are not counted.
+  std::size_t SearchWork() const { return m_work; }
 
  private:
   // The starts from which the grid reads at least a key's length of
