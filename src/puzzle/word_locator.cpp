@@ -514,7 +514,8 @@ std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation
   }
   const std::size_t workBefore = m_countWork;
   const std::size_t budget = hasZero ? kNoBudget : m_workBudget;
-  const auto starts = CountAtLetterCells(word, first, hasZero, budget);
+  const auto starts = hasZero ? CountAtLetterCells<true>(word, first, budget)
+                              : CountAtLetterCells<false>(word, first, budget);
   if (!starts) {
     m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
     return m_suffixes.CountStarts(word);
@@ -532,27 +533,36 @@ std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation
   return *starts;
 }
 
+template <bool kHasZero>
 std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view word,
                                                             const CWordLocation& first,
-                                                            bool hasZero, std::size_t budget) {
+                                                            std::size_t budget) {
+  // In locals and with the directions unrolled, as in ScanLetterCells.
+  const std::uint8_t* const letters = m_letters.data();
+  const std::uint32_t* const next = m_next.data();
+  const std::ptrdiff_t pitch = m_pitch;
   const auto second = static_cast<std::uint8_t>(word[1]);
+  std::size_t spent = m_countWork;
   std::size_t starts = 0;
+  bool gaveUp = false;
   // The cells are linked in search order and placed by it, so the chain
   // of the first letter can be entered at the first place's cell: no start
   // before it reads the word.
   for (std::uint32_t offset = CellOffset(first.m_column, first.m_row); offset != kNoCell;
-       offset = m_next[offset]) {
-    const std::uint8_t* at = m_letters.data() + offset;
-    for (std::size_t d = 0; d < m_strides.size(); ++d) {
-      if (at[m_strides[d]] != second) continue;
-      if (hasZero) {
-        const CWordLocation start = LocationOf(offset, d);
-        if (!Fits(word.size(), start.m_column, start.m_row, d)) continue;
-      }
-      if (TailMatches(at, m_strides[d], word, m_countWork)) ++starts;
+       offset = next[offset]) {
+    const std::uint8_t* const at = letters + offset;
+    [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
+      starts += (std::size_t{MatchesToward<kDirections, kHasZero>(at, offset, pitch, second, word,
+                                                                    spent)} +
+                 ...);
+    }(std::make_index_sequence<kDirectionSteps.size()>{});
+    spent += kDirectionSteps.size();
+    if (spent > budget) {
+      gaveUp = true;
+      break;
     }
-    m_countWork += m_strides.size();
-    if (m_countWork > budget) return std::nullopt;
   }
+  m_countWork = spent;
+  if (gaveUp) return std::nullopt;
   return starts;
 }

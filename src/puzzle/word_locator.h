@@ -139,8 +139,9 @@ class CWordLocator {
   std::size_t CountInGroup(const CSequenceIndex& index, std::string_view word, bool hasZero,
                            const CWordLocation& first);
   // None once trying has cost more than `budget`.
+  template <bool kHasZero>
   std::optional<std::size_t> CountAtLetterCells(std::string_view word, const CWordLocation& first,
-                                                bool hasZero, std::size_t budget);
+                                                std::size_t budget);
   std::size_t CountCellsOf(std::uint8_t letter) const;
 
   // The puzzle's own grid storage, by which IsFor knows it.
