@@ -17,6 +17,11 @@ constexpr std::size_t kNoBudget = std::numeric_limits<std::size_t>::max();
 // The distance in the bordered grid from a letter to the next, by direction.
 using CStrides = std::array<std::ptrdiff_t, 8>;
 
+// The grid runs column after column, `pitch` bytes each.
+constexpr std::ptrdiff_t StrideOf(std::size_t direction, std::ptrdiff_t pitch) {
+  return kDirectionSteps[direction].m_column * pitch + kDirectionSteps[direction].m_row;
+}
+
 // The first kLetters letters read from `cell` on, one `stride` apart, as
 // one number, the first letter in the low byte.
 template <std::size_t kLetters>
@@ -90,10 +95,8 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   m_work = 0;
   m_countWork = 0;
   m_workBudget = m_ranksFit ? kWorkPerStart * m_gridSize * kDirectionSteps.size() : kNoBudget;
-  for (std::size_t direction = 0; direction < m_strides.size(); ++direction) {
-    const CDirectionStep& step = kDirectionSteps[direction];
-    m_strides[direction] = static_cast<std::ptrdiff_t>(step.m_column) * m_pitch + step.m_row;
-  }
+  for (std::size_t direction = 0; direction < m_strides.size(); ++direction)
+    m_strides[direction] = StrideOf(direction, m_pitch);
 
   // Column after column, so that a cell's offset is its place in search
   // order; copied and linked in one pass from the last cell backwards, so
@@ -106,8 +109,8 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   const auto width = static_cast<std::size_t>(m_width);
   for (std::int32_t column = m_width - 1; column >= 0; --column) {
     auto offset = static_cast<std::uint32_t>(CellPointer(column, m_height - 1) - letters);
-    const std::uint8_t* from =
-        m_source + static_cast<std::size_t>(m_height - 1) * width + static_cast<std::size_t>(column);
+    const std::uint8_t* from = m_source + static_cast<std::size_t>(m_height - 1) * width +
+                               static_cast<std::size_t>(column);
     for (std::int32_t row = m_height - 1; row >= 0; --row, --offset, from -= width) {
       const std::uint8_t letter = *from;
       letters[offset] = letter;
@@ -163,11 +166,10 @@ CWordLocation CWordLocator::LocationOf(std::uint32_t offset, std::size_t directi
 // zero byte needs no check that it fits: a path leaving the grid meets the
 // zero border first, which no letter of it matches.
 template <std::size_t kDirection, bool kHasZero>
-bool CWordLocator::MatchesToward(const std::uint8_t* at, std::uint32_t offset,
-                                 std::ptrdiff_t pitch, std::uint8_t second, std::string_view word,
+bool CWordLocator::MatchesToward(const std::uint8_t* at, std::uint32_t offset, std::ptrdiff_t pitch,
+                                 std::uint8_t second, std::string_view word,
                                  std::size_t& work) const {
-  constexpr CDirectionStep kStep = kDirectionSteps[kDirection];
-  const std::ptrdiff_t stride = kStep.m_column * pitch + kStep.m_row;
+  const std::ptrdiff_t stride = StrideOf(kDirection, pitch);
   // The neighbour first: it rarely matches, which makes the branch easy to
   // predict, and the border makes it safe to read.
   if (at[stride] != second) return false;
@@ -200,7 +202,8 @@ std::optional<CWordLocation> CWordLocator::ScanLetterCells(std::string_view word
       return ((MatchesToward<kDirections, kHasZero>(at, offset, pitch, second, word, spent) &&
                ((direction = kDirections), true)) ||
               ...);
-    }(std::make_index_sequence<kDirectionSteps.size()>{});
+    }
+    (std::make_index_sequence<kDirectionSteps.size()>{});
     if (matched) {
       found = LocationOf(offset, direction);
       break;
@@ -216,12 +219,12 @@ std::optional<CWordLocation> CWordLocator::ScanLetterCells(std::string_view word
   return found;
 }
 
-// Calls visit(at, stride, rank, direction) for each start from which a key
-// of kKeyLength letters fits, in search order. A direction fits from a cell
-// when it fits along the columns from the cell's column and along the rows
-// from its row; away from the edges all eight do, and those cells are
+// Calls visit(at, stride, rank) for each start from which a key fits, in
+// search order. A direction fits from a cell when it fits along the
+// columns from the cell's column and along the rows from its row, as the
+// two tables say; away from the edges all eight do, and those cells are
 // visited with each direction known when compiling.
-template <std::size_t kKeyLength, typename CVisit>
+template <typename CVisit>
 void CWordLocator::ForEachStart(const std::vector<std::uint8_t>& columnDirections,
                                 const std::vector<std::uint8_t>& rowDirections,
                                 CVisit&& visit) const {
@@ -242,10 +245,9 @@ void CWordLocator::ForEachStart(const std::vector<std::uint8_t>& columnDirection
       const auto rank = static_cast<std::uint32_t>(at - letters) << 3;
       if (fitting == 0xFF) {
         [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
-          (visit(at, kDirectionSteps[kDirections].m_column * pitch + kDirectionSteps[kDirections].m_row,
-                 rank | kDirections),
-           ...);
-        }(std::make_index_sequence<kDirectionSteps.size()>{});
+          (visit(at, StrideOf(kDirections, pitch), rank | kDirections), ...);
+        }
+        (std::make_index_sequence<kDirectionSteps.size()>{});
         continue;
       }
       for (unsigned directions = fitting; directions != 0; directions &= directions - 1) {
@@ -286,28 +288,26 @@ void CWordLocator::Build(CSequenceIndex& index) {
   // its starts in the order they were visited: search order.
   std::uint32_t* const ends = index.m_groupEnds.data();
   std::uint32_t* groupOf = index.m_groupOf.data();
-  ForEachStart<kKeyLength>(columnDirections, rowDirections,
-                           [ends, &groupOf, hashBits](const std::uint8_t* at,
-                                                      std::ptrdiff_t stride, std::uint32_t) {
-                             const std::uint32_t group =
-                                 GroupOf(KeyAt<kKeyLength>(at, stride), hashBits);
-                             *groupOf++ = group;
-                             ++ends[group + 2];
-                           });
+  ForEachStart(
+      columnDirections, rowDirections,
+      [ends, &groupOf, hashBits](const std::uint8_t* at, std::ptrdiff_t stride, std::uint32_t) {
+        const std::uint32_t group = GroupOf(KeyAt<kKeyLength>(at, stride), hashBits);
+        *groupOf++ = group;
+        ++ends[group + 2];
+      });
   for (std::size_t g = 2; g < index.m_groupEnds.size(); ++g) ends[g] += ends[g - 1];
   std::uint32_t* const ranks = index.m_ranks.data();
   std::uint8_t* const tags = index.m_tags.data();
   const std::uint32_t* group = index.m_groupOf.data();
   // The tag is the letter after the key, or the border's zero where the
   // grid ends first: a key that fits ends at most one step from the border.
-  ForEachStart<kKeyLength>(
-      columnDirections, rowDirections,
-      [ends, ranks, tags, &group](const std::uint8_t* at, std::ptrdiff_t stride,
-                                  std::uint32_t rank) {
-        const std::uint32_t slot = ends[*group++ + 1]++;
-        ranks[slot] = rank;
-        tags[slot] = at[static_cast<std::ptrdiff_t>(kKeyLength) * stride];
-      });
+  ForEachStart(columnDirections, rowDirections,
+               [ends, ranks, tags, &group](const std::uint8_t* at, std::ptrdiff_t stride,
+                                           std::uint32_t rank) {
+                 const std::uint32_t slot = ends[*group++ + 1]++;
+                 ranks[slot] = rank;
+                 tags[slot] = at[static_cast<std::ptrdiff_t>(kKeyLength) * stride];
+               });
   index.m_built = true;
 }
 
@@ -467,8 +467,8 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
   const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
   // The group runs in search order: the first place is known to match, and
   // no start before it does.
-  const std::uint32_t firstRank = CellOffset(first.m_column, first.m_row) << 3 |
-                                  static_cast<std::uint32_t>(first.m_direction);
+  const std::uint32_t firstRank =
+      CellOffset(first.m_column, first.m_row) << 3 | static_cast<std::uint32_t>(first.m_direction);
   std::size_t starts = 0;
   const auto tryStart = [&](std::size_t slot) {
     const std::uint32_t rank = index.m_ranks[slot];
@@ -503,9 +503,8 @@ std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation
   const std::size_t letters = std::min(word.size(), kLongestKey);
   CSequenceIndex& index = m_sequences[letters - 2];
   if (index.m_built) {
-    const std::size_t starts =
-        letters == 2 ? CountInGroup<2>(index, word, hasZero, first)
-                     : CountInGroup<3>(index, word, hasZero, first);
+    const std::size_t starts = letters == 2 ? CountInGroup<2>(index, word, hasZero, first)
+                                            : CountInGroup<3>(index, word, hasZero, first);
     // A grid that defeats the index costs the counts what it costs the
     // searches, and is sorted for the counts as it is for them.
     if (!hasZero && m_countWork > m_workBudget)
@@ -552,10 +551,11 @@ std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view wor
        offset = next[offset]) {
     const std::uint8_t* const at = letters + offset;
     [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
-      starts += (std::size_t{MatchesToward<kDirections, kHasZero>(at, offset, pitch, second, word,
-                                                                    spent)} +
+      starts += (std::size_t{
+                     MatchesToward<kDirections, kHasZero>(at, offset, pitch, second, word, spent)} +
                  ...);
-    }(std::make_index_sequence<kDirectionSteps.size()>{});
+    }
+    (std::make_index_sequence<kDirectionSteps.size()>{});
     spent += kDirectionSteps.size();
     if (spent > budget) {
       gaveUp = true;

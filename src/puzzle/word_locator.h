@@ -118,7 +118,7 @@ class CWordLocator {
   std::optional<CWordLocation> ScanLetterCells(std::string_view word, std::size_t& tried,
                                                std::size_t& work, std::size_t budget,
                                                bool& gaveUp) const;
-  template <std::size_t kKeyLength, typename CVisit>
+  template <typename CVisit>
   void ForEachStart(const std::vector<std::uint8_t>& columnDirections,
                     const std::vector<std::uint8_t>& rowDirections, CVisit&& visit) const;
   template <std::size_t kKeyLength>
@@ -132,8 +132,7 @@ class CWordLocator {
   // starts' rank ((column << m_rowBits | row) << 3 | direction).
   CWordLocation LocationOfRank(std::uint32_t rank) const;
   CWordLocation LocationOfSortedRank(std::uint32_t rank) const;
-  bool MatchesAt(std::uint32_t rank, std::string_view word, bool hasZero,
-                 std::size_t& work) const;
+  bool MatchesAt(std::uint32_t rank, std::string_view word, bool hasZero, std::size_t& work) const;
   std::size_t CountStarts(std::string_view word, const CWordLocation& first);
   template <std::size_t kKeyLength>
   std::size_t CountInGroup(const CSequenceIndex& index, std::string_view word, bool hasZero,

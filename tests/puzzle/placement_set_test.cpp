@@ -21,13 +21,11 @@ TEST(PlacementSet, TellsEachPlacementOnceNewEvenAfterClear) {
     bool fresh;
   };
   const Step steps[] = {
-      {{0, 0, 0, 0}, true},        // the empty word's
-      {{0, 0, 0, 0}, false},
-      {{0, 0, 3, 2}, true},        // the same start, another length
-      {{0, 0, 3, 4}, true},        // another direction
-      {{255, 255, 255, 7}, true},  // every field at its largest
-      {{0, 0, 3, 2}, false},
-      {{255, 255, 255, 7}, false},
+      {{0, 0, 0, 0}, true},                              // the empty word's
+      {{0, 0, 0, 0}, false},      {{0, 0, 3, 2}, true},  // the same start, another length
+      {{0, 0, 3, 4}, true},                              // another direction
+      {{255, 255, 255, 7}, true},                        // every field at its largest
+      {{0, 0, 3, 2}, false},      {{255, 255, 255, 7}, false},
   };
   for (const Step& s : steps) EXPECT_EQ(s.fresh, set.Insert(s.placement));
   set.Clear();
@@ -42,10 +40,9 @@ TEST(PlacementSet, AgreesWithAnOrderedSetWhileItGrows) {
   CPlacementSet set;
   std::set<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t>> seen;
   for (int i = 0; i < 60000; ++i) {
-    const CPlacement placement{static_cast<std::uint8_t>(random() % 40),
-                               static_cast<std::uint8_t>(random() % 40),
-                               static_cast<std::uint8_t>(random() % 8),
-                               static_cast<std::uint8_t>(random() % 8)};
+    const CPlacement placement{
+        static_cast<std::uint8_t>(random() % 40), static_cast<std::uint8_t>(random() % 40),
+        static_cast<std::uint8_t>(random() % 8), static_cast<std::uint8_t>(random() % 8)};
     ASSERT_EQ(seen.insert(Fields(placement)).second, set.Insert(placement)) << i;
     if (i == 100 || i == 30000) {
       set.Clear();
