@@ -22,11 +22,11 @@ constexpr std::ptrdiff_t StrideOf(std::size_t direction, std::ptrdiff_t pitch) {
   return kDirectionSteps[direction].m_column * pitch + kDirectionSteps[direction].m_row;
 }
 
-// The first kLetters letters read from `cell` on, one `stride` apart, as
-// one number, the first letter in the low byte.
+// The first kLetters letters read from `cell` (which holds `first`) on,
+// one `stride` apart, as one number, the first letter in the low byte.
 template <std::size_t kLetters>
-std::uint32_t KeyAt(const std::uint8_t* cell, std::ptrdiff_t stride) {
-  std::uint32_t key = cell[0];
+std::uint32_t KeyAfter(std::uint8_t first, const std::uint8_t* cell, std::ptrdiff_t stride) {
+  std::uint32_t key = first;
   for (std::size_t i = 1; i < kLetters; ++i)
     key |= static_cast<std::uint32_t>(cell[static_cast<std::ptrdiff_t>(i) * stride]) << (8 * i);
   return key;
@@ -108,15 +108,16 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   std::uint32_t* const next = m_next.data();
   const auto width = static_cast<std::size_t>(m_width);
   for (std::int32_t column = m_width - 1; column >= 0; --column) {
-    auto offset = static_cast<std::uint32_t>(CellPointer(column, m_height - 1) - letters);
+    auto offset = static_cast<std::size_t>(CellPointer(column, m_height - 1) - letters);
+    const std::size_t end = offset - static_cast<std::size_t>(m_height);
     const std::uint8_t* from = m_source + static_cast<std::size_t>(m_height - 1) * width +
                                static_cast<std::size_t>(column);
-    for (std::int32_t row = m_height - 1; row >= 0; --row, --offset, from -= width) {
+    for (; offset != end; --offset, from -= width) {
       const std::uint8_t letter = *from;
       letters[offset] = letter;
       std::uint32_t& first = m_firstCell[letter];
       next[offset] = first;
-      first = offset;
+      first = static_cast<std::uint32_t>(offset);
     }
   }
 }
@@ -219,7 +220,7 @@ std::optional<CWordLocation> CWordLocator::ScanLetterCells(std::string_view word
   return found;
 }
 
-// Calls visit(at, stride, rank) for each start from which a key fits, in
+// Calls visit(at, *at, stride, rank) for each start from which a key fits, in
 // search order. A direction fits from a cell when it fits along the
 // columns from the cell's column and along the rows from its row, as the
 // two tables say; away from the edges all eight do, and those cells are
@@ -243,16 +244,19 @@ void CWordLocator::ForEachStart(const std::vector<std::uint8_t>& columnDirection
     for (std::int32_t row = 0; row < height; ++row, ++at) {
       const unsigned fitting = fromColumn & rows[row];
       const auto rank = static_cast<std::uint32_t>(at - letters) << 3;
+      // Read once for all the directions: a store of a visit could
+      // otherwise stand for a change of it.
+      const std::uint8_t letter = *at;
       if (fitting == 0xFF) {
         [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
-          (visit(at, StrideOf(kDirections, pitch), rank | kDirections), ...);
+          (visit(at, letter, StrideOf(kDirections, pitch), rank | kDirections), ...);
         }
         (std::make_index_sequence<kDirectionSteps.size()>{});
         continue;
       }
       for (unsigned directions = fitting; directions != 0; directions &= directions - 1) {
         const auto d = static_cast<unsigned>(std::countr_zero(directions));
-        visit(at, strides[d], rank | d);
+        visit(at, letter, strides[d], rank | d);
       }
     }
   }
@@ -288,13 +292,14 @@ void CWordLocator::Build(CSequenceIndex& index) {
   // its starts in the order they were visited: search order.
   std::uint32_t* const ends = index.m_groupEnds.data();
   std::uint32_t* groupOf = index.m_groupOf.data();
-  ForEachStart(
-      columnDirections, rowDirections,
-      [ends, &groupOf, hashBits](const std::uint8_t* at, std::ptrdiff_t stride, std::uint32_t) {
-        const std::uint32_t group = GroupOf(KeyAt<kKeyLength>(at, stride), hashBits);
-        *groupOf++ = group;
-        ++ends[group + 2];
-      });
+  ForEachStart(columnDirections, rowDirections,
+               [ends, &groupOf, hashBits](const std::uint8_t* at, std::uint8_t letter,
+                                          std::ptrdiff_t stride, std::uint32_t) {
+                 const std::uint32_t group =
+                     GroupOf(KeyAfter<kKeyLength>(letter, at, stride), hashBits);
+                 *groupOf++ = group;
+                 ++ends[group + 2];
+               });
   for (std::size_t g = 2; g < index.m_groupEnds.size(); ++g) ends[g] += ends[g - 1];
   std::uint32_t* const ranks = index.m_ranks.data();
   std::uint8_t* const tags = index.m_tags.data();
@@ -302,8 +307,8 @@ void CWordLocator::Build(CSequenceIndex& index) {
   // The tag is the letter after the key, or the border's zero where the
   // grid ends first: a key that fits ends at most one step from the border.
   ForEachStart(columnDirections, rowDirections,
-               [ends, ranks, tags, &group](const std::uint8_t* at, std::ptrdiff_t stride,
-                                           std::uint32_t rank) {
+               [ends, ranks, tags, &group](const std::uint8_t* at, std::uint8_t,
+                                           std::ptrdiff_t stride, std::uint32_t rank) {
                  const std::uint32_t slot = ends[*group++ + 1]++;
                  ranks[slot] = rank;
                  tags[slot] = at[static_cast<std::ptrdiff_t>(kKeyLength) * stride];
