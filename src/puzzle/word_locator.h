@@ -69,10 +69,10 @@ class CWordLocator {
   std::size_t CountPlaces(std::string_view word, const CWordLocation& first);
 
   // Whether the starts of sequences of `keyLength` letters (2 or 3) are
-  // indexed yet, so that tests can tell which way a word was found; and
-  // whether the starts are sorted, the last resort of a grid that defeats
-  // the other ways, where a search costs about its length times a
-  // logarithm.
+  // indexed yet, and whether the starts are sorted, so that tests can tell
+  // which way a word was found. Sorted starts also tell the section reader
+  // that the grid defeated the cheaper ways, and that a search now costs
+  // about its length times a logarithm.
   bool HasSequenceIndex(std::size_t keyLength) const { return m_sequences[keyLength - 2].m_built; }
   bool HasSortedStarts() const { return m_suffixes.Built(); }
   // What the searches on this grid have cost so far, in starts tried and
