@@ -334,10 +334,15 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
     const std::uint8_t* const at = letters + (rank >> 3);
     ++spent;
     // Starts of other keys share the group: the first letter tells most.
-    if (*at != first || !TailMatches(at, strides[rank & 7], word, spent)) return false;
-    if (!hasZero) return true;
-    const CWordLocation start = LocationOfRank(rank);
-    return Fits(word.size(), start.m_column, start.m_row, static_cast<std::size_t>(rank & 7));
+    if (*at != first) return false;
+    // A zero byte of the word matches the border, so such a word must fit
+    // before its letters are followed.
+    if (hasZero) {
+      const CWordLocation start = LocationOfRank(rank);
+      if (!Fits(word.size(), start.m_column, start.m_row, static_cast<std::size_t>(rank & 7)))
+        return false;
+    }
+    return TailMatches(at, strides[rank & 7], word, spent);
   };
   const std::size_t begin = index.m_groupEnds[group];
   const std::size_t end = index.m_groupEnds[group + 1];
