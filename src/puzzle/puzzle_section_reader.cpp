@@ -112,7 +112,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
                                                            const CWarningSeen& warningSeen) {
   m_placementList.clear();
   m_listedWords.Clear();
-  m_placementsSeen.Clear();
+  m_placementsSeen.Reset(puzzle.m_width, puzzle.m_height);
   // Rows of no letters make a grid without cells, where no word is found;
   // any other grid is indexed once for all its words.
   const bool hasCells = puzzle.m_width > 0;
