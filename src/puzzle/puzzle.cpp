@@ -1,5 +1,8 @@
 #include "puzzle/puzzle.h"
 
+#include <array>
+#include <type_traits>
+
 #include "puzzle/word_locator.h"
 
 CLocatorCache::CLocatorCache() = default;
@@ -73,19 +76,21 @@ std::optional<CWordLocation> CPuzzle::ScanForWord(std::string_view word) const {
 }
 
 void CPuzzle::AppendBlock(CByteArray& out) const {
-  AppendU16(out, static_cast<std::uint16_t>(kBlockHeaderSize));
-  AppendZeros(out, 20);
-  AppendU8(out, static_cast<std::uint8_t>(m_width));
-  AppendU8(out, static_cast<std::uint8_t>(m_height));
-  AppendU16(out, static_cast<std::uint16_t>(m_placements.size()));
-  AppendZeros(out, 4);
+  // Three block moves, the header first: a push per byte costs several
+  // times the bytes themselves for a block of many placements.
+  const auto count = static_cast<std::uint16_t>(m_placements.size());
+  std::array<std::uint8_t, kBlockHeaderSize> header{};
+  header[1] = static_cast<std::uint8_t>(kBlockHeaderSize);
+  header[22] = static_cast<std::uint8_t>(m_width);
+  header[23] = static_cast<std::uint8_t>(m_height);
+  header[24] = static_cast<std::uint8_t>(count >> 8);
+  header[25] = static_cast<std::uint8_t>(count & 0xFF);
+  out.insert(out.end(), header.begin(), header.end());
   out.insert(out.end(), m_grid.begin(), m_grid.end());
-  for (const CPlacement& placement : m_placements) {
-    AppendU8(out, placement.m_column);
-    AppendU8(out, placement.m_row);
-    AppendU8(out, placement.m_length);
-    AppendU8(out, placement.m_direction);
-  }
+  // A placement's four bytes lie in memory in the block's order.
+  static_assert(sizeof(CPlacement) == 4 && std::is_standard_layout_v<CPlacement>);
+  const auto* placements = reinterpret_cast<const std::uint8_t*>(m_placements.data());
+  out.insert(out.end(), placements, placements + sizeof(CPlacement) * m_placements.size());
 }
 
 std::size_t CPuzzle::BlockSize() const {

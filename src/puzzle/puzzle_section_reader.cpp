@@ -24,6 +24,9 @@ constexpr std::string_view kTooManyPuzzleWords = "Too many puzzle words!";
 // the placement count 16 bits.
 constexpr std::size_t kMaxGridSide = 255;
 constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
+// A search that tried more starts and letters than this costs ten times or
+// more what keeping and looking up a word's letters does.
+constexpr std::size_t kCostlySearch = 256;
 
 // The fault of a line that gave `status`, not kLine: empty when the line
 // source failed, whose own fault then stands.
@@ -59,8 +62,6 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, 
     return section;
   }
   auto puzzle = std::make_unique<CPuzzle>();
-  // A new grid may lie where the last one lay, in the same shape.
-  m_locator.Forget();
   std::string_view marker;
   auto fault = ReadRows(lines, *puzzle, marker);
   if (!fault && marker == kWordsMarker) fault = ReadWords(lines, *puzzle, repeatSeen, warningSeen);
@@ -111,28 +112,49 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
                                                            const CWarningSeen& warningSeen) {
   m_placementList.clear();
   m_listedWords.Clear();
+  m_placementsSeen.Reset(puzzle.m_width, puzzle.m_height);
+  // Rows of no letters make a grid without cells, where no word is found;
+  // any other grid is indexed once for all its words.
+  const bool hasCells = puzzle.m_width > 0;
+  if (hasCells) m_locator.Index(puzzle);
+  bool costly = false;
   for (;;) {
     if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
       return LineFault(status);
     const std::string_view word = lines.Line();
     if (word == kEndMarker) break;
-    if (!m_listedWords.Insert(word)) {
+    // A word listed again lies where it lay, so its placement tells it, for
+    // the price of searching it again. While searching is costly (the last
+    // search cost more than a look-up of the word's letters would many
+    // times over, or the grid has defeated the cheap ways of searching), a
+    // word is known by its letters first, and a costly word is kept by its
+    // letters: a word listed again and again then costs its search once.
+    const bool byLetters = costly || m_locator.HasSortedStarts();
+    if (byLetters && !m_listedWords.Insert(word)) {
       repeatSeen(word);
       continue;
     }
-    const auto location = puzzle.LocateWord(word, m_locator);
+    const std::size_t workBefore = m_locator.SearchWork();
+    const auto location = hasCells ? m_locator.Locate(word) : std::nullopt;
     if (!location)
       return "Word not found :" + lines.Quoted(word) +
              ". It is not in the grid in any of the eight directions.";
+    costly = m_locator.SearchWork() - workBefore > kCostlySearch;
+    if (!byLetters && (costly || m_locator.HasSortedStarts())) m_listedWords.Insert(word);
+    // A word that fits in the grid has at most 255 letters.
+    const CPlacement placement{
+        static_cast<std::uint8_t>(location->m_column), static_cast<std::uint8_t>(location->m_row),
+        static_cast<std::uint8_t>(word.size()), static_cast<std::uint8_t>(location->m_direction)};
+    if (!m_placementsSeen.Insert(placement)) {
+      repeatSeen(word);
+      continue;
+    }
     if (m_placementList.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
     if (warningSeen) {
-      if (const std::size_t places = puzzle.CountPlaces(word, *location, m_locator); places > 1)
+      if (const std::size_t places = m_locator.CountPlaces(word, *location); places > 1)
         warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
     }
-    // A word that fits in the grid has at most 255 letters.
-    m_placementList.push_back(
-        {static_cast<std::uint8_t>(location->m_column), static_cast<std::uint8_t>(location->m_row),
-         static_cast<std::uint8_t>(word.size()), static_cast<std::uint8_t>(location->m_direction)});
+    m_placementList.push_back(placement);
   }
   puzzle.m_placements.assign(m_placementList.begin(), m_placementList.end());
   return std::nullopt;

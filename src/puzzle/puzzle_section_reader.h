@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pdb/byte_array.h"
+#include "puzzle/placement_set.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/word_locator.h"
 #include "puzzle/word_set.h"
@@ -58,6 +59,9 @@ class CPuzzleSectionReader {
   // reach the puzzle at their final size, one allocation each.
   CByteArray m_gridScratch;
   std::vector<CPlacement> m_placementList;
+  // The words listed so far, by their placements, and by their letters
+  // once searching has become costly.
+  CPlacementSet m_placementsSeen;
   CWordSet m_listedWords;
   // The search index, whose storage serves puzzle after puzzle.
   CWordLocator m_locator;

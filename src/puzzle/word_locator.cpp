@@ -17,11 +17,16 @@ constexpr std::size_t kNoBudget = std::numeric_limits<std::size_t>::max();
 // The distance in the bordered grid from a letter to the next, by direction.
 using CStrides = std::array<std::ptrdiff_t, 8>;
 
-// The first kLetters letters read from `cell` on, one `stride` apart, as
-// one number, the first letter in the low byte.
+// The grid runs column after column, `pitch` bytes each.
+constexpr std::ptrdiff_t StrideOf(std::size_t direction, std::ptrdiff_t pitch) {
+  return kDirectionSteps[direction].m_column * pitch + kDirectionSteps[direction].m_row;
+}
+
+// The first kLetters letters read from `cell` (which holds `first`) on,
+// one `stride` apart, as one number, the first letter in the low byte.
 template <std::size_t kLetters>
-std::uint32_t KeyAt(const std::uint8_t* cell, std::ptrdiff_t stride) {
-  std::uint32_t key = cell[0];
+std::uint32_t KeyAfter(std::uint8_t first, const std::uint8_t* cell, std::ptrdiff_t stride) {
+  std::uint32_t key = first;
   for (std::size_t i = 1; i < kLetters; ++i)
     key |= static_cast<std::uint32_t>(cell[static_cast<std::ptrdiff_t>(i) * stride]) << (8 * i);
   return key;
@@ -39,23 +44,27 @@ std::uint32_t GroupOf(std::uint32_t key, int bits) {
 }
 
 // For each position from 0 to extent - 1 along one axis, the directions in
-// which a key of kKeyLength letters stays within the extent (low byte), and
-// those in which the key and the letter after it do (high byte).
-std::vector<std::uint16_t> DirectionsAlong(std::int32_t extent, int CDirectionStep::*axis,
-                                           std::size_t keyLength) {
-  std::vector<std::uint16_t> directions(static_cast<std::size_t>(extent));
+// which a key of keyLength letters stays within the extent.
+std::vector<std::uint8_t> DirectionsAlong(std::int32_t extent, int CDirectionStep::*axis,
+                                          std::size_t keyLength) {
+  std::vector<std::uint8_t> directions(static_cast<std::size_t>(extent));
   for (std::int32_t position = 0; position < extent; ++position) {
     unsigned fitting = 0;
     for (std::size_t d = 0; d < kDirectionSteps.size(); ++d) {
-      const int step = kDirectionSteps[d].*axis;
-      const std::int64_t keyEnd = position + static_cast<std::int64_t>(keyLength - 1) * step;
-      const std::int64_t tagAt = keyEnd + step;
+      const std::int64_t keyEnd =
+          position + static_cast<std::int64_t>(keyLength - 1) * (kDirectionSteps[d].*axis);
       if (keyEnd >= 0 && keyEnd < extent) fitting |= 1u << d;
-      if (tagAt >= 0 && tagAt < extent) fitting |= 1u << (d + 8);
     }
-    directions[static_cast<std::size_t>(position)] = static_cast<std::uint16_t>(fitting);
+    directions[static_cast<std::size_t>(position)] = static_cast<std::uint8_t>(fitting);
   }
   return directions;
+}
+
+// How many positions along an extent a key of keyLength letters fits from,
+// going `step` a letter.
+std::size_t PositionsFitting(std::int32_t extent, int step, std::size_t keyLength) {
+  const auto span = static_cast<std::int64_t>(keyLength - 1) * (step < 0 ? -step : step);
+  return extent > span ? static_cast<std::size_t>(extent - span) : 0;
 }
 
 // Bits needed for the numbers 0 to count - 1.
@@ -72,9 +81,12 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   m_gridSize = puzzle.m_grid.size();
   m_width = puzzle.m_width;
   m_height = puzzle.m_height;
-  m_pitch = static_cast<std::ptrdiff_t>(puzzle.m_width) + 2;
+  m_pitch = static_cast<std::ptrdiff_t>(puzzle.m_height) + 2;
   m_rowBits = BitsBelow(puzzle.m_height);
-  m_ranksFit = BitsBelow(puzzle.m_width) + BitsBelow(puzzle.m_height) + 3 <= 32;
+  const std::size_t bordered =
+      (static_cast<std::size_t>(m_width) + 2) * static_cast<std::size_t>(m_pitch);
+  m_ranksFit = BitsBelow(puzzle.m_width) + BitsBelow(puzzle.m_height) + 3 <= 32 &&
+               bordered <= std::numeric_limits<std::uint32_t>::max() / 8;
   for (CSequenceIndex& index : m_sequences) {
     index.m_built = false;
     index.m_tried = 0;
@@ -83,31 +95,29 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   m_work = 0;
   m_countWork = 0;
   m_workBudget = m_ranksFit ? kWorkPerStart * m_gridSize * kDirectionSteps.size() : kNoBudget;
+  for (std::size_t direction = 0; direction < m_strides.size(); ++direction)
+    m_strides[direction] = StrideOf(direction, m_pitch);
 
-  const auto width = static_cast<std::size_t>(m_width);
-  const auto pitch = static_cast<std::size_t>(m_pitch);
-  m_letters.assign((static_cast<std::size_t>(m_height) + 2) * pitch, 0);
-  for (std::size_t row = 0; row < static_cast<std::size_t>(m_height); ++row)
-    std::memcpy(&m_letters[(row + 1) * pitch + 1], m_source + row * width, width);
-  for (std::size_t direction = 0; direction < m_strides.size(); ++direction) {
-    const CDirectionStep& step = kDirectionSteps[direction];
-    m_strides[direction] = static_cast<std::ptrdiff_t>(step.m_row) * m_pitch + step.m_column;
-  }
-
-  // Linked from the last cell in search order backwards, so that each
-  // letter's chain comes out in search order.
+  // Column after column, so that a cell's offset is its place in search
+  // order; copied and linked in one pass from the last cell backwards, so
+  // that each letter's chain comes out in search order.
+  m_letters.assign(bordered, 0);
+  m_next.resize(bordered);
   m_firstCell.fill(kNoCell);
-  m_cells.resize(m_gridSize);
-  CCellLink* const cells = m_cells.data();
-  const std::uint8_t* const letters = m_letters.data();
-  auto cell = static_cast<std::uint32_t>(m_gridSize);
+  std::uint8_t* const letters = m_letters.data();
+  std::uint32_t* const next = m_next.data();
+  const auto width = static_cast<std::size_t>(m_width);
   for (std::int32_t column = m_width - 1; column >= 0; --column) {
-    auto offset = static_cast<std::uint32_t>(CellPointer(column, m_height - 1) - letters);
-    for (std::int32_t row = m_height - 1; row >= 0; --row) {
-      std::uint32_t& first = m_firstCell[letters[offset]];
-      cells[--cell] = {first, offset};
-      first = cell;
-      offset -= static_cast<std::uint32_t>(m_pitch);
+    auto offset = static_cast<std::size_t>(CellPointer(column, m_height - 1) - letters);
+    const std::size_t end = offset - static_cast<std::size_t>(m_height);
+    const std::uint8_t* from = m_source + static_cast<std::size_t>(m_height - 1) * width +
+                               static_cast<std::size_t>(column);
+    for (; offset != end; --offset, from -= width) {
+      const std::uint8_t letter = *from;
+      letters[offset] = letter;
+      std::uint32_t& first = m_firstCell[letter];
+      next[offset] = first;
+      first = static_cast<std::uint32_t>(offset);
     }
   }
 }
@@ -118,7 +128,7 @@ bool CWordLocator::IsFor(const CPuzzle& puzzle) const {
 }
 
 const std::uint8_t* CWordLocator::CellPointer(std::int32_t column, std::int32_t row) const {
-  return m_letters.data() + (static_cast<std::ptrdiff_t>(row) + 1) * m_pitch + column + 1;
+  return m_letters.data() + (static_cast<std::ptrdiff_t>(column) + 1) * m_pitch + row + 1;
 }
 
 bool CWordLocator::Fits(std::size_t letters, std::int32_t column, std::int32_t row,
@@ -146,24 +156,24 @@ bool CWordLocator::TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
 
 CWordLocation CWordLocator::LocationOf(std::uint32_t offset, std::size_t direction) const {
   const auto pitch = static_cast<std::uint32_t>(m_pitch);
-  return {static_cast<int>(offset % pitch) - 1, static_cast<int>(offset / pitch) - 1,
+  return {static_cast<int>(offset / pitch) - 1, static_cast<int>(offset % pitch) - 1,
           static_cast<int>(direction)};
 }
 
-// Whether `word`, whose first letter is at `offset`, goes on in direction
-// kDirection. The direction is known when compiling, so the neighbour is
-// read at a fixed distance from the row above, this one or the one below.
-// A word without a zero byte needs no check that it fits: a path leaving
-// the grid meets the zero border first, which no letter of it matches.
+// Whether `word`, whose first letter is at `at` (`offset`), goes on in
+// direction kDirection with `second` and the rest of its letters. The
+// direction is known when compiling, so the neighbour is read at a fixed
+// distance from the column before, this one or the next. A word without a
+// zero byte needs no check that it fits: a path leaving the grid meets the
+// zero border first, which no letter of it matches.
 template <std::size_t kDirection, bool kHasZero>
-bool CWordLocator::MatchesToward(std::uint32_t offset, std::string_view word,
+bool CWordLocator::MatchesToward(const std::uint8_t* at, std::uint32_t offset, std::ptrdiff_t pitch,
+                                 std::uint8_t second, std::string_view word,
                                  std::size_t& work) const {
-  constexpr CDirectionStep kStep = kDirectionSteps[kDirection];
-  const std::ptrdiff_t stride = kStep.m_row * m_pitch + kStep.m_column;
-  const std::uint8_t* at = m_letters.data() + offset;
+  const std::ptrdiff_t stride = StrideOf(kDirection, pitch);
   // The neighbour first: it rarely matches, which makes the branch easy to
   // predict, and the border makes it safe to read.
-  if (at[stride] != static_cast<std::uint8_t>(word[1])) return false;
+  if (at[stride] != second) return false;
   if constexpr (kHasZero) {
     const CWordLocation start = LocationOf(offset, kDirection);
     if (!Fits(word.size(), start.m_column, start.m_row, kDirection)) return false;
@@ -175,47 +185,93 @@ template <bool kHasZero>
 std::optional<CWordLocation> CWordLocator::ScanLetterCells(std::string_view word,
                                                            std::size_t& tried, std::size_t& work,
                                                            std::size_t budget, bool& gaveUp) const {
+  // Kept in locals: a store through `work` could otherwise stand for a
+  // change of any member, which would then be read again at every cell.
+  const std::uint8_t* const letters = m_letters.data();
+  const std::uint32_t* const next = m_next.data();
+  const std::ptrdiff_t pitch = m_pitch;
+  const auto second = static_cast<std::uint8_t>(word[1]);
+  std::size_t spent = work;
   std::size_t cells = 0;
-  for (std::uint32_t i = m_firstCell[static_cast<std::uint8_t>(word[0])]; i != kNoCell;
-       i = m_cells[i].m_next) {
-    const std::uint32_t offset = m_cells[i].m_offset;
+  std::optional<CWordLocation> found;
+  for (std::uint32_t offset = m_firstCell[static_cast<std::uint8_t>(word[0])]; offset != kNoCell;
+       offset = next[offset]) {
     ++cells;
+    const std::uint8_t* const at = letters + offset;
     std::size_t direction = 0;
-    const bool found = [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
-      return ((MatchesToward<kDirections, kHasZero>(offset, word, work) &&
+    const bool matched = [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
+      return ((MatchesToward<kDirections, kHasZero>(at, offset, pitch, second, word, spent) &&
                ((direction = kDirections), true)) ||
               ...);
     }
     (std::make_index_sequence<kDirectionSteps.size()>{});
-    if (found) {
-      tried += cells * kDirectionSteps.size();
-      return LocationOf(offset, direction);
+    if (matched) {
+      found = LocationOf(offset, direction);
+      break;
     }
-    work += kDirectionSteps.size();
-    if (work > budget) {
+    spent += kDirectionSteps.size();
+    if (spent > budget) {
       gaveUp = true;
       break;
     }
   }
+  work = spent;
   tried += cells * kDirectionSteps.size();
-  return std::nullopt;
+  return found;
+}
+
+// Calls visit(at, *at, stride, rank) for each start from which a key fits, in
+// search order. A direction fits from a cell when it fits along the
+// columns from the cell's column and along the rows from its row, as the
+// two tables say; away from the edges all eight do, and those cells are
+// visited with each direction known when compiling.
+template <typename CVisit>
+void CWordLocator::ForEachStart(const std::vector<std::uint8_t>& columnDirections,
+                                const std::vector<std::uint8_t>& rowDirections,
+                                CVisit&& visit) const {
+  // Everything the visits read is copied in, so that no store into the
+  // index can stand for a change of it.
+  const std::uint8_t* const columns = columnDirections.data();
+  const std::uint8_t* const rows = rowDirections.data();
+  const std::int32_t width = m_width;
+  const std::int32_t height = m_height;
+  const std::ptrdiff_t pitch = m_pitch;
+  const std::uint8_t* const letters = m_letters.data();
+  const CStrides strides = m_strides;
+  for (std::int32_t column = 0; column < width; ++column) {
+    const unsigned fromColumn = columns[column];
+    const std::uint8_t* at = letters + (static_cast<std::ptrdiff_t>(column) + 1) * pitch + 1;
+    for (std::int32_t row = 0; row < height; ++row, ++at) {
+      const unsigned fitting = fromColumn & rows[row];
+      const auto rank = static_cast<std::uint32_t>(at - letters) << 3;
+      // Read once for all the directions: a store of a visit could
+      // otherwise stand for a change of it.
+      const std::uint8_t letter = *at;
+      if (fitting == 0xFF) {
+        [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
+          (visit(at, letter, StrideOf(kDirections, pitch), rank | kDirections), ...);
+        }
+        (std::make_index_sequence<kDirectionSteps.size()>{});
+        continue;
+      }
+      for (unsigned directions = fitting; directions != 0; directions &= directions - 1) {
+        const auto d = static_cast<unsigned>(std::countr_zero(directions));
+        visit(at, letter, strides[d], rank | d);
+      }
+    }
+  }
 }
 
 template <std::size_t kKeyLength>
 void CWordLocator::Build(CSequenceIndex& index) {
-  // A direction fits from a cell when it fits along the columns from the
-  // cell's column and along the rows from its row. Both are worked out
-  // once per column and once per row, which keeps the visits below free
-  // of bounds checks.
-  const std::vector<std::uint16_t> columnDirections =
+  const std::vector<std::uint8_t> columnDirections =
       DirectionsAlong(m_width, &CDirectionStep::m_column, kKeyLength);
-  const std::vector<std::uint16_t> rowDirections =
+  const std::vector<std::uint8_t> rowDirections =
       DirectionsAlong(m_height, &CDirectionStep::m_row, kKeyLength);
   std::size_t starts = 0;
-  for (const std::uint16_t fromColumn : columnDirections) {
-    for (const std::uint16_t fromRow : rowDirections)
-      starts += static_cast<std::size_t>(
-          std::popcount(static_cast<unsigned>(fromColumn & fromRow & 0xFF)));
+  for (const CDirectionStep& step : kDirectionSteps) {
+    starts += PositionsFitting(m_width, step.m_column, kKeyLength) *
+              PositionsFitting(m_height, step.m_row, kKeyLength);
   }
 
   // About sixteen starts a group keeps the group table small enough to
@@ -224,73 +280,87 @@ void CWordLocator::Build(CSequenceIndex& index) {
   index.m_hashBits =
       std::clamp(static_cast<int>(std::bit_width(starts)) - 4, 1, static_cast<int>(8 * kKeyLength));
   index.m_groupEnds.assign((std::size_t{1} << index.m_hashBits) + 2, 0);
-  index.m_ranks.resize(starts);
-  index.m_tags.resize(starts);
+  index.m_ranks.Resize(starts);
+  index.m_tags.Resize(starts);
+  // The group of each start, in the order of the visits, so that the
+  // second visit need not hash again.
+  index.m_groupOf.Resize(starts);
 
-  // Everything the visits read is copied in, so that no store into the
-  // index can stand for a change of it.
-  const auto forEachStart = [columns = columnDirections.data(), rows = rowDirections.data(),
-                             width = m_width, height = m_height, pitch = m_pitch,
-                             rowBits = m_rowBits, first = CellPointer(0, 0),
-                             strides = m_strides](auto&& visit) {
-    for (std::int32_t column = 0; column < width; ++column) {
-      const unsigned fromColumn = columns[column];
-      const std::uint8_t* at = first + column;
-      auto rank = static_cast<std::uint32_t>(column) << rowBits << 3;
-      for (std::int32_t row = 0; row < height; ++row, at += pitch, rank += 8) {
-        const unsigned fitting = fromColumn & rows[row];
-        for (unsigned directions = fitting & 0xFF; directions != 0; directions &= directions - 1) {
-          const auto d = static_cast<unsigned>(std::countr_zero(directions));
-          visit(at, strides[d], rank | d, (fitting >> 8 >> d & 1u) != 0);
-        }
-      }
-    }
-  };
   const int hashBits = index.m_hashBits;
-  const auto groupOf = [hashBits](const std::uint8_t* at, std::ptrdiff_t stride) {
-    return GroupOf(KeyAt<kKeyLength>(at, stride), hashBits);
-  };
   // Counting into the slot two ahead of each group, then placing each
   // start at the slot one ahead, leaves group g at [ends[g], ends[g + 1]),
   // its starts in the order they were visited: search order.
   std::uint32_t* const ends = index.m_groupEnds.data();
-  forEachStart([ends, groupOf](const std::uint8_t* at, std::ptrdiff_t stride, std::uint32_t, bool) {
-    ++ends[groupOf(at, stride) + 2];
-  });
+  std::uint32_t* groupOf = index.m_groupOf.data();
+  ForEachStart(columnDirections, rowDirections,
+               [ends, &groupOf, hashBits](const std::uint8_t* at, std::uint8_t letter,
+                                          std::ptrdiff_t stride, std::uint32_t) {
+                 const std::uint32_t group =
+                     GroupOf(KeyAfter<kKeyLength>(letter, at, stride), hashBits);
+                 *groupOf++ = group;
+                 ++ends[group + 2];
+               });
   for (std::size_t g = 2; g < index.m_groupEnds.size(); ++g) ends[g] += ends[g - 1];
   std::uint32_t* const ranks = index.m_ranks.data();
   std::uint8_t* const tags = index.m_tags.data();
-  forEachStart([ends, ranks, tags, groupOf](const std::uint8_t* at, std::ptrdiff_t stride,
-                                            std::uint32_t rank, bool tagged) {
-    const std::uint32_t slot = ends[groupOf(at, stride) + 1]++;
-    ranks[slot] = rank;
-    tags[slot] = tagged ? at[static_cast<std::ptrdiff_t>(kKeyLength) * stride] : std::uint8_t{0};
-  });
+  const std::uint32_t* group = index.m_groupOf.data();
+  // The tag is the letter after the key, or the border's zero where the
+  // grid ends first: a key that fits ends at most one step from the border.
+  ForEachStart(columnDirections, rowDirections,
+               [ends, ranks, tags, &group](const std::uint8_t* at, std::uint8_t,
+                                           std::ptrdiff_t stride, std::uint32_t rank) {
+                 const std::uint32_t slot = ends[*group++ + 1]++;
+                 ranks[slot] = rank;
+                 tags[slot] = at[static_cast<std::ptrdiff_t>(kKeyLength) * stride];
+               });
   index.m_built = true;
 }
 
 template <std::size_t kKeyLength>
 std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
-                                                  std::string_view word, std::size_t& work,
-                                                  std::size_t budget, bool& gaveUp) const {
+                                                  std::string_view word, bool hasZero,
+                                                  std::size_t& work, std::size_t budget,
+                                                  bool& gaveUp) const {
   const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
-  const auto tryStart = [&](std::size_t slot) -> std::optional<CWordLocation> {
-    const CWordLocation start = LocationOfRank(index.m_ranks[slot]);
-    if (MatchesAt(start, word, work)) return start;
-    return std::nullopt;
+  // Kept in locals, as in ScanLetterCells; a start is tried here rather
+  // than by MatchesAt, which a call would cost more than most tries.
+  const std::uint32_t* const ranks = index.m_ranks.data();
+  const std::uint8_t* const letters = m_letters.data();
+  const std::ptrdiff_t* const strides = m_strides.data();
+  const auto first = static_cast<std::uint8_t>(word[0]);
+  std::size_t spent = work;
+  const auto tries = [&](std::size_t slot) {
+    const std::uint32_t rank = ranks[slot];
+    const std::uint8_t* const at = letters + (rank >> 3);
+    ++spent;
+    // Starts of other keys share the group: the first letter tells most.
+    if (*at != first) return false;
+    // A zero byte of the word matches the border, so such a word must fit
+    // before its letters are followed.
+    if (hasZero) {
+      const CWordLocation start = LocationOfRank(rank);
+      if (!Fits(word.size(), start.m_column, start.m_row, static_cast<std::size_t>(rank & 7)))
+        return false;
+    }
+    return TailMatches(at, strides[rank & 7], word, spent);
   };
   const std::size_t begin = index.m_groupEnds[group];
   const std::size_t end = index.m_groupEnds[group + 1];
+  std::optional<CWordLocation> found;
   if (word.size() == kKeyLength) {
     // A word no longer than the key matches whatever follows it.
     for (std::size_t slot = begin; slot < end; ++slot) {
-      if (const auto found = tryStart(slot)) return found;
-      if (work > budget) {
+      if (tries(slot)) {
+        found = LocationOfRank(ranks[slot]);
+        break;
+      }
+      if (spent > budget) {
         gaveUp = true;
         break;
       }
     }
-    return std::nullopt;
+    work = spent;
+    return found;
   }
   const std::uint8_t* const tags = index.m_tags.data();
   const auto wanted = static_cast<std::uint8_t>(word[kKeyLength]);
@@ -298,36 +368,50 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
     const void* next = std::memchr(tags + slot, wanted, end - slot);
     if (next == nullptr) break;
     slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
-    if (const auto found = tryStart(slot)) return found;
-    if (work > budget) {
+    if (tries(slot)) {
+      found = LocationOfRank(ranks[slot]);
+      break;
+    }
+    if (spent > budget) {
       gaveUp = true;
       break;
     }
   }
-  return std::nullopt;
+  work = spent;
+  return found;
 }
 
 CWordLocation CWordLocator::LocationOfRank(std::uint32_t rank) const {
+  return LocationOf(rank >> 3, rank & 7);
+}
+
+CWordLocation CWordLocator::LocationOfSortedRank(std::uint32_t rank) const {
   const std::uint32_t rowMask = (std::uint32_t{1} << m_rowBits) - 1;
   return {static_cast<int>(rank >> 3 >> m_rowBits), static_cast<int>((rank >> 3) & rowMask),
           static_cast<int>(rank & 7)};
 }
 
-// Whether `word` reads from `start`; adds what the look cost to `work`.
-bool CWordLocator::MatchesAt(const CWordLocation& start, std::string_view word,
+// Whether `word` reads from the start of rank `rank`; adds what the look
+// cost to `work`. Only a word holding a zero byte can match the border, so
+// only such a word is checked for fitting.
+bool CWordLocator::MatchesAt(std::uint32_t rank, std::string_view word, bool hasZero,
                              std::size_t& work) const {
-  const auto direction = static_cast<std::size_t>(start.m_direction);
-  const std::uint8_t* at = CellPointer(start.m_column, start.m_row);
+  const std::uint32_t offset = rank >> 3;
+  const std::size_t direction = rank & 7;
+  const std::uint8_t* at = m_letters.data() + offset;
   ++work;
-  return *at == static_cast<std::uint8_t>(word[0]) &&
-         Fits(word.size(), start.m_column, start.m_row, direction) &&
-         TailMatches(at, m_strides[direction], word, work);
+  if (*at != static_cast<std::uint8_t>(word[0])) return false;
+  if (hasZero) {
+    const CWordLocation start = LocationOf(offset, direction);
+    if (!Fits(word.size(), start.m_column, start.m_row, direction)) return false;
+  }
+  return TailMatches(at, m_strides[direction], word, work);
 }
 
 std::optional<CWordLocation> CWordLocator::FromSortedStarts(std::string_view word) const {
   const auto rank = m_suffixes.FirstRank(word);
   if (!rank) return std::nullopt;
-  return LocationOfRank(*rank);
+  return LocationOfSortedRank(*rank);
 }
 
 std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
@@ -335,7 +419,7 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
   if (word.size() == 1) {
     const std::uint32_t first = m_firstCell[static_cast<std::uint8_t>(word[0])];
     if (first == kNoCell) return std::nullopt;
-    return LocationOf(m_cells[first].m_offset, 0);
+    return LocationOf(first, 0);
   }
   // The sorted starts end each line in a zero byte, so a word that holds
   // one is never looked up there; no source gives such a word.
@@ -347,8 +431,8 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
   CSequenceIndex& index = m_sequences[letters - 2];
   std::optional<CWordLocation> found;
   if (index.m_built) {
-    found = letters == 2 ? LookUp<2>(index, word, m_work, budget, gaveUp)
-                         : LookUp<3>(index, word, m_work, budget, gaveUp);
+    found = letters == 2 ? LookUp<2>(index, word, hasZero, m_work, budget, gaveUp)
+                         : LookUp<3>(index, word, hasZero, m_work, budget, gaveUp);
   } else {
     std::size_t tried = 0;
     found = hasZero ? ScanLetterCells<true>(word, tried, m_work, budget, gaveUp)
@@ -382,20 +466,19 @@ std::size_t CWordLocator::CountPlaces(std::string_view word, const CWordLocation
 
 std::size_t CWordLocator::CountCellsOf(std::uint8_t letter) const {
   std::size_t cells = 0;
-  for (std::uint32_t i = m_firstCell[letter]; i != kNoCell; i = m_cells[i].m_next) ++cells;
+  for (std::uint32_t offset = m_firstCell[letter]; offset != kNoCell; offset = m_next[offset])
+    ++cells;
   return cells;
 }
 
 template <std::size_t kKeyLength>
 std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_view word,
-                                       const CWordLocation& first) {
+                                       bool hasZero, const CWordLocation& first) {
   const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
   // The group runs in search order: the first place is known to match, and
   // no start before it does.
-  const std::uint32_t firstRank = (static_cast<std::uint32_t>(first.m_column) << m_rowBits |
-                                   static_cast<std::uint32_t>(first.m_row))
-                                      << 3 |
-                                  static_cast<std::uint32_t>(first.m_direction);
+  const std::uint32_t firstRank =
+      CellOffset(first.m_column, first.m_row) << 3 | static_cast<std::uint32_t>(first.m_direction);
   std::size_t starts = 0;
   const auto tryStart = [&](std::size_t slot) {
     const std::uint32_t rank = index.m_ranks[slot];
@@ -403,7 +486,7 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
       starts += rank == firstRank;
       return;
     }
-    if (MatchesAt(LocationOfRank(rank), word, m_countWork)) ++starts;
+    if (MatchesAt(rank, word, hasZero, m_countWork)) ++starts;
   };
   const std::size_t begin = index.m_groupEnds[group];
   const std::size_t end = index.m_groupEnds[group + 1];
@@ -430,8 +513,8 @@ std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation
   const std::size_t letters = std::min(word.size(), kLongestKey);
   CSequenceIndex& index = m_sequences[letters - 2];
   if (index.m_built) {
-    const std::size_t starts =
-        letters == 2 ? CountInGroup<2>(index, word, first) : CountInGroup<3>(index, word, first);
+    const std::size_t starts = letters == 2 ? CountInGroup<2>(index, word, hasZero, first)
+                                            : CountInGroup<3>(index, word, hasZero, first);
     // A grid that defeats the index costs the counts what it costs the
     // searches, and is sorted for the counts as it is for them.
     if (!hasZero && m_countWork > m_workBudget)
@@ -440,7 +523,8 @@ std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation
   }
   const std::size_t workBefore = m_countWork;
   const std::size_t budget = hasZero ? kNoBudget : m_workBudget;
-  const auto starts = CountAtLetterCells(word, first, hasZero, budget);
+  const auto starts = hasZero ? CountAtLetterCells<true>(word, first, budget)
+                              : CountAtLetterCells<false>(word, first, budget);
   if (!starts) {
     m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
     return m_suffixes.CountStarts(word);
@@ -458,28 +542,37 @@ std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation
   return *starts;
 }
 
+template <bool kHasZero>
 std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view word,
                                                             const CWordLocation& first,
-                                                            bool hasZero, std::size_t budget) {
+                                                            std::size_t budget) {
+  // In locals and with the directions unrolled, as in ScanLetterCells.
+  const std::uint8_t* const letters = m_letters.data();
+  const std::uint32_t* const next = m_next.data();
+  const std::ptrdiff_t pitch = m_pitch;
   const auto second = static_cast<std::uint8_t>(word[1]);
+  std::size_t spent = m_countWork;
   std::size_t starts = 0;
-  // The cells are linked in search order and numbered by it, so the chain
+  bool gaveUp = false;
+  // The cells are linked in search order and placed by it, so the chain
   // of the first letter can be entered at the first place's cell: no start
   // before it reads the word.
-  for (auto i = static_cast<std::uint32_t>(first.m_column * m_height + first.m_row); i != kNoCell;
-       i = m_cells[i].m_next) {
-    const std::uint32_t offset = m_cells[i].m_offset;
-    const std::uint8_t* at = m_letters.data() + offset;
-    for (std::size_t d = 0; d < m_strides.size(); ++d) {
-      if (at[m_strides[d]] != second) continue;
-      if (hasZero) {
-        const CWordLocation start = LocationOf(offset, d);
-        if (!Fits(word.size(), start.m_column, start.m_row, d)) continue;
-      }
-      if (TailMatches(at, m_strides[d], word, m_countWork)) ++starts;
+  for (std::uint32_t offset = CellOffset(first.m_column, first.m_row); offset != kNoCell;
+       offset = next[offset]) {
+    const std::uint8_t* const at = letters + offset;
+    [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
+      starts += (std::size_t{
+                     MatchesToward<kDirections, kHasZero>(at, offset, pitch, second, word, spent)} +
+                 ...);
     }
-    m_countWork += m_strides.size();
-    if (m_countWork > budget) return std::nullopt;
+    (std::make_index_sequence<kDirectionSteps.size()>{});
+    spent += kDirectionSteps.size();
+    if (spent > budget) {
+      gaveUp = true;
+      break;
+    }
   }
+  m_countWork = spent;
+  if (gaveUp) return std::nullopt;
   return starts;
 }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "puzzle/puzzle.h"
+#include "puzzle/scratch_array.h"
 #include "puzzle/start_suffixes.h"
 
 class CWordLocator {
@@ -68,22 +69,22 @@ class CWordLocator {
   std::size_t CountPlaces(std::string_view word, const CWordLocation& first);
 
   // Whether the starts of sequences of `keyLength` letters (2 or 3) are
-  // indexed yet, so that tests can tell which way a word was found.
+  // indexed yet, and whether the starts are sorted, so that tests can tell
+  // which way a word was found. Sorted starts also tell the section reader
+  // that the grid defeated the cheaper ways, and that a search now costs
+  // about its length times a logarithm.
   bool HasSequenceIndex(std::size_t keyLength) const { return m_sequences[keyLength - 2].m_built; }
   bool HasSortedStarts() const { return m_suffixes.Built(); }
+  // What the searches on this grid have cost so far, in starts tried and
+  // letters compared; the sorted starts are not counted.
+  std::size_t SearchWork() const { return m_work; }
 
  private:
-  // A cell in the chain of the cells of its letter, which runs in search
-  // order.
-  struct CCellLink {
-    std::uint32_t m_next;    // by search order, column * height + row
-    std::uint32_t m_offset;  // in m_letters
-  };
   // The starts from which the grid reads at least a key's length of
   // letters, grouped by a hash of those letters, each group in search
-  // order. A start is kept as its rank (column, row and direction side by
-  // side, which keeps the search order) and as its tag, the letter after
-  // the key, or 0 where the grid ends first.
+  // order. A start is kept as its rank (its cell's offset in m_letters,
+  // then its direction, which keeps the search order) and as its tag, the
+  // letter after the key, or 0 where the grid ends first.
   struct CSequenceIndex {
     bool m_built = false;
     // Starts tried at letter cells for words this index would have served.
@@ -91,43 +92,55 @@ class CWordLocator {
     int m_hashBits = 0;
     // Group g is [m_groupEnds[g], m_groupEnds[g + 1]) of the two below.
     std::vector<std::uint32_t> m_groupEnds;
-    std::vector<std::uint32_t> m_ranks;
-    std::vector<std::uint8_t> m_tags;
+    CScratchArray<std::uint32_t> m_ranks;
+    CScratchArray<std::uint8_t> m_tags;
+    // Scratch of the building: each start's group, in the order visited.
+    CScratchArray<std::uint32_t> m_groupOf;
   };
   static constexpr std::uint32_t kNoCell = 0xFFFFFFFF;
   static constexpr std::size_t kLongestKey = 3;
 
   const std::uint8_t* CellPointer(std::int32_t column, std::int32_t row) const;
+  std::uint32_t CellOffset(std::int32_t column, std::int32_t row) const {
+    return static_cast<std::uint32_t>(CellPointer(column, row) - m_letters.data());
+  }
   bool Fits(std::size_t letters, std::int32_t column, std::int32_t row,
             std::size_t direction) const;
   static bool TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride, std::string_view word,
                           std::size_t& work);
   CWordLocation LocationOf(std::uint32_t offset, std::size_t direction) const;
   template <std::size_t kDirection, bool kHasZero>
-  bool MatchesToward(std::uint32_t offset, std::string_view word, std::size_t& work) const;
+  bool MatchesToward(const std::uint8_t* at, std::uint32_t offset, std::ptrdiff_t pitch,
+                     std::uint8_t second, std::string_view word, std::size_t& work) const;
   // The two ways of trying starts add what they cost to `work` and give
   // up, setting `gaveUp`, once it passes `budget`.
   template <bool kHasZero>
   std::optional<CWordLocation> ScanLetterCells(std::string_view word, std::size_t& tried,
                                                std::size_t& work, std::size_t budget,
                                                bool& gaveUp) const;
+  template <typename CVisit>
+  void ForEachStart(const std::vector<std::uint8_t>& columnDirections,
+                    const std::vector<std::uint8_t>& rowDirections, CVisit&& visit) const;
   template <std::size_t kKeyLength>
   void Build(CSequenceIndex& index);
   template <std::size_t kKeyLength>
   std::optional<CWordLocation> LookUp(const CSequenceIndex& index, std::string_view word,
-                                      std::size_t& work, std::size_t budget, bool& gaveUp) const;
+                                      bool hasZero, std::size_t& work, std::size_t budget,
+                                      bool& gaveUp) const;
   std::optional<CWordLocation> FromSortedStarts(std::string_view word) const;
-  // The start of search rank `rank` ((column << m_rowBits | row) << 3 |
-  // direction), and whether `word` reads from a start.
+  // The start of rank `rank` (offset << 3 | direction), and of the sorted
+  // starts' rank ((column << m_rowBits | row) << 3 | direction).
   CWordLocation LocationOfRank(std::uint32_t rank) const;
-  bool MatchesAt(const CWordLocation& start, std::string_view word, std::size_t& work) const;
+  CWordLocation LocationOfSortedRank(std::uint32_t rank) const;
+  bool MatchesAt(std::uint32_t rank, std::string_view word, bool hasZero, std::size_t& work) const;
   std::size_t CountStarts(std::string_view word, const CWordLocation& first);
   template <std::size_t kKeyLength>
-  std::size_t CountInGroup(const CSequenceIndex& index, std::string_view word,
+  std::size_t CountInGroup(const CSequenceIndex& index, std::string_view word, bool hasZero,
                            const CWordLocation& first);
   // None once trying has cost more than `budget`.
+  template <bool kHasZero>
   std::optional<std::size_t> CountAtLetterCells(std::string_view word, const CWordLocation& first,
-                                                bool hasZero, std::size_t budget);
+                                                std::size_t budget);
   std::size_t CountCellsOf(std::uint8_t letter) const;
 
   // The puzzle's own grid storage, by which IsFor knows it.
@@ -135,21 +148,25 @@ class CWordLocator {
   std::size_t m_gridSize = 0;
   std::int32_t m_width = 0;
   std::int32_t m_height = 0;
-  // The letters with a border of zero bytes all round, so that the eight
-  // neighbours of a cell are read without a bounds check. A word walking
-  // off the grid meets the border first, which ends it unless the word
-  // holds a zero byte; only such a word is checked for fitting.
-  // m_strides[d] is the distance to the next letter in direction d.
+  // The letters column after column, so that offsets run in search order,
+  // with a border of zero bytes all round, so that the eight neighbours of
+  // a cell are read without a bounds check. A word walking off the grid
+  // meets the border first, which ends it unless the word holds a zero
+  // byte; only such a word is checked for fitting. m_pitch is the length
+  // of a bordered column, m_strides[d] the distance to the next letter in
+  // direction d.
   std::ptrdiff_t m_pitch = 0;
   std::vector<std::uint8_t> m_letters;
   std::array<std::ptrdiff_t, 8> m_strides;
-  // The first cell of each letter, then m_cells[cell].m_next; kNoCell ends.
+  // The offset of the first cell of each letter, then m_next[offset];
+  // kNoCell ends.
   std::array<std::uint32_t, 256> m_firstCell;
-  std::vector<CCellLink> m_cells;
+  std::vector<std::uint32_t> m_next;
   // By key length - 2.
   std::array<CSequenceIndex, kLongestKey - 1> m_sequences;
-  // Bits of the rank taken by the row, and whether a rank fits 32 bits; a
-  // grid too large for that keeps to the letter cells.
+  // Bits of the sorted starts' rank taken by the row, and whether both
+  // kinds of rank fit 32 bits; a grid too large for that keeps to the
+  // letter cells.
   int m_rowBits = 0;
   bool m_ranksFit = false;
   // What trying starts has cost on this grid so far, and what it may cost

@@ -7,17 +7,35 @@ namespace {
 
 constexpr std::size_t kFirstCapacity = 64;
 
+template <typename T>
+std::uint64_t Load(const char* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// The last up to 8 letters as one number, by loads that may overlap: a
+// multiply per letter costs more than the rest of an insertion for the
+// short words of a puzzle. The length is hashed apart, so overlapping
+// reads of different lengths do not collide by construction.
+std::uint64_t TailOf(const char* at, std::size_t size) {
+  if (size >= 8) return Load<std::uint64_t>(at + size - 8);
+  if (size >= 4) return Load<std::uint32_t>(at) << 32 | Load<std::uint32_t>(at + size - 4);
+  if (size == 0) return 0;
+  return std::uint64_t{static_cast<std::uint8_t>(at[0])} << 16 |
+         std::uint64_t{static_cast<std::uint8_t>(at[size / 2])} << 8 |
+         static_cast<std::uint8_t>(at[size - 1]);
+}
+
 std::uint32_t HashOf(std::string_view word) {
   std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ word.size();
-  std::size_t i = 0;
-  for (; i + 8 <= word.size(); i += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, word.data() + i, sizeof chunk);
+  const auto mix = [&hash](std::uint64_t chunk) {
     hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDULL;
     hash ^= hash >> 32;
-  }
-  for (; i < word.size(); ++i)
-    hash = (hash ^ static_cast<std::uint8_t>(word[i])) * 0x100000001B3ULL;
+  };
+  std::size_t i = 0;
+  for (; i + 8 < word.size(); i += 8) mix(Load<std::uint64_t>(word.data() + i));
+  mix(TailOf(word.data(), word.size()));
   return static_cast<std::uint32_t>((hash ^ (hash >> 29)) >> 16);
 }
 

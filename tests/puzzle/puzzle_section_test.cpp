@@ -158,6 +158,92 @@ TEST(PuzzleSection, RepeatedWordIsWarnedAboutAndListedOnce) {
   EXPECT_TRUE(silent.m_shown.empty());
 }
 
+// However the grid comes to be searched (letter by letter on a small grid,
+// by the index of a large one, by the sorted starts of a grid that defeats
+// the index), every word listed again is warned about and passed over, and
+// the blocks are those of the list without its repeats.
+TEST(PuzzleSection, RepeatsAreToldHoweverTheGridIsSearched) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<std::string> words;  // each listed once, then again in turns
+  };
+  std::mt19937 random(11);
+  const auto rowsOf = [&random](int side, const std::string& alphabet) {
+    std::vector<std::string> rows(static_cast<std::size_t>(side));
+    for (auto& row : rows)
+      for (int i = 0; i < side; ++i) row.push_back(alphabet[random() % alphabet.size()]);
+    return rows;
+  };
+  // Words read off the grid from the left column rightwards, so that each
+  // is found.
+  const auto wordsOf = [](const std::vector<std::string>& rows, std::size_t count) {
+    std::set<std::string> seen;
+    std::vector<std::string> words;
+    for (std::size_t r = 0; r < rows.size() && words.size() < count; ++r) {
+      for (std::size_t length = 3; length <= rows[r].size() && words.size() < count; length += 2) {
+        const std::string word = rows[r].substr(0, length);
+        if (seen.insert(word).second) words.push_back(word);
+      }
+    }
+    return words;
+  };
+  std::vector<std::string> oneB(40, std::string(40, 'A'));
+  oneB[29][17] = 'B';
+  // Enough different words that searching letter by letter and then the
+  // index exhaust what they may cost, and the starts are sorted.
+  std::vector<std::string> aroundB;
+  for (std::size_t as = 1; as <= 17; ++as) {
+    aroundB.push_back(std::string(as, 'A') + "B");
+    aroundB.push_back("B" + std::string(as, 'A'));
+    if (as >= 2) aroundB.push_back(std::string(as / 2, 'A') + "B" + std::string(as - as / 2, 'A'));
+  }
+  const auto small = rowsOf(15, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const auto large = rowsOf(120, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const Case cases[] = {
+      {"a small grid", small, wordsOf(small, 20)},
+      {"a large grid", large, wordsOf(large, 400)},
+      {"a grid that defeats the index", oneB, aroundB},
+  };
+  for (const Case& c : cases) {
+    std::string grid = "#puzzle \"r\"\n";
+    for (const auto& row : c.rows) grid += row + "\n";
+    grid += "#puzzle_words\n";
+    std::string once = grid;
+    for (const auto& word : c.words) once += word + "\n";
+    // Every word, then every third word again and the first once more,
+    // then all of them again, so that repeats meet each way of searching.
+    std::vector<std::string> listed = c.words;
+    for (std::size_t i = 0; i < c.words.size(); i += 3) {
+      listed.push_back(c.words[i]);
+      listed.push_back(c.words[0]);
+    }
+    listed.insert(listed.end(), c.words.begin(), c.words.end());
+    std::string again = grid;
+    std::vector<std::string> expected;
+    const std::size_t firstWordLine = c.rows.size() + 3;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      again += listed[i] + "\n";
+      if (!seen.insert(listed[i]).second)
+        expected.push_back("source.txt:" + std::to_string(firstWordLine + i) +
+                           ": warning: Repeating word ignored: " + listed[i]);
+    }
+    CScratchDir onceDir;
+    ASSERT_EQ(0, Convert(onceDir, once + "#puzzle_end\n", "-s").m_status) << c.name;
+    CScratchDir againDir;
+    const CConversion run = Convert(againDir, again + "#puzzle_end\n");
+    ASSERT_EQ(0, run.m_status) << c.name;
+    // The grids read some words in several places, which is warned about
+    // too.
+    std::vector<std::string> repeats;
+    for (const auto& shown : run.m_shown)
+      if (shown.find("Repeating word") != std::string::npos) repeats.push_back(shown);
+    EXPECT_EQ(expected, repeats) << c.name;
+    EXPECT_EQ(Hex(Blocks(onceDir)), Hex(Blocks(againDir))) << c.name;
+  }
+}
+
 TEST(PuzzleSection, CatalogueCountsPuzzles) {
   CScratchDir dir;
   ASSERT_EQ(0,
