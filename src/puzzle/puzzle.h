@@ -103,6 +103,20 @@ class CPuzzle {
   std::size_t CountPlaces(std::string_view word, const CWordLocation& first,
                           CWordLocator& locator) const;
 
+  // Whether the grid reads `word` at `placement`, which must lie in the
+  // grid for all of the word's letters (a placement the grid gave for a
+  // word of that length).
+  bool Reads(std::string_view word, const CPlacement& placement) const {
+    const CDirectionStep step = kDirectionSteps[placement.m_direction];
+    const std::ptrdiff_t stride = step.m_row * std::ptrdiff_t{m_width} + step.m_column;
+    std::ptrdiff_t cell = placement.m_row * std::ptrdiff_t{m_width} + placement.m_column;
+    for (const char letter : word) {
+      if (m_grid[static_cast<std::size_t>(cell)] != static_cast<std::uint8_t>(letter)) return false;
+      cell += stride;
+    }
+    return true;
+  }
+
   // The same result by trying every start in turn: the reference the
   // index is held to.
   std::optional<CWordLocation> ScanForWord(std::string_view word) const;

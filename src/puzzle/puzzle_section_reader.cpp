@@ -130,7 +130,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     // word is known by its letters first, and a costly word is kept by its
     // letters: a word listed again and again then costs its search once.
     const bool byLetters = costly || m_locator.HasSortedStarts();
-    if (byLetters && !m_listedWords.Insert(word)) {
+    if (byLetters && m_listedWords.Contains(word, puzzle)) {
       repeatSeen(word);
       continue;
     }
@@ -140,11 +140,12 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
       return "Word not found :" + lines.Quoted(word) +
              ". It is not in the grid in any of the eight directions.";
     costly = m_locator.SearchWork() - workBefore > kCostlySearch;
-    if (!byLetters && (costly || m_locator.HasSortedStarts())) m_listedWords.Insert(word);
     // A word that fits in the grid has at most 255 letters.
     const CPlacement placement{
         static_cast<std::uint8_t>(location->m_column), static_cast<std::uint8_t>(location->m_row),
         static_cast<std::uint8_t>(word.size()), static_cast<std::uint8_t>(location->m_direction)};
+    if (byLetters || costly || m_locator.HasSortedStarts())
+      m_listedWords.Insert(word, placement, puzzle);
     if (!m_placementsSeen.Insert(placement)) {
       repeatSeen(word);
       continue;

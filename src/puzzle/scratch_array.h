@@ -19,6 +19,9 @@ class CScratchArray {
     m_size = size;
   }
 
+  // Gives the storage back.
+  void Release() { *this = CScratchArray(); }
+
   T* data() { return m_items.get(); }
   const T* data() const { return m_items.get(); }
   std::size_t size() const { return m_size; }

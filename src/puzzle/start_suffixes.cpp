@@ -15,11 +15,12 @@ constexpr std::size_t kSortedLetters = 256;
 
 }  // namespace
 
-void CStartSuffixes::Build(const std::uint8_t* letters, std::int32_t width, std::int32_t height,
-                           int rowBits) {
-  m_text.clear();
-  m_rankAt.clear();
-  m_lastWord.clear();
+// Calls visit(letter, rank) for each position of the text in turn: the
+// letters of each line of each direction with the search rank of the start
+// there, then visit(0, kSeparatorRank) for the zero that ends the line.
+template <typename CVisit>
+void CStartSuffixes::WalkLines(const std::uint8_t* letters, std::int32_t width, std::int32_t height,
+                               int rowBits, const CVisit& visit) {
   for (std::size_t d = 0; d < kDirectionSteps.size(); ++d) {
     const CDirectionStep step = kDirectionSteps[d];
     const auto inside = [&](std::int32_t column, std::int32_t row) {
@@ -30,18 +31,37 @@ void CStartSuffixes::Build(const std::uint8_t* letters, std::int32_t width, std:
         // A line starts where the cell before it lies off the grid.
         if (inside(column - step.m_column, row - step.m_row)) continue;
         for (std::int32_t c = column, r = row; inside(c, r); c += step.m_column, r += step.m_row) {
-          m_text.push_back(letters[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(c)]);
-          m_rankAt.push_back(
-              ((static_cast<std::uint32_t>(c) << rowBits | static_cast<std::uint32_t>(r)) << 3) |
-              static_cast<std::uint32_t>(d));
+          visit(letters[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(c)],
+                ((static_cast<std::uint32_t>(c) << rowBits | static_cast<std::uint32_t>(r)) << 3) |
+                    static_cast<std::uint32_t>(d));
         }
-        m_text.push_back(0);
-        m_rankAt.push_back(kSeparatorRank);
+        visit(0, kSeparatorRank);
       }
     }
   }
-  SortStarts();
+}
+
+void CStartSuffixes::Build(const std::uint8_t* letters, std::int32_t width, std::int32_t height,
+                           int rowBits) {
+  m_lastWord.clear();
+  // Sorting a large grid's starts takes the most memory a conversion does,
+  // so the text is sized exactly: every cell in each direction, and a zero
+  // behind each line, which starts at each cell whose predecessor lies off
+  // the grid.
+  const auto w = static_cast<std::size_t>(width);
+  const auto h = static_cast<std::size_t>(height);
+  std::size_t size = 0;
+  for (const CDirectionStep& step : kDirectionSteps) {
+    const std::size_t inner = (w - static_cast<std::size_t>(step.m_column != 0)) *
+                              (h - static_cast<std::size_t>(step.m_row != 0));
+    size += 2 * w * h - inner;
+  }
+  m_text.clear();
+  m_text.reserve(size);
+  WalkLines(letters, width, height, rowBits,
+            [this](std::uint8_t letter, std::uint32_t) { m_text.push_back(letter); });
+  SortStarts(letters, width, height, rowBits);
   BuildMinima();
   m_built = true;
 }
@@ -49,7 +69,8 @@ void CStartSuffixes::Build(const std::uint8_t* letters, std::int32_t width, std:
 // Prefix doubling: sorted by the first letter, then by the first 2, 4 ...
 // 256, each round a stable counting sort of the order by the second half,
 // which the last round's ranks give.
-void CStartSuffixes::SortStarts() {
+void CStartSuffixes::SortStarts(const std::uint8_t* letters, std::int32_t width,
+                                std::int32_t height, int rowBits) {
   const std::size_t size = m_text.size();
   std::vector<std::uint32_t> rank(m_text.begin(), m_text.end());
   std::vector<std::uint32_t> next(size);
@@ -97,8 +118,15 @@ void CStartSuffixes::SortStarts() {
     if (classes == size) break;
   }
 
+  // The search ranks by position go where the last ranks were, and the
+  // keys where the halves were, so that the sort's storage serves them.
+  next = {};
+  std::size_t at = 0;
+  WalkLines(letters, width, height, rowBits,
+            [&rank, &at](std::uint8_t, std::uint32_t searchRank) { rank[at++] = searchRank; });
+  m_keys.swap(byHalf);
   m_keys.resize(size);
-  for (std::size_t j = 0; j < size; ++j) m_keys[j] = m_rankAt[m_order[j]];
+  for (std::size_t j = 0; j < size; ++j) m_keys[j] = rank[m_order[j]];
 }
 
 void CStartSuffixes::BuildMinima() {

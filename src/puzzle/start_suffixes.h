@@ -40,14 +40,17 @@ class CStartSuffixes {
   // The positions of m_order whose starts read `word`.
   std::pair<std::size_t, std::size_t> RangeOf(std::string_view word) const;
   std::uint32_t LeastKey(std::size_t begin, std::size_t end) const;
-  void SortStarts();
+  template <typename CVisit>
+  static void WalkLines(const std::uint8_t* letters, std::int32_t width, std::int32_t height,
+                        int rowBits, const CVisit& visit);
+  void SortStarts(const std::uint8_t* letters, std::int32_t width, std::int32_t height,
+                  int rowBits);
   void BuildMinima();
 
   bool m_built = false;
   // The grid read along each line of each direction, each line ended by a
-  // zero byte, and the search rank of the start at each position.
+  // zero byte.
   std::vector<std::uint8_t> m_text;
-  std::vector<std::uint32_t> m_rankAt;
   // Positions of m_text by the letters read from them (the first 256 are
   // enough: no word is longer than a line), and their search ranks.
   std::vector<std::uint32_t> m_order;

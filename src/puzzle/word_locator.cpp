@@ -408,6 +408,21 @@ bool CWordLocator::MatchesAt(std::uint32_t rank, std::string_view word, bool has
   return TailMatches(at, m_strides[direction], word, work);
 }
 
+// Sorting a large grid's starts takes the most memory of a conversion,
+// and from then on they serve every word a source can give (one without a
+// zero byte), so the indexes give their storage back first; a word with a
+// zero byte is searched at its letter cells again, or builds them anew.
+void CWordLocator::SortStarts() {
+  for (CSequenceIndex& index : m_sequences) {
+    index.m_built = false;
+    index.m_groupEnds = {};
+    index.m_ranks.Release();
+    index.m_tags.Release();
+    index.m_groupOf.Release();
+  }
+  m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
+}
+
 std::optional<CWordLocation> CWordLocator::FromSortedStarts(std::string_view word) const {
   const auto rank = m_suffixes.FirstRank(word);
   if (!rank) return std::nullopt;
@@ -450,7 +465,7 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
     }
   }
   if (gaveUp) {
-    m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
+    SortStarts();
     return FromSortedStarts(word);
   }
   return found;
@@ -517,8 +532,7 @@ std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation
                                             : CountInGroup<3>(index, word, hasZero, first);
     // A grid that defeats the index costs the counts what it costs the
     // searches, and is sorted for the counts as it is for them.
-    if (!hasZero && m_countWork > m_workBudget)
-      m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
+    if (!hasZero && m_countWork > m_workBudget) SortStarts();
     return starts;
   }
   const std::size_t workBefore = m_countWork;
@@ -526,7 +540,7 @@ std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation
   const auto starts = hasZero ? CountAtLetterCells<true>(word, first, budget)
                               : CountAtLetterCells<false>(word, first, budget);
   if (!starts) {
-    m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
+    SortStarts();
     return m_suffixes.CountStarts(word);
   }
   // Trying letter cells for a count costs what it costs for a search, and

@@ -123,6 +123,7 @@ class CWordLocator {
                     const std::vector<std::uint8_t>& rowDirections, CVisit&& visit) const;
   template <std::size_t kKeyLength>
   void Build(CSequenceIndex& index);
+  void SortStarts();
   template <std::size_t kKeyLength>
   std::optional<CWordLocation> LookUp(const CSequenceIndex& index, std::string_view word,
                                       bool hasZero, std::size_t& work, std::size_t budget,

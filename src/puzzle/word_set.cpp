@@ -45,32 +45,37 @@ std::size_t HomeOf(std::uint32_t hash, std::size_t capacity) {
 
 }  // namespace
 
-bool CWordSet::Insert(std::string_view word) {
+std::size_t CWordSet::SlotOf(std::string_view word, std::uint32_t hash,
+                             const CPuzzle& puzzle) const {
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t slot = HomeOf(hash, m_slots.size());; slot = (slot + 1) & mask) {
+    const CSlot& here = m_slots[slot];
+    if (!Taken(here)) return slot;
+    if (here.m_hash == hash && here.m_placement.m_length == word.size() &&
+        puzzle.Reads(word, here.m_placement))
+      return slot;
+  }
+}
+
+bool CWordSet::Contains(std::string_view word, const CPuzzle& puzzle) const {
+  if (m_count == 0) return false;
+  return Taken(m_slots[SlotOf(word, HashOf(word), puzzle)]);
+}
+
+void CWordSet::Insert(std::string_view word, const CPlacement& placement, const CPuzzle& puzzle) {
   // At most half full, so a probe ends soon at an empty slot.
   if (2 * (m_count + 1) > m_slots.size()) Grow();
   const std::uint32_t hash = HashOf(word);
-  const std::size_t mask = m_slots.size() - 1;
-  for (std::size_t slot = HomeOf(hash, m_slots.size());; slot = (slot + 1) & mask) {
-    CSlot& here = m_slots[slot];
-    if (!Taken(here)) {
-      here = {hash, m_generation, static_cast<std::uint32_t>(m_text.size()),
-              static_cast<std::uint32_t>(word.size())};
-      m_text.insert(m_text.end(), word.begin(), word.end());
-      ++m_count;
-      return true;
-    }
-    if (here.m_hash == hash && TextOf(here) == word) return false;
-  }
+  CSlot& slot = m_slots[SlotOf(word, hash, puzzle)];
+  if (Taken(slot)) return;
+  slot = {hash, m_generation, placement};
+  ++m_count;
 }
 
 void CWordSet::Clear() {
   // Emptying a large table costs as much as its size; a set that served a
   // large puzzle starts small again instead.
-  if (m_slots.size() > 4 * kFirstCapacity) {
-    m_slots = {};
-    m_text = {};
-  }
-  m_text.clear();
+  if (m_slots.size() > 4 * kFirstCapacity) m_slots = {};
   m_count = 0;
   // After 2^32 - 1 sets, a slot of the first might pass for taken.
   if (++m_generation == 0) {
