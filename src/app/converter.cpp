@@ -204,9 +204,7 @@ bool CConverter::ParsePuzzle() {
   if (m_catalogue.PuzzleCount() == kMaxPuzzles) return Fail(kTooManyPuzzles);
   m_sizes.Grow(0, section.m_puzzle->BlockSize());
   if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
-  m_block.clear();
-  section.m_puzzle->AppendBlock(m_block);
-  m_catalogue.AddBlock(m_block);
+  m_catalogue.Add(*section.m_puzzle);
   return true;
 }
 

@@ -121,8 +121,6 @@ class CConverter {
   std::string m_info;
 
   CPuzzleSectionReader m_puzzleReader;
-  // Where each puzzle's block is built before the catalogue takes it.
-  CByteArray m_block;
   CCatalogue m_catalogue;
   CWordBuckets m_words;
   CPalmDatabase m_database;

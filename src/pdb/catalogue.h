@@ -14,8 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <span>
 #include <string_view>
 
 #include "pdb/byte_array.h"
@@ -33,9 +31,11 @@ void AppendCatalogueHeader(CByteArray& out, std::size_t puzzles, std::size_t wor
 // the puzzle ends, so that no puzzle is kept beyond its section.
 class CCatalogue {
  public:
-  void AddBlock(std::span<const std::uint8_t> block) {
-    std::uint8_t* out = m_blocks.Extend(block.size());
-    if (!block.empty()) std::memcpy(out, block.data(), block.size());
+  // Adds the block of `puzzle` (anything with BlockSize() and
+  // WriteBlock(out), such as CPuzzle), written where it stays.
+  template <class CPuzzleBlock>
+  void Add(const CPuzzleBlock& puzzle) {
+    puzzle.WriteBlock(m_blocks.Extend(puzzle.BlockSize()));
     ++m_puzzleCount;
   }
   std::size_t PuzzleCount() const { return m_puzzleCount; }

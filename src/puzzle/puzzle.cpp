@@ -1,6 +1,7 @@
 #include "puzzle/puzzle.h"
 
 #include <array>
+#include <cstring>
 #include <type_traits>
 
 #include "puzzle/word_locator.h"
@@ -75,8 +76,8 @@ std::optional<CWordLocation> CPuzzle::ScanForWord(std::string_view word) const {
   return std::nullopt;
 }
 
-void CPuzzle::AppendBlock(CByteArray& out) const {
-  // Three block moves, the header first: a push per byte costs several
+void CPuzzle::WriteBlock(std::uint8_t* out) const {
+  // Three block moves, the header first: a byte at a time costs several
   // times the bytes themselves for a block of many placements.
   const auto count = static_cast<std::uint16_t>(m_placements.size());
   std::array<std::uint8_t, kBlockHeaderSize> header{};
@@ -85,12 +86,20 @@ void CPuzzle::AppendBlock(CByteArray& out) const {
   header[23] = static_cast<std::uint8_t>(m_height);
   header[24] = static_cast<std::uint8_t>(count >> 8);
   header[25] = static_cast<std::uint8_t>(count & 0xFF);
-  out.insert(out.end(), header.begin(), header.end());
-  out.insert(out.end(), m_grid.begin(), m_grid.end());
+  std::memcpy(out, header.data(), header.size());
+  out += header.size();
+  if (!m_grid.empty()) std::memcpy(out, m_grid.data(), m_grid.size());
+  out += m_grid.size();
   // A placement's four bytes lie in memory in the block's order.
   static_assert(sizeof(CPlacement) == 4 && std::is_standard_layout_v<CPlacement>);
-  const auto* placements = reinterpret_cast<const std::uint8_t*>(m_placements.data());
-  out.insert(out.end(), placements, placements + sizeof(CPlacement) * m_placements.size());
+  if (!m_placements.empty())
+    std::memcpy(out, m_placements.data(), sizeof(CPlacement) * m_placements.size());
+}
+
+void CPuzzle::AppendBlock(CByteArray& out) const {
+  const std::size_t at = out.size();
+  out.resize(at + BlockSize());
+  WriteBlock(out.data() + at);
 }
 
 std::size_t CPuzzle::BlockSize() const {

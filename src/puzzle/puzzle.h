@@ -121,6 +121,8 @@ class CPuzzle {
   // index is held to.
   std::optional<CWordLocation> ScanForWord(std::string_view word) const;
 
+  // Writes this puzzle's BlockSize() bytes of block at `out`.
+  void WriteBlock(std::uint8_t* out) const;
   // Appends this puzzle's block at the end of `out`.
   void AppendBlock(CByteArray& out) const;
   // The size of that block.

@@ -61,7 +61,10 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, 
     section.m_fault = kBadPuzzleTitle;
     return section;
   }
-  auto puzzle = std::make_unique<CPuzzle>();
+  CPuzzle* const puzzle = &m_puzzle;
+  puzzle->m_width = puzzle->m_height = 0;
+  puzzle->m_grid.clear();
+  puzzle->m_placements.clear();
   std::string_view marker;
   auto fault = ReadRows(lines, *puzzle, marker);
   if (!fault && marker == kWordsMarker) fault = ReadWords(lines, *puzzle, repeatSeen, warningSeen);
@@ -74,14 +77,13 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, 
   if (fault) {
     section.m_fault = std::move(*fault);
   } else {
-    section.m_puzzle = std::move(puzzle);
+    section.m_puzzle = puzzle;
   }
   return section;
 }
 
 std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CPuzzle& puzzle,
                                                           std::string_view& marker) {
-  m_gridScratch.clear();
   std::size_t rows = 0;
   for (;;) {
     if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
@@ -98,11 +100,10 @@ std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CP
              ", the first has " + std::to_string(puzzle.m_width) + ".";
     if (rows == kMaxGridSide) return std::string(kTooManyRows);
     puzzle.m_width = static_cast<std::int32_t>(line.size());
-    AppendBytes(m_gridScratch, line);
+    AppendBytes(puzzle.m_grid, line);
     ++rows;
   }
   puzzle.m_height = static_cast<std::int32_t>(rows);
-  puzzle.m_grid.assign(m_gridScratch.begin(), m_gridScratch.end());
   if (marker == kWordsMarker && rows == 0) return std::string(kWordsWithoutGrid);
   return std::nullopt;
 }
@@ -110,7 +111,6 @@ std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CP
 std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, CPuzzle& puzzle,
                                                            const CRepeatSeen& repeatSeen,
                                                            const CWarningSeen& warningSeen) {
-  m_placementList.clear();
   m_listedWords.Clear();
   m_placementsSeen.Reset(puzzle.m_width, puzzle.m_height);
   // Rows of no letters make a grid without cells, where no word is found;
@@ -150,13 +150,12 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
       repeatSeen(word);
       continue;
     }
-    if (m_placementList.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
+    if (puzzle.m_placements.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
     if (warningSeen) {
       if (const std::size_t places = m_locator.CountPlaces(word, *location); places > 1)
         warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
     }
-    m_placementList.push_back(placement);
+    puzzle.m_placements.push_back(placement);
   }
-  puzzle.m_placements.assign(m_placementList.begin(), m_placementList.end());
   return std::nullopt;
 }

@@ -25,9 +25,9 @@ inline constexpr std::string_view kTooManyPuzzles = "Too many puzzles!";
 
 // What reading one section gave: the puzzle, or the fault's text. An empty
 // fault with no puzzle means that the line source failed; its own fault
-// stands.
+// stands. The puzzle is the reader's, good until it reads the next.
 struct CPuzzleSection {
-  std::unique_ptr<CPuzzle> m_puzzle;
+  const CPuzzle* m_puzzle = nullptr;
   std::string m_fault;
 };
 
@@ -55,10 +55,9 @@ class CPuzzleSectionReader {
                                        const CRepeatSeen& repeatSeen,
                                        const CWarningSeen& warningSeen);
 
-  // Rows and placements gather in storage that serves every puzzle and
-  // reach the puzzle at their final size, one allocation each.
-  CByteArray m_gridScratch;
-  std::vector<CPlacement> m_placementList;
+  // One puzzle serves every section, so that the storage of its rows and
+  // placements is taken once: they are read straight into it.
+  CPuzzle m_puzzle;
   // The words listed so far, by their placements, and by their letters
   // once searching has become costly.
   CPlacementSet m_placementsSeen;
