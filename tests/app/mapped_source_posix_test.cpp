@@ -1,50 +1,13 @@
 // A source file is mapped and the word entries point into it; a pipe is
 // read piece by piece and what the entries need is copied. Both must give
 // the same database, byte for byte, whatever the lines hold.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
-#include "app/converter.h"
 #include "support/conversion.h"
-#include "support/recording_console.h"
+#include "support/fifo_conversion.h"
 #include "support/scratch_dir.h"
 
 namespace {
-
-// Converts `source` read through a named pipe, the database kept in memory.
-CMemoryConversion ConvertThroughFifo(const CScratchDir& dir, const std::string& source,
-                                     const std::string& options) {
-  const std::string path = (dir.Path() / "source.txt").string();
-  EXPECT_EQ(0, ::mkfifo(path.c_str(), 0600));
-  std::thread writer([&] {
-    int fd = -1;
-    for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {
-      fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (fd < 0) return;
-    ::fcntl(fd, F_SETFL, 0);
-    std::size_t written = 0;
-    while (written < source.size()) {
-      const ssize_t got = ::write(fd, source.data() + written, source.size() - written);
-      if (got <= 0) break;
-      written += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-  });
-  CRecordingConsole console;
-  CMemoryConversion result;
-  CConverter converter(console, result.m_output);
-  result.m_status = converter.Run(("source.txt " + options).c_str());
-  result.m_shown = console.m_shown;
-  writer.join();
-  return result;
-}
 
 std::string ManyWords(std::size_t count, std::string_view lineEnd) {
   std::string lines = "#words\n";
