@@ -347,34 +347,31 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
   const std::size_t begin = index.m_groupEnds[group];
   const std::size_t end = index.m_groupEnds[group + 1];
   std::optional<CWordLocation> found;
-  if (word.size() == kKeyLength) {
-    // A word no longer than the key matches whatever follows it.
-    for (std::size_t slot = begin; slot < end; ++slot) {
-      if (tries(slot)) {
-        found = LocationOfRank(ranks[slot]);
-        break;
-      }
-      if (spent > budget) {
-        gaveUp = true;
-        break;
-      }
-    }
-    work = spent;
-    return found;
-  }
-  const std::uint8_t* const tags = index.m_tags.data();
-  const auto wanted = static_cast<std::uint8_t>(word[kKeyLength]);
-  for (std::size_t slot = begin; slot < end; ++slot) {
-    const void* next = std::memchr(tags + slot, wanted, end - slot);
-    if (next == nullptr) break;
-    slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
+  // Tries the start at `slot`: true once the search is over, the word
+  // found or the budget spent.
+  const auto settles = [&](std::size_t slot) {
     if (tries(slot)) {
       found = LocationOfRank(ranks[slot]);
-      break;
+      return true;
     }
     if (spent > budget) {
       gaveUp = true;
-      break;
+      return true;
+    }
+    return false;
+  };
+  if (word.size() == kKeyLength) {
+    // A word no longer than the key matches whatever follows it.
+    for (std::size_t slot = begin; slot < end && !settles(slot); ++slot) {
+    }
+  } else {
+    const std::uint8_t* const tags = index.m_tags.data();
+    const auto wanted = static_cast<std::uint8_t>(word[kKeyLength]);
+    for (std::size_t slot = begin; slot < end; ++slot) {
+      const void* next = std::memchr(tags + slot, wanted, end - slot);
+      if (next == nullptr) break;
+      slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
+      if (settles(slot)) break;
     }
   }
   work = spent;
