@@ -72,6 +72,20 @@ int BitsBelow(std::int32_t count) {
   return static_cast<int>(std::bit_width(static_cast<std::uint32_t>(count - 1)));
 }
 
+// Calls `visit` with each slot of [begin, end) whose tag is `wanted`, in
+// order, until it returns true: the tags pass over most of a group
+// without a look at the grid.
+template <typename CVisit>
+void ForEachTagged(const std::uint8_t* tags, std::size_t begin, std::size_t end,
+                   std::uint8_t wanted, const CVisit& visit) {
+  for (std::size_t slot = begin; slot < end; ++slot) {
+    const void* next = std::memchr(tags + slot, wanted, end - slot);
+    if (next == nullptr) return;
+    slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
+    if (visit(slot)) return;
+  }
+}
+
 }  // namespace
 
 CWordLocator::CWordLocator(const CPuzzle& puzzle) { Index(puzzle); }
@@ -365,14 +379,8 @@ std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
     for (std::size_t slot = begin; slot < end && !settles(slot); ++slot) {
     }
   } else {
-    const std::uint8_t* const tags = index.m_tags.data();
-    const auto wanted = static_cast<std::uint8_t>(word[kKeyLength]);
-    for (std::size_t slot = begin; slot < end; ++slot) {
-      const void* next = std::memchr(tags + slot, wanted, end - slot);
-      if (next == nullptr) break;
-      slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
-      if (settles(slot)) break;
-    }
+    ForEachTagged(index.m_tags.data(), begin, end, static_cast<std::uint8_t>(word[kKeyLength]),
+                  settles);
   }
   work = spent;
   return found;
@@ -508,14 +516,11 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
   }
   // As in LookUp, the tags pass over most of the group without a look at
   // the grid.
-  const std::uint8_t* const tags = index.m_tags.data();
-  const auto wanted = static_cast<std::uint8_t>(word[kKeyLength]);
-  for (std::size_t slot = begin; slot < end; ++slot) {
-    const void* next = std::memchr(tags + slot, wanted, end - slot);
-    if (next == nullptr) break;
-    slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
-    tryStart(slot);
-  }
+  ForEachTagged(index.m_tags.data(), begin, end, static_cast<std::uint8_t>(word[kKeyLength]),
+                [&](std::size_t slot) {
+                  tryStart(slot);
+                  return false;
+                });
   return starts;
 }
 

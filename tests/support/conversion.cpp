@@ -21,10 +21,14 @@ CConversion Convert(const CScratchDir& dir, const std::string& source, const std
 CMemoryConversion ConvertInMemory(const CScratchDir& dir, const std::string& source,
                                   const std::string& options, const std::string& fileName) {
   dir.Write(fileName, source);
+  return ConvertPathInMemory(fileName, options);
+}
+
+CMemoryConversion ConvertPathInMemory(const std::string& path, const std::string& options) {
   CRecordingConsole console;
   CMemoryConversion result;
   CConverter converter(console, result.m_output);
-  const std::string commandLine = "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
+  const std::string commandLine = "\"" + path + "\"" + (options.empty() ? "" : " " + options);
   result.m_status = converter.Run(commandLine.c_str());
   result.m_shown = console.m_shown;
   return result;

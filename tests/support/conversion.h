@@ -51,3 +51,5 @@ struct CMemoryConversion : CConversion {
 CMemoryConversion ConvertInMemory(const CScratchDir& dir, const std::string& source,
                                   const std::string& options = "",
                                   const std::string& fileName = "source.txt");
+// Converts what is at `path` already, the database kept in memory.
+CMemoryConversion ConvertPathInMemory(const std::string& path, const std::string& options = "");

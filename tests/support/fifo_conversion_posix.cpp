@@ -4,10 +4,8 @@
 #include <exception>
 #include <thread>
 
-#include "app/converter.h"
 #include "support/fifo_conversion.h"
 #include "support/fifo_feeder.h"
-#include "support/recording_console.h"
 
 CMemoryConversion ConvertThroughFifo(const CScratchDir& dir, const std::string& source,
                                      const std::string& options, const std::string& fileName) {
@@ -21,12 +19,7 @@ CMemoryConversion ConvertThroughFifo(const CScratchDir& dir, const std::string& 
     } catch (const std::exception&) {
     }
   });
-  CRecordingConsole console;
-  CMemoryConversion result;
-  CConverter converter(console, result.m_output);
-  const std::string commandLine = "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
-  result.m_status = converter.Run(commandLine.c_str());
-  result.m_shown = console.m_shown;
+  CMemoryConversion result = ConvertPathInMemory(fileName, options);
   writer.join();
   return result;
 }
