@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <span>
 
 #include "platform/platform_error.h"
 #include "source/header_directives.h"
@@ -214,7 +215,17 @@ bool CConverter::ParseWords() {
   // what its offsets address when the puzzles have taken it nearly there
   // already. Only then is every line counted as it comes.
   const bool mayOutgrow = m_sizes.LastOffset() + kMostWordSectionBytes > kLargestRecordOffset;
+  // Plain word lines of a mapped source are filed in one go, without being
+  // handed out one by one; any other line comes the usual way.
+  const bool takesPlainLines =
+      rules.m_caseMode == CCaseMode::kKeep && rules.m_stripSet.empty() && !mayOutgrow;
   for (;;) {
+    if (takesPlainLines) {
+      if (const std::span<const char> run = m_lines->PlainRun(); !run.empty()) {
+        const CWordBuckets::CTaken taken = m_words.AddPlainLines(run);
+        m_lines->TakePlainLines(taken.m_bytes, taken.m_lines);
+      }
+    }
     switch (ReadSignificantLine()) {
       case CLineStatus::kEnd:
         for (std::size_t i = 1; i < m_words.BucketCount(); ++i)

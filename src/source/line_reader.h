@@ -78,6 +78,18 @@ class CLineReader {
   // handed out where it lies there stays good until the stream is closed.
   // Known once the first line has been asked for.
   bool LinesStayPut() const { return m_mapped; }
+  // The bytes from the next line to the end of the source, when they lie
+  // mapped and each line among them would be handed out as it lies there:
+  // no NUL in the source, nothing kept or skipped, no verdict pending on
+  // a byte of 0x80 or above, and no UTF-8 to convert. Empty otherwise.
+  // A reader of many lines may take whole lines from its start itself and
+  // pass over them with SkipPlain.
+  std::span<const char> PlainRun() const {
+    if (!m_mapped || m_holdBack || m_mayHoldNul || m_encoding == CSourceEncoding::kUtf8) return {};
+    return {reinterpret_cast<const char*>(m_data) + m_begin, m_end - m_begin};
+  }
+  // Passes over the first `bytes` of PlainRun(), which end in a line feed.
+  void SkipPlain(std::size_t bytes) { m_begin += bytes; }
   // The source's encoding, as far as the lines handed out so far need it:
   // the verdict on the whole source once a significant line has held a
   // byte of 0x80 or above, and at the end of the source. Before that it is kPalmLatin,

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,19 @@ class CSourceLines final : public CLineSource {
   std::string_view Line() const override { return {m_text, m_length}; }
   std::string Quoted(std::string_view text) const override;
 
+  // The rest of the source from the next line on, when its bytes stay
+  // where they are until the stream is closed and each of its lines would
+  // be handed out by Next as it lies (CLineReader::PlainRun); empty
+  // otherwise. A section that reads many lines may take whole lines from
+  // its start itself, each ended by a line feed and one that Next would
+  // hand out as it lies: not blank, no comment, no trailing control byte
+  // once a CR before the line feed is cut, at most 511 bytes.
+  // TakePlainLines then passes over them.
+  std::span<const char> PlainRun() const { return m_reader->PlainRun(); }
+  void TakePlainLines(std::size_t bytes, std::uint32_t lines) {
+    m_reader->SkipPlain(bytes);
+    m_lineNumber += lines;
+  }
   // True when the bytes of Line() stay where they are until the stream is
   // closed, so that what points into them need not copy them.
   bool LineStaysPut() const { return m_reader->LinesStayPut() && m_text != m_storage.data(); }

@@ -36,27 +36,39 @@ inline bool IsBlankOrComment(std::string_view text) {
   return first == text.size() || text[first] == ';';
 }
 
-// The position of the first `wanted` in `text`, or text.size() when there is
-// none. Eight bytes a step: the TAB of a word line lies a few bytes in,
-// where calling memchr costs more than the search.
-inline std::size_t FindByte(std::string_view text, char wanted) {
+// The position of the first byte of `text` that is `wanted` or `other`,
+// or text.size() when there is none. Eight bytes a step: the TAB of a word
+// line lies a few bytes in, where calling memchr costs more than the
+// search.
+inline std::size_t FindEitherByte(std::string_view text, char wanted, char other) {
   std::size_t at = 0;
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(wanted);
+    // A byte equal to the pattern's becomes zero, and the lowest zero byte
+    // sets the lowest high bit here (those above it may be false).
+    const auto zeroes = [](std::uint64_t differs) {
+      return (differs - kOnes) & ~differs & kHighBits;
+    };
+    const std::uint64_t first = kOnes * static_cast<unsigned char>(wanted);
+    const std::uint64_t second = kOnes * static_cast<unsigned char>(other);
     for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + at, sizeof word);
-      // A byte equal to `wanted` becomes zero, and the lowest zero byte
-      // sets the lowest high bit here (those above it may be false).
-      const std::uint64_t differs = word ^ pattern;
-      const std::uint64_t zero = (differs - kOnes) & ~differs & kHighBits;
-      if (zero != 0) return at + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+      // A false bit lies above a true one of its own pattern, so the
+      // lowest bit of both is still the first match.
+      const std::uint64_t found = zeroes(word ^ first) | zeroes(word ^ second);
+      if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
     }
   }
-  while (at < text.size() && text[at] != wanted) ++at;
+  while (at < text.size() && text[at] != wanted && text[at] != other) ++at;
   return at;
+}
+
+// The position of the first `wanted` in `text`, or text.size() when there
+// is none.
+inline std::size_t FindByte(std::string_view text, char wanted) {
+  return FindEitherByte(text, wanted, wanted);
 }
 
 // `text` without its trailing blanks.

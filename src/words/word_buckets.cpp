@@ -15,6 +15,54 @@ void CWordBuckets::AddChunk(CBucket& bucket) {
   bucket.m_chunkEnd = bucket.m_next + kChunkEntries;
 }
 
+CWordBuckets::CTaken CWordBuckets::AddPlainLines(std::span<const char> run) {
+  const char* const end = run.data() + run.size();
+  const char* line = run.data();
+  CTaken taken;
+  while (m_wordCount < kMaxWords) {
+    const auto left = static_cast<std::size_t>(end - line);
+    // The TAB or the line feed, whichever comes first: one pass over the
+    // word, and the text's line feed found by memchr, which is quicker
+    // over its tens of bytes.
+    const std::size_t stop = FindEitherByte({line, left}, '\t', '\n');
+    if (stop == left) break;
+    const char* lineEnd = line + stop;
+    if (*lineEnd == '\t') {
+      lineEnd = static_cast<const char*>(std::memchr(lineEnd + 1, '\n', left - stop - 1));
+      if (lineEnd == nullptr) break;
+    }
+    // The line as the line source hands it out: a CR before the line feed
+    // is cut, like any trailing control byte, and a line with another
+    // one there is left to Add.
+    const char* contentEnd = lineEnd;
+    if (contentEnd != line && contentEnd[-1] == '\r') --contentEnd;
+    const auto length = static_cast<std::size_t>(contentEnd - line);
+    const std::size_t wordLength = std::min(stop, length);
+    // Neither blank nor comment nor a directive, nothing to trim around
+    // the word, no trailing control byte left; wordLength >= 1 follows
+    // from the first byte being visible.
+    if (length == 0 || length > plexary::kMaxLineLength || !IsVisible(line[0]) ||
+        line[0] == '#' || line[0] == ';' || !IsVisible(contentEnd[-1]) ||
+        !IsVisible(line[wordLength - 1]))
+      break;
+    CEntry entry;
+    entry.m_word = line;
+    entry.m_wordLength = static_cast<std::uint16_t>(wordLength);
+    if (wordLength < length) {
+      entry.m_textOffset = static_cast<std::uint16_t>(wordLength + 1);
+      entry.m_textLength = static_cast<std::uint16_t>(length - wordLength - 1);
+    } else {
+      entry.m_textOffset = entry.m_wordLength;
+      entry.m_textLength = 0;
+    }
+    File(entry);
+    line = lineEnd + 1;
+    ++taken.m_lines;
+  }
+  taken.m_bytes = static_cast<std::size_t>(line - run.data());
+  return taken;
+}
+
 void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
   if (index >= m_bucketCount) {
     WriteBucketHeader(out, 0);

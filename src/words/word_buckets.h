@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,20 @@ class CWordBuckets {
   // Inline, as it runs for every word line.
   std::string_view Add(std::string_view line, const CWordRules& rules, bool lineStaysPut);
 
+  // Files the lines at the start of `run`, bytes that stay put until the
+  // buckets are written, each as Add would with no clean-up asked for (no
+  // -wl, -wu or -r), up to the first line that needs more of a look than a
+  // plain word line: one without a line feed, blank, a comment or what may
+  // be a directive, with blanks around its word, a control byte at its end
+  // other than the CR of a CR LF, or too long. The line source's rules
+  // for a line it hands out as it lies must hold for every line of `run`
+  // (CSourceLines::PlainRun). Gives the bytes and the lines it took.
+  struct CTaken {
+    std::size_t m_bytes = 0;
+    std::uint32_t m_lines = 0;
+  };
+  CTaken AddPlainLines(std::span<const char> run);
+
   std::size_t WordCount() const { return m_wordCount; }
   // The bucket the last word went into, by its index (the word's length).
   std::size_t LastBucket() const { return m_lastBucket; }
@@ -89,6 +104,7 @@ class CWordBuckets {
     std::uint64_t m_size = kEmptyBucketSize;
   };
   void AddChunk(CBucket& bucket);
+  void File(const CEntry& entry);
 
   // One bucket for every length a line can hold, so that filing a word
   // never has to make room first.
@@ -125,13 +141,18 @@ inline std::string_view CWordBuckets::Add(std::string_view line, const CWordRule
     entry.m_textOffset = entry.m_wordLength;
   }
 
-  CBucket& bucket = m_buckets[word.size()];
+  File(entry);
+  return {};
+}
+
+inline void CWordBuckets::File(const CEntry& entry) {
+  const std::size_t length = entry.m_wordLength;
+  CBucket& bucket = m_buckets[length];
   if (bucket.m_next == bucket.m_chunkEnd) AddChunk(bucket);
   *bucket.m_next++ = entry;
   ++bucket.m_count;
-  bucket.m_size += BucketEntrySize(word.size(), text.size());
-  if (word.size() >= m_bucketCount) m_bucketCount = word.size() + 1;
+  bucket.m_size += BucketEntrySize(length, entry.m_textLength);
+  if (length >= m_bucketCount) m_bucketCount = length + 1;
   ++m_wordCount;
-  m_lastBucket = word.size();
-  return {};
+  m_lastBucket = length;
 }

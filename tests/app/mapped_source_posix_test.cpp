@@ -3,6 +3,10 @@
 // the same database, byte for byte, whatever the lines hold.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "support/conversion.h"
 #include "support/fifo_conversion.h"
 #include "support/scratch_dir.h"
@@ -19,7 +23,55 @@ std::string ManyWords(std::size_t count, std::string_view lineEnd) {
   return lines;
 }
 
+// A word section of random lines made of the bytes that a plain word line
+// must not hold where it matters: blanks and control bytes at either end
+// of the word or the line, comment and directive starts, a CR that is not
+// part of a CR LF, high bytes, a NUL, a missing final line feed, lines too
+// long.
+std::string RandomWordSection(std::uint32_t seed) {
+  std::uint32_t state = seed;
+  const auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  static constexpr char kBytes[] = {'a', 'b', 'c', 'd', '\t', ' ', '\r', '#', ';', '\x01', '\xE9'};
+  std::string source = "#words\n";
+  const std::size_t lines = 1 + next() % 60;
+  for (std::size_t i = 0; i < lines; ++i) {
+    std::size_t length = next() % 12;
+    if (next() % 50 == 0) length = 505 + next() % 12;  // about the longest a line may be
+    std::string line;
+    for (std::size_t k = 0; k < length; ++k)
+      line += next() % 3 == 0 ? kBytes[next() % sizeof kBytes] : 'a' + static_cast<char>(next() % 4);
+    if (next() % 40 == 0) line = "#title \"late\"";
+    if (next() % 80 == 0) line += "\xC3\xA9";  // UTF-8, or two Palm Latin letters
+    if (next() % 150 == 0) line.insert(line.size() / 2, 1, '\0');
+    source += line;
+    source += next() % 4 == 0 ? "\r\n" : "\n";
+  }
+  if (next() % 3 == 0) source += "last";
+  return source;
+}
+
 }  // namespace
+
+// The word lines of a mapped source are taken many at a time, each checked
+// against every rule a line handed out one by one goes through; a pipe's
+// are always handed out one by one. The two must agree, faults and their
+// line numbers included.
+TEST(MappedSource, TakesWordLinesInOneGoAsOneByOne) {
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    const std::string source = RandomWordSection(seed);
+    CScratchDir mapped;
+    const CMemoryConversion fromFile = ConvertInMemory(mapped, source);
+    CScratchDir piped;
+    const CMemoryConversion fromPipe = ConvertThroughFifo(piped, source);
+    ASSERT_EQ(fromFile.m_status, fromPipe.m_status) << "seed " << seed << ": " << fromFile.Last();
+    ASSERT_EQ(fromFile.m_shown, fromPipe.m_shown) << "seed " << seed;
+    ASSERT_TRUE(fromFile.m_output.m_files == fromPipe.m_output.m_files)
+        << "seed " << seed << ": the databases differ";
+  }
+}
 
 TEST(MappedSource, GivesTheSameDatabaseAsAPipe) {
   struct Case {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 TEST(TextRules, BlankOrComment) {
   struct Case {
     std::string text;
@@ -91,7 +94,7 @@ TEST(TextRules, ControlBytesAreShownNotSent) {
 // The search goes eight bytes a step: it must still give the first match,
 // wherever it lies in a step and whatever lies around it (a borrow across
 // the bytes of a step must not move it).
-TEST(TextRules, FindByteGivesTheFirstMatchLikeFind) {
+TEST(TextRules, FindByteAndFindEitherByteGiveTheFirstMatchLikeFind) {
   const char alphabet[] = {'\t', '\x89', '\x08', '\x0A', 'a', '\0', '\x01', '\xFF'};
   std::uint32_t state = 12345;
   const auto next = [&state] {
@@ -104,6 +107,14 @@ TEST(TextRules, FindByteGivesTheFirstMatchLikeFind) {
     for (const char wanted : {'\t', '\0', '\x89'}) {
       const std::size_t expected = std::min(text.find(wanted), text.size());
       ASSERT_EQ(expected, FindByte(text, wanted)) << "case " << n << ", byte " << int{wanted};
+    }
+    // A match of either byte ends the search: the first one found must not
+    // hide an earlier match of the other.
+    for (const auto& [wanted, other] : {std::pair{'\t', '\x0A'}, std::pair{'\0', '\x01'},
+                                        std::pair{'\xFF', '\x89'}}) {
+      const std::size_t expected = std::min(text.find_first_of(std::string{wanted, other}), text.size());
+      ASSERT_EQ(expected, FindEitherByte(text, wanted, other))
+          << "case " << n << ", bytes " << int{wanted} << " and " << int{other};
     }
   }
 }
