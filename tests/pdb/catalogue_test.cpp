@@ -56,10 +56,11 @@ TEST(Catalogue, HeaderAndRecordList) {
     EXPECT_EQ(std::string(128, '\0'), file.substr(start + 30, 128)) << c.name;
     // Record 1 (when there is one) starts right behind the catalogue.
     if (records > 1) {
-      EXPECT_EQ(
-          Hex(FromHex("0000") + std::string(1, static_cast<char>((start + c.catalogueSize) >> 8)) +
-              std::string(1, static_cast<char>((start + c.catalogueSize) & 0xFF))),
-          Hex(file.substr(86, 4)))
+      const auto byte = [&file](std::size_t at) {
+        return std::size_t{static_cast<unsigned char>(file[at])};
+      };
+      EXPECT_EQ(start + c.catalogueSize,
+                byte(86) << 24 | byte(87) << 16 | byte(88) << 8 | byte(89))
           << c.name;
     }
   }
