@@ -9,15 +9,17 @@ constexpr std::string_view kProgram = "plexary";
 std::string OneLine(std::string_view text) {
   std::string line;
   line.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n') {
-      line.push_back(text[i]);
-      continue;
-    }
-    while (i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\n')) ++i;
+  // A piece at a time: a source with many ambiguous words shows hundreds
+  // of warnings.
+  for (;;) {
+    const std::size_t lineFeed = text.find('\n');
+    line.append(text.substr(0, lineFeed));
+    if (lineFeed == std::string_view::npos) return line;
+    std::size_t next = lineFeed + 1;
+    while (next < text.size() && (text[next] == ' ' || text[next] == '\n')) ++next;
     line.push_back(' ');
+    text.remove_prefix(next);
   }
-  return line;
 }
 
 }  // namespace
