@@ -26,14 +26,20 @@ constexpr std::size_t BucketEntrySize(std::size_t wordLength, std::size_t textLe
 // The header of a bucket of `count` entries, which must be below 65,536.
 void WriteBucketHeader(COutputBuffer& out, std::size_t count);
 
-// An entry. Inline, as it runs for every word of the source.
-inline void WriteBucketEntry(COutputBuffer& out, std::string_view word, std::string_view text) {
-  std::uint8_t* entry = out.Reserve(BucketEntrySize(word.size(), text.size()));
+// An entry, put at `entry`; gives the byte behind it. Inline, as it runs
+// for every word of the source.
+inline std::uint8_t* PutBucketEntry(std::uint8_t* entry, std::string_view word,
+                                    std::string_view text) {
   if (!word.empty()) std::memcpy(entry, word.data(), word.size());
   entry[word.size()] = 0;
   entry += word.size() + 1;
   if (!text.empty()) std::memcpy(entry, text.data(), text.size());
   entry[text.size()] = 0;
+  return entry + text.size() + 1;
+}
+
+inline void WriteBucketEntry(COutputBuffer& out, std::string_view word, std::string_view text) {
+  PutBucketEntry(out.Reserve(BucketEntrySize(word.size(), text.size())), word, text);
 }
 
 // The end mark behind the last entry.

@@ -11,6 +11,7 @@ constexpr std::size_t kPrefetchAhead = 8;
 
 void CWordBuckets::AddChunk(CBucket& bucket) {
   bucket.m_chunks.push_back(std::make_unique_for_overwrite<CEntry[]>(kChunkEntries));
+  bucket.m_sizeBefore.push_back(bucket.m_size);
   bucket.m_next = bucket.m_chunks.back().get();
   bucket.m_chunkEnd = bucket.m_next + kChunkEntries;
 }
@@ -72,8 +73,16 @@ void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
   const CBucket& bucket = m_buckets[index];
   WriteBucketHeader(out, bucket.m_count);
   std::size_t left = bucket.m_count;
-  for (const auto& chunk : bucket.m_chunks) {
+  // Room for a whole chunk at once (256 entries of at most 513 bytes fit
+  // the buffer), so that an entry needs no check of its own.
+  static_assert(kChunkEntries * (plexary::kMaxLineLength + 2) <= COutputBuffer::kCapacity);
+  for (std::size_t c = 0; c < bucket.m_chunks.size(); ++c) {
+    const CEntry* const chunk = bucket.m_chunks[c].get();
     const std::size_t count = std::min(left, kChunkEntries);
+    const std::uint64_t sizeAfter =
+        c + 1 < bucket.m_chunks.size() ? bucket.m_sizeBefore[c + 1] : bucket.m_size;
+    const auto bytes = static_cast<std::size_t>(sizeAfter - bucket.m_sizeBefore[c]);
+    std::uint8_t* at = out.Reserve(bytes);
     for (std::size_t i = 0; i < count; ++i) {
       // A bucket's words lie all over the source: ask for the bytes of a
       // word some entries ahead, so that they are at hand when copied.
@@ -83,13 +92,13 @@ void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
         // Word, TAB and text lie together, as they mostly do: one copy,
         // and the TAB becomes the word's end.
         const std::size_t size = BucketEntrySize(entry.m_wordLength, entry.m_textLength);
-        std::uint8_t* bytes = out.Reserve(size);
-        std::memcpy(bytes, entry.m_word, size - 1);
-        bytes[entry.m_wordLength] = 0;
-        bytes[size - 1] = 0;
+        std::memcpy(at, entry.m_word, size - 1);
+        at[entry.m_wordLength] = 0;
+        at[size - 1] = 0;
+        at += size;
       } else {
-        WriteBucketEntry(out, {entry.m_word, entry.m_wordLength},
-                         {entry.m_word + entry.m_textOffset, entry.m_textLength});
+        at = PutBucketEntry(at, {entry.m_word, entry.m_wordLength},
+                            {entry.m_word + entry.m_textOffset, entry.m_textLength});
       }
     }
     left -= count;

@@ -98,6 +98,9 @@ class CWordBuckets {
   static constexpr std::size_t kChunkEntries = 256;
   struct CBucket {
     std::vector<std::unique_ptr<CEntry[]>> m_chunks;
+    // m_size as each chunk was added, so that the bytes of a chunk's
+    // entries are known when it is written.
+    std::vector<std::uint64_t> m_sizeBefore;
     CEntry* m_next = nullptr;  // in the last chunk
     CEntry* m_chunkEnd = nullptr;
     std::size_t m_count = 0;
