@@ -86,6 +86,32 @@ void ForEachTagged(const std::uint8_t* tags, std::size_t begin, std::size_t end,
   }
 }
 
+// The eight letters around the one at `at`, byte d of the result being
+// the one a step away in direction d. Those of the next and of the
+// previous column lie side by side, so it takes four loads, which the
+// compiler makes of the byte expressions below.
+std::uint64_t NeighboursOf(const std::uint8_t* at, std::ptrdiff_t pitch) {
+  // Up and right, right, down and right, and the byte below them.
+  const std::uint8_t* next = at + pitch - 1;
+  const std::uint32_t ahead = next[0] | next[1] << 8 | next[2] << 16 |
+                              static_cast<std::uint32_t>(next[3]) << 24;
+  // Up and left, left, down and left, the other way round.
+  const std::uint8_t* previous = at - pitch - 1;
+  const std::uint32_t behind = static_cast<std::uint32_t>(previous[0]) << 24 |
+                               previous[1] << 16 | previous[2] << 8 | previous[3];
+  return std::uint64_t{at[-1]} | std::uint64_t{ahead & 0xFFFFFF} << 8 |
+         std::uint64_t{at[1]} << 32 | std::uint64_t{behind & 0xFFFFFF00} << 32;
+}
+
+// The directions (bit 8 * d + 7 for direction d) in which `neighbours`
+// holds `letter`, and no others: each one given costs a look at the rest
+// of the word, which the work of a search counts.
+std::uint64_t DirectionsHolding(std::uint64_t neighbours, std::uint8_t letter) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  const std::uint64_t differs = neighbours ^ (0x0101010101010101u * letter);
+  return ~(((differs & kLow7) + kLow7) | differs | kLow7);
+}
+
 }  // namespace
 
 CWordLocator::CWordLocator(const CPuzzle& puzzle) { Index(puzzle); }
@@ -115,7 +141,8 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   // Column after column, so that a cell's offset is its place in search
   // order; copied and linked in one pass from the last cell backwards, so
   // that each letter's chain comes out in search order.
-  m_letters.assign(bordered, 0);
+  // NeighboursOf reads a byte beyond the last column's last neighbour.
+  m_letters.assign(bordered + kNeighbourSlack, 0);
   m_next.resize(bordered);
   m_firstCell.fill(kNoCell);
   std::uint8_t* const letters = m_letters.data();
@@ -174,12 +201,25 @@ CWordLocation CWordLocator::LocationOf(std::uint32_t offset, std::size_t directi
           static_cast<int>(direction)};
 }
 
+// Whether `word`, whose first two letters are at `at` (`offset`) and one
+// step in `direction` from it, goes on with the rest of its letters. A
+// word without a zero byte needs no check that it fits: a path leaving
+// the grid meets the zero border first, which no letter of it matches.
+template <bool kHasZero>
+bool CWordLocator::MatchesFrom(const std::uint8_t* at, std::uint32_t offset,
+                               std::size_t direction, std::ptrdiff_t stride,
+                               std::string_view word, std::size_t& work) const {
+  if constexpr (kHasZero) {
+    const CWordLocation start = LocationOf(offset, direction);
+    if (!Fits(word.size(), start.m_column, start.m_row, direction)) return false;
+  }
+  return TailMatches(at, stride, word, work);
+}
+
 // Whether `word`, whose first letter is at `at` (`offset`), goes on in
 // direction kDirection with `second` and the rest of its letters. The
 // direction is known when compiling, so the neighbour is read at a fixed
-// distance from the column before, this one or the next. A word without a
-// zero byte needs no check that it fits: a path leaving the grid meets the
-// zero border first, which no letter of it matches.
+// distance from the column before, this one or the next.
 template <std::size_t kDirection, bool kHasZero>
 bool CWordLocator::MatchesToward(const std::uint8_t* at, std::uint32_t offset, std::ptrdiff_t pitch,
                                  std::uint8_t second, std::string_view word,
@@ -188,11 +228,7 @@ bool CWordLocator::MatchesToward(const std::uint8_t* at, std::uint32_t offset, s
   // The neighbour first: it rarely matches, which makes the branch easy to
   // predict, and the border makes it safe to read.
   if (at[stride] != second) return false;
-  if constexpr (kHasZero) {
-    const CWordLocation start = LocationOf(offset, kDirection);
-    if (!Fits(word.size(), start.m_column, start.m_row, kDirection)) return false;
-  }
-  return TailMatches(at, stride, word, work);
+  return MatchesFrom<kHasZero>(at, offset, kDirection, stride, word, work);
 }
 
 template <bool kHasZero>
@@ -562,10 +598,13 @@ template <bool kHasZero>
 std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view word,
                                                             const CWordLocation& first,
                                                             std::size_t budget) {
-  // In locals and with the directions unrolled, as in ScanLetterCells.
+  // In locals, as in ScanLetterCells. A count looks in all eight
+  // directions from every cell, so the neighbours are compared all at
+  // once: most cells have none that goes on with the word.
   const std::uint8_t* const letters = m_letters.data();
   const std::uint32_t* const next = m_next.data();
   const std::ptrdiff_t pitch = m_pitch;
+  const CStrides strides = m_strides;
   const auto second = static_cast<std::uint8_t>(word[1]);
   std::size_t spent = m_countWork;
   std::size_t starts = 0;
@@ -576,12 +615,11 @@ std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view wor
   for (std::uint32_t offset = CellOffset(first.m_column, first.m_row); offset != kNoCell;
        offset = next[offset]) {
     const std::uint8_t* const at = letters + offset;
-    [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
-      starts += (std::size_t{
-                     MatchesToward<kDirections, kHasZero>(at, offset, pitch, second, word, spent)} +
-                 ...);
+    for (std::uint64_t directions = DirectionsHolding(NeighboursOf(at, pitch), second);
+         directions != 0; directions &= directions - 1) {
+      const auto direction = static_cast<std::size_t>(std::countr_zero(directions)) / 8;
+      starts += MatchesFrom<kHasZero>(at, offset, direction, strides[direction], word, spent);
     }
-    (std::make_index_sequence<kDirectionSteps.size()>{});
     spent += kDirectionSteps.size();
     if (spent > budget) {
       gaveUp = true;

@@ -98,6 +98,7 @@ class CWordLocator {
     CScratchArray<std::uint32_t> m_groupOf;
   };
   static constexpr std::uint32_t kNoCell = 0xFFFFFFFF;
+  static constexpr std::size_t kNeighbourSlack = 1;
   static constexpr std::size_t kLongestKey = 3;
 
   const std::uint8_t* CellPointer(std::int32_t column, std::int32_t row) const;
@@ -112,6 +113,9 @@ class CWordLocator {
   template <std::size_t kDirection, bool kHasZero>
   bool MatchesToward(const std::uint8_t* at, std::uint32_t offset, std::ptrdiff_t pitch,
                      std::uint8_t second, std::string_view word, std::size_t& work) const;
+  template <bool kHasZero>
+  bool MatchesFrom(const std::uint8_t* at, std::uint32_t offset, std::size_t direction,
+                   std::ptrdiff_t stride, std::string_view word, std::size_t& work) const;
   // The two ways of trying starts add what they cost to `work` and give
   // up, setting `gaveUp`, once it passes `budget`.
   template <bool kHasZero>
