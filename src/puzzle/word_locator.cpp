@@ -92,15 +92,16 @@ void ForEachTagged(const std::uint8_t* tags, std::size_t begin, std::size_t end,
 // compiler makes of the byte expressions below.
 std::uint64_t NeighboursOf(const std::uint8_t* at, std::ptrdiff_t pitch) {
   // Up and right, right, down and right, and the byte below them.
+  const auto byte = [](const std::uint8_t* from, int i) { return std::uint32_t{from[i]}; };
   const std::uint8_t* next = at + pitch - 1;
-  const std::uint32_t ahead = next[0] | next[1] << 8 | next[2] << 16 |
-                              static_cast<std::uint32_t>(next[3]) << 24;
+  const std::uint32_t ahead =
+      byte(next, 0) | byte(next, 1) << 8 | byte(next, 2) << 16 | byte(next, 3) << 24;
   // Up and left, left, down and left, the other way round.
   const std::uint8_t* previous = at - pitch - 1;
-  const std::uint32_t behind = static_cast<std::uint32_t>(previous[0]) << 24 |
-                               previous[1] << 16 | previous[2] << 8 | previous[3];
-  return std::uint64_t{at[-1]} | std::uint64_t{ahead & 0xFFFFFF} << 8 |
-         std::uint64_t{at[1]} << 32 | std::uint64_t{behind & 0xFFFFFF00} << 32;
+  const std::uint32_t behind = byte(previous, 0) << 24 | byte(previous, 1) << 16 |
+                               byte(previous, 2) << 8 | byte(previous, 3);
+  return std::uint64_t{at[-1]} | std::uint64_t{ahead & 0xFFFFFF} << 8 | std::uint64_t{at[1]} << 32 |
+         std::uint64_t{behind & 0xFFFFFF00} << 32;
 }
 
 // The directions (bit 8 * d + 7 for direction d) in which `neighbours`
@@ -206,9 +207,9 @@ CWordLocation CWordLocator::LocationOf(std::uint32_t offset, std::size_t directi
 // word without a zero byte needs no check that it fits: a path leaving
 // the grid meets the zero border first, which no letter of it matches.
 template <bool kHasZero>
-bool CWordLocator::MatchesFrom(const std::uint8_t* at, std::uint32_t offset,
-                               std::size_t direction, std::ptrdiff_t stride,
-                               std::string_view word, std::size_t& work) const {
+bool CWordLocator::MatchesFrom(const std::uint8_t* at, std::uint32_t offset, std::size_t direction,
+                               std::ptrdiff_t stride, std::string_view word,
+                               std::size_t& work) const {
   if constexpr (kHasZero) {
     const CWordLocation start = LocationOf(offset, direction);
     if (!Fits(word.size(), start.m_column, start.m_row, direction)) return false;

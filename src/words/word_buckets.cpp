@@ -42,9 +42,8 @@ CWordBuckets::CTaken CWordBuckets::AddPlainLines(std::span<const char> run) {
     // Neither blank nor comment nor a directive, nothing to trim around
     // the word, no trailing control byte left; wordLength >= 1 follows
     // from the first byte being visible.
-    if (length == 0 || length > plexary::kMaxLineLength || !IsVisible(line[0]) ||
-        line[0] == '#' || line[0] == ';' || !IsVisible(contentEnd[-1]) ||
-        !IsVisible(line[wordLength - 1]))
+    if (length == 0 || length > plexary::kMaxLineLength || !IsVisible(line[0]) || line[0] == '#' ||
+        line[0] == ';' || !IsVisible(contentEnd[-1]) || !IsVisible(line[wordLength - 1]))
       break;
     CEntry entry;
     entry.m_word = line;

@@ -59,8 +59,7 @@ TEST(Catalogue, HeaderAndRecordList) {
       const auto byte = [&file](std::size_t at) {
         return std::size_t{static_cast<unsigned char>(file[at])};
       };
-      EXPECT_EQ(start + c.catalogueSize,
-                byte(86) << 24 | byte(87) << 16 | byte(88) << 8 | byte(89))
+      EXPECT_EQ(start + c.catalogueSize, byte(86) << 24 | byte(87) << 16 | byte(88) << 8 | byte(89))
           << c.name;
     }
   }

@@ -420,7 +420,10 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
       {8, 8, "ABC", 300},
       {12, 10, std::string("\0A", 2), 300},
       // Letters of the handheld's 8-bit set, which compare as bytes too.
-      {7, 9, "\xE9\xFF\x80" "A", 200},
+      {7, 9,
+       "\xE9\xFF\x80"
+       "A",
+       200},
       // Enough words that the letters come to be indexed, and on two
       // letters that the starts come to be sorted.
       {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 800},

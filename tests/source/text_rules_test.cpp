@@ -110,9 +110,10 @@ TEST(TextRules, FindByteAndFindEitherByteGiveTheFirstMatchLikeFind) {
     }
     // A match of either byte ends the search: the first one found must not
     // hide an earlier match of the other.
-    for (const auto& [wanted, other] : {std::pair{'\t', '\x0A'}, std::pair{'\0', '\x01'},
-                                        std::pair{'\xFF', '\x89'}}) {
-      const std::size_t expected = std::min(text.find_first_of(std::string{wanted, other}), text.size());
+    for (const auto& [wanted, other] :
+         {std::pair{'\t', '\x0A'}, std::pair{'\0', '\x01'}, std::pair{'\xFF', '\x89'}}) {
+      const std::size_t expected =
+          std::min(text.find_first_of(std::string{wanted, other}), text.size());
       ASSERT_EQ(expected, FindEitherByte(text, wanted, other))
           << "case " << n << ", bytes " << int{wanted} << " and " << int{other};
     }
