@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/byte_stream.h"
@@ -85,8 +86,29 @@ class CLineReader {
   // A reader of many lines may take whole lines from its start itself and
   // pass over them with SkipPlain.
   std::span<const char> PlainRun() const {
-    if (!m_mapped || m_holdBack || m_mayHoldNul || m_encoding == CSourceEncoding::kUtf8) return {};
+    if (!m_plain) return {};
     return {reinterpret_cast<const char*>(m_data) + m_begin, m_end - m_begin};
+  }
+  // Hands out the next line of PlainRun() as `line` when it is a plain one:
+  // ended by a line feed, its first byte visible and no ';', no control
+  // byte at its end once a CR before the line feed is cut, at most
+  // `longest` bytes. Such a line is significant and needs nothing but to
+  // be handed out, as nearly every line of a large source does. Returns
+  // false, taking nothing, for any other line, and when there is no run.
+  bool TakePlainLine(std::string_view& line, std::size_t longest) {
+    if (!m_plain) return false;
+    const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
+    const void* lineFeed = std::memchr(start, '\n', m_end - m_begin);
+    if (lineFeed == nullptr) return false;
+    const auto taken = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) + 1;
+    std::size_t length = taken - 1;
+    if (length != 0 && start[length - 1] == '\r') --length;
+    if (length == 0 || length > longest || !IsVisible(start[0]) || start[0] == ';' ||
+        IsControlByte(start[length - 1]))
+      return false;
+    line = {start, length};
+    m_begin += taken;
+    return true;
   }
   // Passes over the first `bytes` of PlainRun(), which end in a line feed.
   void SkipPlain(std::size_t bytes) { m_begin += bytes; }
@@ -117,6 +139,7 @@ class CLineReader {
   void UpdateHoldBack() {
     m_holdBack =
         !m_started || m_skipRestOfLine || m_kept.m_next < m_kept.m_lines.size() || m_mayHoldHigh;
+    m_plain = m_mapped && !m_holdBack && !m_mayHoldNul && m_encoding != CSourceEncoding::kUtf8;
   }
 
   // The facts of a line that lies whole in the buffer at `line`, LF
@@ -154,6 +177,8 @@ class CLineReader {
   // Lines go the slow way: the reader has not started, kept lines are
   // handed out, lines are looked at, or the rest of a line is skipped.
   bool m_holdBack = true;
+  // The lines from here on lie mapped and read as they lie: see PlainRun.
+  bool m_plain = false;
   CSourceEncoding m_encoding = CSourceEncoding::kPalmLatin;
   bool m_skipRestOfLine = false;  // the last line was cut short at a NUL
   // False while no byte read into the buffer since it was last empty is a

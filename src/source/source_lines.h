@@ -49,6 +49,12 @@ class CSourceLines final : public CLineSource {
   // Inline for the line that needs nothing but to be handed out, as nearly
   // every line of a large source does.
   CLineStatus Next() override {
+    if (std::string_view plain; m_reader->TakePlainLine(plain, plexary::kMaxLineLength)) {
+      ++m_lineNumber;
+      m_text = plain.data();
+      m_length = plain.size();
+      return CLineStatus::kLine;
+    }
     CLineFacts facts;
     if (!m_reader->ReadLine(m_storage, facts)) return CLineStatus::kEnd;
     ++m_lineNumber;

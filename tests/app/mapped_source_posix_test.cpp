@@ -42,7 +42,8 @@ std::string RandomWordSection(std::uint32_t seed) {
     if (next() % 50 == 0) length = 505 + next() % 12;  // about the longest a line may be
     std::string line;
     for (std::size_t k = 0; k < length; ++k)
-      line += next() % 3 == 0 ? kBytes[next() % sizeof kBytes] : 'a' + static_cast<char>(next() % 4);
+      line +=
+          next() % 3 == 0 ? kBytes[next() % sizeof kBytes] : 'a' + static_cast<char>(next() % 4);
     if (next() % 40 == 0) line = "#title \"late\"";
     if (next() % 80 == 0) line += "\xC3\xA9";  // UTF-8, or two Palm Latin letters
     if (next() % 150 == 0) line.insert(line.size() / 2, 1, '\0');
@@ -53,7 +54,97 @@ std::string RandomWordSection(std::uint32_t seed) {
   return source;
 }
 
+// A source of puzzles and a word list whose lines now and then carry what
+// a plain line must not: a CR before the line feed, blanks at either end,
+// a control byte at the end, a high byte, more than 511 bytes; with blank
+// and comment lines between them.
+std::string RandomSource(std::uint32_t seed) {
+  std::uint32_t state = seed;
+  const auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  std::string source;
+  const auto put = [&](std::string line) {
+    switch (next() % 24) {
+      case 0:
+        line += '\r';
+        break;
+      case 1:
+        line += ' ';
+        break;
+      case 2:
+        line.insert(0, 1, ' ');
+        break;
+      case 3:
+        line += '\x01';
+        break;
+      case 4:
+        line += "\r\r";
+        break;
+      case 5:
+        source += next() % 2 == 0 ? "; a comment\n" : "\n";
+        break;
+      case 6:
+        source += " \t\r\n";
+        break;
+      case 7:
+        source += "  ; an indented comment\n";
+        break;
+      default:
+        break;
+    }
+    source += line;
+    source += '\n';
+  };
+  if (next() % 2 == 0) put("#title \"T\"");
+  for (std::uint32_t p = 1 + next() % 3; p > 0; --p) {
+    put("#puzzle \"p\"");
+    std::vector<std::string> rows;
+    for (int r = 0; r < 3; ++r) {
+      std::string row;
+      for (int c = 0; c < 4; ++c)
+        row += next() % 9 == 0 ? '\xE9' : static_cast<char>('A' + next() % 3);
+      rows.push_back(row);
+      put(next() % 80 == 0 ? std::string(512 + next() % 3, 'A') : row);  // too long, or just
+    }
+    put("#puzzle_words");
+    for (std::uint32_t w = 1 + next() % 4; w > 0; --w) {
+      const std::string& row = rows[next() % rows.size()];
+      const std::size_t from = next() % 3;
+      put(row.substr(from, 1 + next() % (row.size() - from)));
+    }
+    put("#puzzle_end");
+  }
+  if (next() % 2 == 0) {
+    put("#words");
+    for (std::uint32_t w = next() % 6; w > 0; --w) put(next() % 2 == 0 ? "cat\tmiaow" : "dog");
+  }
+  return source;
+}
+
 }  // namespace
+
+// Lines of a mapped source that need no look beyond their ends are handed
+// out as they lie; a pipe's go through every rule. Whole sources of every
+// section must read the same both ways.
+TEST(MappedSource, HandsOutPlainLinesAsThePipeReadsThem) {
+  int converted = 0;
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    const std::string source = RandomSource(seed);
+    CScratchDir mapped;
+    const CMemoryConversion fromFile = ConvertInMemory(mapped, source);
+    CScratchDir piped;
+    const CMemoryConversion fromPipe = ConvertThroughFifo(piped, source);
+    ASSERT_EQ(fromFile.m_status, fromPipe.m_status) << "seed " << seed << ": " << fromFile.Last();
+    ASSERT_EQ(fromFile.m_shown, fromPipe.m_shown) << "seed " << seed;
+    ASSERT_TRUE(fromFile.m_output.m_files == fromPipe.m_output.m_files)
+        << "seed " << seed << ": the databases differ";
+    converted += fromFile.m_status == 0;
+  }
+  // Most decorations leave a source valid; the faults are the rest.
+  EXPECT_GT(converted, 50);
+}
 
 // The word lines of a mapped source are taken many at a time, each checked
 // against every rule a line handed out one by one goes through; a pipe's
