@@ -27,6 +27,7 @@ constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
 // A search that tried more starts and letters than this costs ten times or
 // more what keeping and looking up a word's letters does.
 constexpr std::size_t kCostlySearch = 256;
+constexpr CWordLocator::CZeroBytes kNoZero = CWordLocator::CZeroBytes::kNone;
 
 // The fault of a line that gave `status`, not kLine: empty when the line
 // source failed, whose own fault then stands.
@@ -135,7 +136,8 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
       continue;
     }
     const std::size_t workBefore = m_locator.SearchWork();
-    const auto location = hasCells ? m_locator.Locate(word) : std::nullopt;
+    // A line never holds a zero byte: the line source refuses one.
+    const auto location = hasCells ? m_locator.Locate(word, kNoZero) : std::nullopt;
     if (!location)
       return "Word not found :" + lines.Quoted(word) +
              ". It is not in the grid in any of the eight directions.";
@@ -152,7 +154,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     }
     if (puzzle.m_placements.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
     if (warningSeen) {
-      if (const std::size_t places = m_locator.CountPlaces(word, *location); places > 1)
+      if (const std::size_t places = m_locator.CountPlaces(word, *location, kNoZero); places > 1)
         warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
     }
     puzzle.m_placements.push_back(placement);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -471,7 +472,16 @@ std::optional<CWordLocation> CWordLocator::FromSortedStarts(std::string_view wor
   return LocationOfSortedRank(*rank);
 }
 
-std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
+bool CWordLocator::HoldsZero(std::string_view word, CZeroBytes zeroBytes) {
+  const auto holds = [word] { return std::memchr(word.data(), '\0', word.size()) != nullptr; };
+  if (zeroBytes == CZeroBytes::kNone) {
+    assert(!holds());
+    return false;
+  }
+  return holds();
+}
+
+std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBytes zeroBytes) {
   if (word.empty()) return CWordLocation{0, 0, 0};
   if (word.size() == 1) {
     const std::uint32_t first = m_firstCell[static_cast<std::uint8_t>(word[0])];
@@ -480,7 +490,7 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
   }
   // The sorted starts end each line in a zero byte, so a word that holds
   // one is never looked up there; no source gives such a word.
-  const bool hasZero = std::memchr(word.data(), '\0', word.size()) != nullptr;
+  const bool hasZero = HoldsZero(word, zeroBytes);
   if (m_suffixes.Built() && !hasZero) return FromSortedStarts(word);
   const std::size_t budget = hasZero ? kNoBudget : m_workBudget;
   bool gaveUp = false;
@@ -513,9 +523,10 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word) {
   return found;
 }
 
-std::size_t CWordLocator::CountPlaces(std::string_view word, const CWordLocation& first) {
+std::size_t CWordLocator::CountPlaces(std::string_view word, const CWordLocation& first,
+                                      CZeroBytes zeroBytes) {
   if (word.size() <= 1) return word.empty() ? 1 : CountCellsOf(static_cast<std::uint8_t>(word[0]));
-  const std::size_t starts = CountStarts(word, first);
+  const std::size_t starts = CountStarts(word, first, HoldsZero(word, zeroBytes));
   const bool palindrome = std::equal(word.begin(), word.begin() + word.size() / 2, word.rbegin());
   // Each place of a palindrome is also read from its other end.
   return palindrome ? starts / 2 : starts;
@@ -561,8 +572,8 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
   return starts;
 }
 
-std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation& first) {
-  const bool hasZero = std::memchr(word.data(), '\0', word.size()) != nullptr;
+std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation& first,
+                                      bool hasZero) {
   if (m_suffixes.Built() && !hasZero) return m_suffixes.CountStarts(word);
   const std::size_t letters = std::min(word.size(), kLongestKey);
   CSequenceIndex& index = m_sequences[letters - 2];

@@ -54,8 +54,14 @@ class CWordLocator {
   // by its shape and its storage: letters changed in place go unnoticed.
   bool IsFor(const CPuzzle& puzzle) const;
 
+  // What a caller knows of a word's bytes: kNone promises that it holds
+  // no zero byte, as no line of a source does, which spares the locator a
+  // look for one.
+  enum class CZeroBytes { kMaybe, kNone };
+
   // As CPuzzle::LocateWord, for the puzzle the index was built for.
-  std::optional<CWordLocation> Locate(std::string_view word);
+  std::optional<CWordLocation> Locate(std::string_view word,
+                                      CZeroBytes zeroBytes = CZeroBytes::kMaybe);
 
   // In how many places the grid reads `word`, whose first place Locate
   // gave as `first`: each other start counts, but a word that reads the
@@ -66,7 +72,8 @@ class CWordLocator {
   // index of 2 or 3 letters would; then only the starts of the word's
   // group there; and once counting has cost as much as sorting the starts
   // would, about its length.
-  std::size_t CountPlaces(std::string_view word, const CWordLocation& first);
+  std::size_t CountPlaces(std::string_view word, const CWordLocation& first,
+                          CZeroBytes zeroBytes = CZeroBytes::kMaybe);
 
   // Whether the starts of sequences of `keyLength` letters (2 or 3) are
   // indexed yet, and whether the starts are sorted, so that tests can tell
@@ -138,7 +145,8 @@ class CWordLocator {
   CWordLocation LocationOfRank(std::uint32_t rank) const;
   CWordLocation LocationOfSortedRank(std::uint32_t rank) const;
   bool MatchesAt(std::uint32_t rank, std::string_view word, bool hasZero, std::size_t& work) const;
-  std::size_t CountStarts(std::string_view word, const CWordLocation& first);
+  std::size_t CountStarts(std::string_view word, const CWordLocation& first, bool hasZero);
+  static bool HoldsZero(std::string_view word, CZeroBytes zeroBytes);
   template <std::size_t kKeyLength>
   std::size_t CountInGroup(const CSequenceIndex& index, std::string_view word, bool hasZero,
                            const CWordLocation& first);

@@ -34,7 +34,8 @@ class CLineSource {
   virtual ~CLineSource() = default;
   // Reads the next significant line, which Line() then gives; kEnd at the
   // end of the source (and on every later call); kFailed for a line that
-  // cannot be taken at all, whose fault the source keeps.
+  // cannot be taken at all, whose fault the source keeps. A line given
+  // never holds a NUL byte: such a line is one that cannot be taken.
   virtual CLineStatus Next() = 0;
   virtual std::string_view Line() const = 0;
   // A text of the source, in Palm Latin, for a message: as the user wrote
