@@ -23,17 +23,42 @@ std::string ManyWords(std::size_t count, std::string_view lineEnd) {
   return lines;
 }
 
+// The same numbers for a seed on every machine, so that a failing source
+// is found again by its seed.
+class CNumbers {
+ public:
+  explicit CNumbers(std::uint32_t seed) : m_state(seed) {}
+  std::uint32_t operator()() {
+    m_state = m_state * 1103515245u + 12345u;
+    return m_state >> 16;
+  }
+
+ private:
+  std::uint32_t m_state;
+};
+
+// Converts `source` from a mapped file and through a pipe: both must show
+// the same and write the same. Gives the file's conversion.
+CMemoryConversion ConvertBothWays(const std::string& source, const std::string& options,
+                                  const std::string& name) {
+  CScratchDir mapped;
+  CMemoryConversion fromFile = ConvertInMemory(mapped, source, options);
+  CScratchDir piped;
+  const CMemoryConversion fromPipe = ConvertThroughFifo(piped, source, options);
+  EXPECT_EQ(fromFile.m_status, fromPipe.m_status) << name << ": " << fromFile.Last();
+  EXPECT_EQ(fromFile.m_shown, fromPipe.m_shown) << name;
+  EXPECT_TRUE(fromFile.m_output.m_files == fromPipe.m_output.m_files)
+      << name << ": the databases differ";
+  return fromFile;
+}
+
 // A word section of random lines made of the bytes that a plain word line
 // must not hold where it matters: blanks and control bytes at either end
 // of the word or the line, comment and directive starts, a CR that is not
 // part of a CR LF, high bytes, a NUL, a missing final line feed, lines too
 // long.
 std::string RandomWordSection(std::uint32_t seed) {
-  std::uint32_t state = seed;
-  const auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return state >> 16;
-  };
+  CNumbers next(seed);
   static constexpr char kBytes[] = {'a', 'b', 'c', 'd', '\t', ' ', '\r', '#', ';', '\x01', '\xE9'};
   std::string source = "#words\n";
   const std::size_t lines = 1 + next() % 60;
@@ -59,11 +84,7 @@ std::string RandomWordSection(std::uint32_t seed) {
 // a control byte at the end, a high byte, more than 511 bytes; with blank
 // and comment lines between them.
 std::string RandomSource(std::uint32_t seed) {
-  std::uint32_t state = seed;
-  const auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return state >> 16;
-  };
+  CNumbers next(seed);
   std::string source;
   const auto put = [&](std::string line) {
     switch (next() % 24) {
@@ -130,20 +151,13 @@ std::string RandomSource(std::uint32_t seed) {
 // section must read the same both ways.
 TEST(MappedSource, HandsOutPlainLinesAsThePipeReadsThem) {
   int converted = 0;
-  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-    const std::string source = RandomSource(seed);
-    CScratchDir mapped;
-    const CMemoryConversion fromFile = ConvertInMemory(mapped, source);
-    CScratchDir piped;
-    const CMemoryConversion fromPipe = ConvertThroughFifo(piped, source);
-    ASSERT_EQ(fromFile.m_status, fromPipe.m_status) << "seed " << seed << ": " << fromFile.Last();
-    ASSERT_EQ(fromFile.m_shown, fromPipe.m_shown) << "seed " << seed;
-    ASSERT_TRUE(fromFile.m_output.m_files == fromPipe.m_output.m_files)
-        << "seed " << seed << ": the databases differ";
-    converted += fromFile.m_status == 0;
-  }
+  for (std::uint32_t seed = 1; seed <= 300 && !HasFailure(); ++seed)
+    converted +=
+        ConvertBothWays(RandomSource(seed), "", "seed " + std::to_string(seed)).m_status == 0;
   // Most decorations leave a source valid; the faults are the rest.
-  EXPECT_GT(converted, 50);
+  if (!HasFailure()) {
+    EXPECT_GT(converted, 50);
+  }
 }
 
 // The word lines of a mapped source are taken many at a time, each checked
@@ -151,17 +165,8 @@ TEST(MappedSource, HandsOutPlainLinesAsThePipeReadsThem) {
 // are always handed out one by one. The two must agree, faults and their
 // line numbers included.
 TEST(MappedSource, TakesWordLinesInOneGoAsOneByOne) {
-  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-    const std::string source = RandomWordSection(seed);
-    CScratchDir mapped;
-    const CMemoryConversion fromFile = ConvertInMemory(mapped, source);
-    CScratchDir piped;
-    const CMemoryConversion fromPipe = ConvertThroughFifo(piped, source);
-    ASSERT_EQ(fromFile.m_status, fromPipe.m_status) << "seed " << seed << ": " << fromFile.Last();
-    ASSERT_EQ(fromFile.m_shown, fromPipe.m_shown) << "seed " << seed;
-    ASSERT_TRUE(fromFile.m_output.m_files == fromPipe.m_output.m_files)
-        << "seed " << seed << ": the databases differ";
-  }
+  for (std::uint32_t seed = 1; seed <= 300 && !HasFailure(); ++seed)
+    ConvertBothWays(RandomWordSection(seed), "", "seed " + std::to_string(seed));
 }
 
 TEST(MappedSource, GivesTheSameDatabaseAsAPipe) {
@@ -190,15 +195,8 @@ TEST(MappedSource, GivesTheSameDatabaseAsAPipe) {
     cases.push_back({path.filename().string(), ReadFileBytes(path), "-s"});
 
   for (const auto& c : cases) {
-    CScratchDir mapped;
-    const CMemoryConversion fromFile = ConvertInMemory(mapped, c.m_source, c.m_options);
-    CScratchDir piped;
-    const CMemoryConversion fromPipe = ConvertThroughFifo(piped, c.m_source, c.m_options);
-    ASSERT_EQ(0, fromFile.m_status) << c.m_name << ": " << fromFile.Last();
-    EXPECT_EQ(fromFile.m_status, fromPipe.m_status) << c.m_name << ": " << fromPipe.Last();
-    EXPECT_EQ(fromFile.m_shown, fromPipe.m_shown) << c.m_name;
-    ASSERT_EQ(1u, fromFile.m_output.m_files.size()) << c.m_name;
-    EXPECT_TRUE(fromFile.m_output.m_files == fromPipe.m_output.m_files)
-        << c.m_name << ": the databases differ";
+    const CMemoryConversion fromFile = ConvertBothWays(c.m_source, c.m_options, c.m_name);
+    EXPECT_EQ(0, fromFile.m_status) << c.m_name << ": " << fromFile.Last();
+    EXPECT_EQ(1u, fromFile.m_output.m_files.size()) << c.m_name;
   }
 }
