@@ -98,10 +98,9 @@ class CLineReader {
   bool TakePlainLine(std::string_view& line, std::size_t longest) {
     if (!m_plain) return false;
     const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
-    const void* lineFeed = std::memchr(start, '\n', m_end - m_begin);
-    if (lineFeed == nullptr) return false;
-    const auto taken = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) + 1;
-    std::size_t length = taken - 1;
+    std::size_t length = FindByte({start, m_end - m_begin}, '\n');
+    if (length == m_end - m_begin) return false;
+    const std::size_t taken = length + 1;
     if (length != 0 && start[length - 1] == '\r') --length;
     if (length == 0 || length > longest || !IsVisible(start[0]) || start[0] == ';' ||
         IsControlByte(start[length - 1]))

@@ -17,6 +17,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 inline bool IsControlByte(char c) {
   const auto octet = static_cast<unsigned char>(c);
   return octet >= 0x01 && octet <= 0x1F;
@@ -36,12 +40,29 @@ inline bool IsBlankOrComment(std::string_view text) {
   return first == text.size() || text[first] == ';';
 }
 
-// The position of the first byte of `text` that is `wanted` or `other`,
-// or text.size() when there is none. Eight bytes a step: the TAB of a word
-// line lies a few bytes in, where calling memchr costs more than the
+namespace text_rules_detail {
+
+// The position of the first byte of `text` that is `wanted` (or `other`,
+// when kEither), or text.size() when there is none. Inline, sixteen bytes
+// a step where the machine has SSE2 and eight otherwise: what is sought
+// mostly lies a few bytes in, where calling memchr costs more than the
 // search.
-inline std::size_t FindEitherByte(std::string_view text, char wanted, char other) {
+template <bool kEither>
+inline std::size_t FindFirst(std::string_view text, char wanted, char other) {
   std::size_t at = 0;
+#if defined(__SSE2__)
+  {
+    const __m128i first = _mm_set1_epi8(wanted);
+    const __m128i second = _mm_set1_epi8(other);
+    for (; text.size() - at >= sizeof(__m128i); at += sizeof(__m128i)) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      __m128i equal = _mm_cmpeq_epi8(bytes, first);
+      if constexpr (kEither) equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, second));
+      if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(equal)); found != 0)
+        return at + static_cast<std::size_t>(std::countr_zero(found));
+    }
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
@@ -57,18 +78,27 @@ inline std::size_t FindEitherByte(std::string_view text, char wanted, char other
       std::memcpy(&word, text.data() + at, sizeof word);
       // A false bit lies above a true one of its own pattern, so the
       // lowest bit of both is still the first match.
-      const std::uint64_t found = zeroes(word ^ first) | zeroes(word ^ second);
+      std::uint64_t found = zeroes(word ^ first);
+      if constexpr (kEither) found |= zeroes(word ^ second);
       if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
     }
   }
-  while (at < text.size() && text[at] != wanted && text[at] != other) ++at;
+  while (at < text.size() && text[at] != wanted && (!kEither || text[at] != other)) ++at;
   return at;
+}
+
+}  // namespace text_rules_detail
+
+// The position of the first byte of `text` that is `wanted` or `other`,
+// or text.size() when there is none.
+inline std::size_t FindEitherByte(std::string_view text, char wanted, char other) {
+  return text_rules_detail::FindFirst<true>(text, wanted, other);
 }
 
 // The position of the first `wanted` in `text`, or text.size() when there
 // is none.
 inline std::size_t FindByte(std::string_view text, char wanted) {
-  return FindEitherByte(text, wanted, wanted);
+  return text_rules_detail::FindFirst<false>(text, wanted, wanted);
 }
 
 // `text` without its trailing blanks.

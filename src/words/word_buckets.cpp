@@ -22,15 +22,16 @@ CWordBuckets::CTaken CWordBuckets::AddPlainLines(std::span<const char> run) {
   CTaken taken;
   while (m_wordCount < kMaxWords) {
     const auto left = static_cast<std::size_t>(end - line);
-    // The TAB or the line feed, whichever comes first: one pass over the
-    // word, and the text's line feed found by memchr, which is quicker
-    // over its tens of bytes.
+    // The TAB or the line feed, whichever comes first, and then the
+    // text's line feed: one pass over the line.
     const std::size_t stop = FindEitherByte({line, left}, '\t', '\n');
     if (stop == left) break;
     const char* lineEnd = line + stop;
     if (*lineEnd == '\t') {
-      lineEnd = static_cast<const char*>(std::memchr(lineEnd + 1, '\n', left - stop - 1));
-      if (lineEnd == nullptr) break;
+      const std::size_t textLeft = left - stop - 1;
+      const std::size_t textEnd = FindByte({lineEnd + 1, textLeft}, '\n');
+      if (textEnd == textLeft) break;
+      lineEnd += 1 + textEnd;
     }
     // The line as the line source hands it out: a CR before the line feed
     // is cut, like any trailing control byte, and a line with another

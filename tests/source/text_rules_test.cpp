@@ -91,9 +91,10 @@ TEST(TextRules, ControlBytesAreShownNotSent) {
   for (const auto& c : cases) EXPECT_EQ(c.m_shown, ShowControlBytes(c.m_text)) << c.m_shown;
 }
 
-// The search goes eight bytes a step: it must still give the first match,
-// wherever it lies in a step and whatever lies around it (a borrow across
-// the bytes of a step must not move it).
+// The search goes sixteen bytes a step, then eight, then one: it must
+// still give the first match, wherever it lies in a step and whatever lies
+// around it (a borrow across the bytes of a step must not move it). Most
+// texts hold few of the bytes, so that a match also lies steps in.
 TEST(TextRules, FindByteAndFindEitherByteGiveTheFirstMatchLikeFind) {
   const char alphabet[] = {'\t', '\x89', '\x08', '\x0A', 'a', '\0', '\x01', '\xFF'};
   std::uint32_t state = 12345;
@@ -102,8 +103,10 @@ TEST(TextRules, FindByteAndFindEitherByteGiveTheFirstMatchLikeFind) {
     return state >> 16;
   };
   for (int n = 0; n < 20000; ++n) {
-    std::string text(next() % 40, 'a');
-    for (char& c : text) c = alphabet[next() % sizeof alphabet];
+    std::string text(next() % 72, 'a');
+    const unsigned sparse = 1 + next() % 24;
+    for (char& c : text)
+      if (next() % sparse == 0) c = alphabet[next() % sizeof alphabet];
     for (const char wanted : {'\t', '\0', '\x89'}) {
       const std::size_t expected = std::min(text.find(wanted), text.size());
       ASSERT_EQ(expected, FindByte(text, wanted)) << "case " << n << ", byte " << int{wanted};
