@@ -7,6 +7,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ULL;
@@ -14,6 +18,9 @@ constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ULL;
 // may cost as much before they are sorted.
 constexpr std::size_t kWorkPerStart = 32;
 constexpr std::size_t kNoBudget = std::numeric_limits<std::size_t>::max();
+// Bytes after the last group's tags, which a whole block of tags read at
+// the end of that group takes in.
+constexpr std::size_t kTagSlack = 15;
 
 // The distance in the bordered grid from a letter to the next, by direction.
 using CStrides = std::array<std::ptrdiff_t, 8>;
@@ -75,16 +82,31 @@ int BitsBelow(std::int32_t count) {
 
 // Calls `visit` with each slot of [begin, end) whose tag is `wanted`, in
 // order, until it returns true: the tags pass over most of a group
-// without a look at the grid.
+// without a look at the grid. Where the machine has SSE2 the tags are
+// compared sixteen at a time, inline (a group holds about sixteen, too few
+// to pay for a call of memchr); `tags` then holds kTagSlack bytes more
+// after the last group's.
 template <typename CVisit>
 void ForEachTagged(const std::uint8_t* tags, std::size_t begin, std::size_t end,
                    std::uint8_t wanted, const CVisit& visit) {
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_set1_epi8(static_cast<char>(wanted));
+  for (std::size_t block = begin; block < end; block += sizeof(__m128i)) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tags + block));
+    auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+    // The bytes after the group belong to the next one, or to the slack.
+    if (end - block < sizeof(__m128i)) found &= (1u << (end - block)) - 1;
+    for (; found != 0; found &= found - 1)
+      if (visit(block + static_cast<std::size_t>(std::countr_zero(found)))) return;
+  }
+#else
   for (std::size_t slot = begin; slot < end; ++slot) {
     const void* next = std::memchr(tags + slot, wanted, end - slot);
     if (next == nullptr) return;
     slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
     if (visit(slot)) return;
   }
+#endif
 }
 
 // The eight letters around the one at `at`, byte d of the result being
@@ -333,7 +355,8 @@ void CWordLocator::Build(CSequenceIndex& index) {
       std::clamp(static_cast<int>(std::bit_width(starts)) - 4, 1, static_cast<int>(8 * kKeyLength));
   index.m_groupEnds.assign((std::size_t{1} << index.m_hashBits) + 2, 0);
   index.m_ranks.Resize(starts);
-  index.m_tags.Resize(starts);
+  index.m_tags.Resize(starts + kTagSlack);
+  std::fill_n(index.m_tags.data() + starts, kTagSlack, std::uint8_t{0});
   // The group of each start, in the order of the visits, so that the
   // second visit need not hash again.
   index.m_groupOf.Resize(starts);
@@ -368,11 +391,12 @@ void CWordLocator::Build(CSequenceIndex& index) {
   index.m_built = true;
 }
 
+// Inline in Locate, whose every search of a large grid comes here: a call
+// costs a good part of a look-up.
 template <std::size_t kKeyLength>
-std::optional<CWordLocation> CWordLocator::LookUp(const CSequenceIndex& index,
-                                                  std::string_view word, bool hasZero,
-                                                  std::size_t& work, std::size_t budget,
-                                                  bool& gaveUp) const {
+[[gnu::always_inline]] inline std::optional<CWordLocation> CWordLocator::LookUp(
+    const CSequenceIndex& index, std::string_view word, bool hasZero, std::size_t& work,
+    std::size_t budget, bool& gaveUp) const {
   const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
   // Kept in locals, as in ScanLetterCells; a start is tried here rather
   // than by MatchesAt, which a call would cost more than most tries.
