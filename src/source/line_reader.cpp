@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform_error.h"
+#include "source/byte_survey.h"
 #include "source/text_rules.h"
 #include "source/utf8_decoder.h"
 
@@ -63,11 +64,14 @@ void CLineReader::Start() {
     m_sourceEnded = true;
     m_data = mapped->data();
     m_end = mapped->size();
-    if (const void* stop = std::memchr(m_data, kEndOfFile, m_end))
+    // Up to `ordinary` the source holds none of the three bytes looked for.
+    const std::size_t ordinary = CountLeadingOrdinaryAscii(m_data, m_end);
+    if (const void* stop = std::memchr(m_data + ordinary, kEndOfFile, m_end - ordinary))
       m_end = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - m_data);
     m_streamPosition = m_end;
-    m_mayHoldNul = std::memchr(m_data, '\0', m_end) != nullptr;
-    m_mayHoldHigh = CountLeadingAscii(m_data, m_end) < m_end;
+    const std::size_t looked = std::min(ordinary, m_end);
+    m_mayHoldNul = std::memchr(m_data + looked, '\0', m_end - looked) != nullptr;
+    m_mayHoldHigh = looked + CountLeadingAscii(m_data + looked, m_end - looked) < m_end;
   } else {
     m_buffer.resize(kChunkSize);
     m_data = m_buffer.data();

@@ -56,7 +56,7 @@ CMemoryConversion ConvertBothWays(const std::string& source, const std::string& 
 // must not hold where it matters: blanks and control bytes at either end
 // of the word or the line, comment and directive starts, a CR that is not
 // part of a CR LF, high bytes, a NUL, a missing final line feed, lines too
-// long.
+// long, the byte 0x1A that ends a source.
 std::string RandomWordSection(std::uint32_t seed) {
   CNumbers next(seed);
   static constexpr char kBytes[] = {'a', 'b', 'c', 'd', '\t', ' ', '\r', '#', ';', '\x01', '\xE9'};
@@ -72,6 +72,7 @@ std::string RandomWordSection(std::uint32_t seed) {
     if (next() % 40 == 0) line = "#title \"late\"";
     if (next() % 80 == 0) line += "\xC3\xA9";  // UTF-8, or two Palm Latin letters
     if (next() % 150 == 0) line.insert(line.size() / 2, 1, '\0');
+    if (next() % 300 == 0) line += '\x1A';  // the source ends there
     source += line;
     source += next() % 4 == 0 ? "\r\n" : "\n";
   }
@@ -185,6 +186,7 @@ TEST(MappedSource, GivesTheSameDatabaseAsAPipe) {
        ManyWords(2000, "\n") + "; \xE9\n" + "caf\xE9\tcoffee\n", ""},
       {"byte order mark, 0x1A ends it", "\xEF\xBB\xBF" + ManyWords(100, "\n") + "\x1A" + "after\n",
        ""},
+      {"0x1A ends it far in", ManyWords(2000, "\n") + "\x1A" + "after\t\xE9\n", ""},
       {"blank and comment lines between", "#words\n\n;x\ndog\t a\n  \n;\xFF\ncat\n", "-wu"},
       {"puzzles, then words",
        "#title \"mix\"\n#puzzle \"p\"\nCAT\nDOG\n#puzzle_words\nCAT\nDOG\n#puzzle_end\n" +
