@@ -18,6 +18,11 @@ constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ULL;
 // may cost as much before they are sorted.
 constexpr std::size_t kWorkPerStart = 32;
 constexpr std::size_t kNoBudget = std::numeric_limits<std::size_t>::max();
+// The most bits of a start's group, so that the building keeps each
+// start's group in two bytes: the largest grid a source holds (255 x 255)
+// has about 2^19 starts and so 2^15 groups of about sixteen. Only a larger
+// grid has larger groups.
+constexpr int kMostHashBits = 16;
 // Bytes after the last group's tags, which a whole block of tags read at
 // the end of that group takes in.
 constexpr std::size_t kTagSlack = 15;
@@ -351,8 +356,8 @@ void CWordLocator::Build(CSequenceIndex& index) {
   // About sixteen starts a group keeps the group table small enough to
   // stay in the cache while it is filled; the tags of a group lie side by
   // side and refuse most of its starts without a look at the grid.
-  index.m_hashBits =
-      std::clamp(static_cast<int>(std::bit_width(starts)) - 4, 1, static_cast<int>(8 * kKeyLength));
+  index.m_hashBits = std::clamp(static_cast<int>(std::bit_width(starts)) - 4, 1,
+                                std::min(static_cast<int>(8 * kKeyLength), kMostHashBits));
   index.m_groupEnds.assign((std::size_t{1} << index.m_hashBits) + 2, 0);
   index.m_ranks.Resize(starts);
   index.m_tags.Resize(starts + kTagSlack);
@@ -366,19 +371,19 @@ void CWordLocator::Build(CSequenceIndex& index) {
   // start at the slot one ahead, leaves group g at [ends[g], ends[g + 1]),
   // its starts in the order they were visited: search order.
   std::uint32_t* const ends = index.m_groupEnds.data();
-  std::uint32_t* groupOf = index.m_groupOf.data();
+  std::uint16_t* groupOf = index.m_groupOf.data();
   ForEachStart(columnDirections, rowDirections,
                [ends, &groupOf, hashBits](const std::uint8_t* at, std::uint8_t letter,
                                           std::ptrdiff_t stride, std::uint32_t) {
                  const std::uint32_t group =
                      GroupOf(KeyAfter<kKeyLength>(letter, at, stride), hashBits);
-                 *groupOf++ = group;
+                 *groupOf++ = static_cast<std::uint16_t>(group);
                  ++ends[group + 2];
                });
   for (std::size_t g = 2; g < index.m_groupEnds.size(); ++g) ends[g] += ends[g - 1];
   std::uint32_t* const ranks = index.m_ranks.data();
   std::uint8_t* const tags = index.m_tags.data();
-  const std::uint32_t* group = index.m_groupOf.data();
+  const std::uint16_t* group = index.m_groupOf.data();
   // The tag is the letter after the key, or the border's zero where the
   // grid ends first: a key that fits ends at most one step from the border.
   ForEachStart(columnDirections, rowDirections,

@@ -102,7 +102,7 @@ class CWordLocator {
     CScratchArray<std::uint32_t> m_ranks;
     CScratchArray<std::uint8_t> m_tags;
     // Scratch of the building: each start's group, in the order visited.
-    CScratchArray<std::uint32_t> m_groupOf;
+    CScratchArray<std::uint16_t> m_groupOf;
   };
   static constexpr std::uint32_t kNoCell = 0xFFFFFFFF;
   static constexpr std::size_t kNeighbourSlack = 1;
