@@ -23,12 +23,9 @@ std::size_t HomeOf(std::uint32_t key, std::size_t capacity) {
 void CPlacementSet::Reset(std::int32_t width, std::int32_t height) {
   const std::size_t starts =
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kDirectionSteps.size();
-  // New entries are zero, which no generation is.
+  std::fill_n(m_firstAt.begin(), m_used, std::uint8_t{0});
   if (m_firstAt.size() < starts) m_firstAt.resize(starts);
-  if (++m_firstGeneration > kLastGeneration) {
-    std::fill(m_firstAt.begin(), m_firstAt.end(), std::uint16_t{0});
-    m_firstGeneration = 1;
-  }
+  m_used = starts;
   m_height = height;
   if (m_slots.size() > kLargest) m_slots = {};
   m_count = 0;

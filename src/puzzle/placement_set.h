@@ -24,14 +24,14 @@ class CPlacementSet {
         (placement.m_column * static_cast<std::size_t>(m_height) + placement.m_row) *
             kDirectionSteps.size() +
         placement.m_direction;
-    const auto entry =
-        static_cast<std::uint16_t>(m_firstGeneration << kLengthBits | (placement.m_length + 1));
-    std::uint16_t& first = m_firstAt[start];
-    if (first >> kLengthBits != m_firstGeneration) {
-      first = entry;
+    // The empty word's placement has no length to keep here.
+    if (placement.m_length == 0) return InsertOther(placement);
+    std::uint8_t& first = m_firstAt[start];
+    if (first == 0) {
+      first = placement.m_length;
       return true;
     }
-    return first != entry && InsertOther(placement);
+    return first != placement.m_length && InsertOther(placement);
   }
 
  private:
@@ -45,12 +45,13 @@ class CPlacementSet {
   void Grow();
 
   // By start (cell and direction, in search order): the length of the
-  // first placement there, as generation << kLengthBits | (length + 1);
-  // most starts hold at most one.
-  static constexpr int kLengthBits = 9;
-  static constexpr std::uint16_t kLastGeneration = 0xFFFF >> kLengthBits;
-  std::vector<std::uint16_t> m_firstAt;
-  std::uint16_t m_firstGeneration = 0;
+  // first placement there, 0 for none; most starts hold at most one. A
+  // byte a start, emptied by Reset: the largest grid's table then takes
+  // half the pages a generation number beside the length would, and the
+  // grids of many small puzzles use only its first bytes. Only the first
+  // m_used may be other than 0.
+  std::vector<std::uint8_t> m_firstAt;
+  std::size_t m_used = 0;
   std::int32_t m_height = 0;
   // The others, which share a start with a shorter or longer word, in
   // open addressing over a hash of the placement.

@@ -29,8 +29,8 @@ TEST(PlacementSet, TellsEachPlacementOnceNew) {
 
 TEST(PlacementSet, AgreesWithAnOrderedSetAcrossManyGrids) {
   // Small grids and few lengths, so that repeats and shared starts are
-  // common; enough grids that the generations of both tables wrap, and a
-  // large one between small ones.
+  // common; many grids on the same storage, and a large one between small
+  // ones, whose starts the small grids after it must find empty.
   std::mt19937 random(3);
   CPlacementSet set;
   for (int grid = 0; grid < 300; ++grid) {
