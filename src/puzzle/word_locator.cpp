@@ -427,6 +427,10 @@ template <std::size_t kKeyLength>
   };
   const std::size_t begin = index.m_groupEnds[group];
   const std::size_t end = index.m_groupEnds[group + 1];
+  // The group's ranks are asked for while its tags are read: on a large
+  // grid both lie outside the cache, and a rank is otherwise fetched only
+  // once a tag has matched.
+  __builtin_prefetch(ranks + begin);
   std::optional<CWordLocation> found;
   // Tries the start at `slot`: true once the search is over, the word
   // found or the budget spent.
@@ -587,6 +591,7 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
   };
   const std::size_t begin = index.m_groupEnds[group];
   const std::size_t end = index.m_groupEnds[group + 1];
+  __builtin_prefetch(index.m_ranks.data() + begin);  // as in LookUp
   if (word.size() == kKeyLength) {
     for (std::size_t slot = begin; slot < end; ++slot) tryStart(slot);
     return starts;
