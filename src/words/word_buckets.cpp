@@ -17,9 +17,15 @@ void CWordBuckets::AddChunk(CBucket& bucket) {
 }
 
 CWordBuckets::CTaken CWordBuckets::AddPlainLines(std::span<const char> run) {
-  const char* const end = run.data() + run.size();
-  const char* line = run.data();
   CTaken taken;
+  if (run.empty()) return taken;
+  // Only the lines that lie where an entry can reach them; Add keeps a
+  // copy of any after them.
+  const std::optional<std::uint32_t> start = SourceOffset(run.data());
+  if (!start) return taken;
+  const char* const end = run.data() + std::min<std::size_t>(run.size(), kKept - 1 - *start);
+  const char* const sourceBase = m_sourceBase;
+  const char* line = run.data();
   while (m_wordCount < kMaxWords) {
     const auto left = static_cast<std::size_t>(end - line);
     // The TAB or the line feed, whichever comes first, and then the
@@ -47,21 +53,52 @@ CWordBuckets::CTaken CWordBuckets::AddPlainLines(std::span<const char> run) {
         line[0] == ';' || !IsVisible(contentEnd[-1]) || !IsVisible(line[wordLength - 1]))
       break;
     CEntry entry;
-    entry.m_word = line;
-    entry.m_wordLength = static_cast<std::uint16_t>(wordLength);
+    entry.m_at = static_cast<std::uint32_t>(line - sourceBase);
     if (wordLength < length) {
       entry.m_textOffset = static_cast<std::uint16_t>(wordLength + 1);
       entry.m_textLength = static_cast<std::uint16_t>(length - wordLength - 1);
     } else {
-      entry.m_textOffset = entry.m_wordLength;
+      entry.m_textOffset = static_cast<std::uint16_t>(wordLength);
       entry.m_textLength = 0;
     }
-    File(entry);
+    File(entry, wordLength);
     line = lineEnd + 1;
     ++taken.m_lines;
   }
   taken.m_bytes = static_cast<std::size_t>(line - run.data());
   return taken;
+}
+
+template <bool kAnyKept>
+std::uint8_t* CWordBuckets::PutChunk(const CEntry* chunk, std::size_t count, std::size_t length,
+                                     std::uint8_t* at) const {
+  // In locals: the bytes put below could otherwise stand for a change of
+  // them. A source without kept words spares each entry the look at its
+  // kind.
+  const char* const sourceBase = m_sourceBase;
+  const auto wordOf = [this, sourceBase](const CEntry& entry) {
+    if (kAnyKept && (entry.m_at & kKept) != 0) return m_kept.At(entry.m_at & ~kKept);
+    return sourceBase + entry.m_at;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    // A bucket's words lie all over the source: ask for the bytes of a
+    // word some entries ahead, so that they are at hand when copied.
+    if (i + kPrefetchAhead < count) __builtin_prefetch(wordOf(chunk[i + kPrefetchAhead]));
+    const CEntry& entry = chunk[i];
+    const char* const word = wordOf(entry);
+    if (entry.m_textOffset == length + 1) {
+      // Word, TAB and text lie together, as they mostly do: one copy, and
+      // the TAB becomes the word's end.
+      const std::size_t size = BucketEntrySize(length, entry.m_textLength);
+      std::memcpy(at, word, size - 1);
+      at[length] = 0;
+      at[size - 1] = 0;
+      at += size;
+    } else {
+      at = PutBucketEntry(at, {word, length}, {word + entry.m_textOffset, entry.m_textLength});
+    }
+  }
+  return at;
 }
 
 void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
@@ -82,24 +119,11 @@ void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
     const std::uint64_t sizeAfter =
         c + 1 < bucket.m_chunks.size() ? bucket.m_sizeBefore[c + 1] : bucket.m_size;
     const auto bytes = static_cast<std::size_t>(sizeAfter - bucket.m_sizeBefore[c]);
-    std::uint8_t* at = out.Reserve(bytes);
-    for (std::size_t i = 0; i < count; ++i) {
-      // A bucket's words lie all over the source: ask for the bytes of a
-      // word some entries ahead, so that they are at hand when copied.
-      if (i + kPrefetchAhead < count) __builtin_prefetch(chunk[i + kPrefetchAhead].m_word);
-      const CEntry& entry = chunk[i];
-      if (entry.m_textOffset == entry.m_wordLength + 1) {
-        // Word, TAB and text lie together, as they mostly do: one copy,
-        // and the TAB becomes the word's end.
-        const std::size_t size = BucketEntrySize(entry.m_wordLength, entry.m_textLength);
-        std::memcpy(at, entry.m_word, size - 1);
-        at[entry.m_wordLength] = 0;
-        at[size - 1] = 0;
-        at += size;
-      } else {
-        at = PutBucketEntry(at, {entry.m_word, entry.m_wordLength},
-                            {entry.m_word + entry.m_textOffset, entry.m_textLength});
-      }
+    std::uint8_t* const at = out.Reserve(bytes);
+    if (m_kept.Empty()) {
+      PutChunk<false>(chunk, count, index, at);
+    } else {
+      PutChunk<true>(chunk, count, index, at);
     }
     left -= count;
   }
@@ -111,5 +135,6 @@ void CWordBuckets::Clear() {
   m_bucketCount = 0;
   m_wordCount = 0;
   m_lastBucket = 0;
+  m_sourceBase = nullptr;
   m_kept.Clear();
 }

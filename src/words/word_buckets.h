@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,13 +87,16 @@ class CWordBuckets {
 
  private:
   // A word and its text: the text starts `m_textOffset` bytes after the
-  // word. 16 bytes, as a line holds at most 511 of them.
+  // word, whose length is its bucket's. The word lies m_at bytes after
+  // m_sourceBase, or, when m_at has kKept, in m_kept under the handle in
+  // the other bits. 8 bytes, as a line holds at most 511: the entries of
+  // a large word section take half the fresh pages a pointer would.
   struct CEntry {
-    const char* m_word;
-    std::uint16_t m_wordLength;
+    std::uint32_t m_at;
     std::uint16_t m_textOffset;
     std::uint16_t m_textLength;
   };
+  static constexpr std::uint32_t kKept = std::uint32_t{1} << 31;
   // Entries come in chunks that never move, so that a large bucket is
   // never copied as it grows.
   static constexpr std::size_t kChunkEntries = 256;
@@ -107,7 +111,16 @@ class CWordBuckets {
     std::uint64_t m_size = kEmptyBucketSize;
   };
   void AddChunk(CBucket& bucket);
-  void File(const CEntry& entry);
+  void File(const CEntry& entry, std::size_t length);
+  // Puts the `count` entries of `chunk`, words of `length` letters, at
+  // `at`; gives where they end. kAnyKept: some word lies in m_kept.
+  template <bool kAnyKept>
+  std::uint8_t* PutChunk(const CEntry* chunk, std::size_t count, std::size_t length,
+                         std::uint8_t* at) const;
+  // The offset of `word`, which stays put, from m_sourceBase (which the
+  // first such word sets), when it lies after it and fewer than 2^31
+  // bytes on; none otherwise, and the word is then kept.
+  std::optional<std::uint32_t> SourceOffset(const char* word);
 
   // One bucket for every length a line can hold, so that filing a word
   // never has to make room first.
@@ -117,6 +130,9 @@ class CWordBuckets {
   std::size_t m_lastBucket = 0;
   // Where a word is cleaned up; kept, so that its storage serves every line.
   std::string m_scratch;
+  // The words that stay put lie in one mapped source, the first of them
+  // here; the others are copied into m_kept.
+  const char* m_sourceBase = nullptr;
   CByteArena m_kept;
 };
 
@@ -134,22 +150,32 @@ inline std::string_view CWordBuckets::Add(std::string_view line, const CWordRule
   if (m_wordCount >= kMaxWords) return kTooManyWords;
 
   CEntry entry;
-  entry.m_wordLength = static_cast<std::uint16_t>(word.size());
   entry.m_textLength = static_cast<std::uint16_t>(text.size());
-  if (lineStaysPut && word.data() != m_scratch.data()) {
-    entry.m_word = word.data();
+  std::optional<std::uint32_t> at;
+  if (lineStaysPut && word.data() != m_scratch.data()) at = SourceOffset(word.data());
+  if (at) {
+    entry.m_at = *at;
     entry.m_textOffset = static_cast<std::uint16_t>(text.data() - word.data());
   } else {
-    entry.m_word = m_kept.Keep(word, text);
-    entry.m_textOffset = entry.m_wordLength;
+    entry.m_at = kKept | m_kept.Keep(word, text);
+    entry.m_textOffset = static_cast<std::uint16_t>(word.size());
   }
 
-  File(entry);
+  File(entry, word.size());
   return {};
 }
 
-inline void CWordBuckets::File(const CEntry& entry) {
-  const std::size_t length = entry.m_wordLength;
+inline std::optional<std::uint32_t> CWordBuckets::SourceOffset(const char* word) {
+  if (m_sourceBase == nullptr) m_sourceBase = word;
+  // As numbers, since the word may lie in another object than the first:
+  // one before it comes out as a distance of 2^63 or more.
+  const std::uintptr_t distance =
+      reinterpret_cast<std::uintptr_t>(word) - reinterpret_cast<std::uintptr_t>(m_sourceBase);
+  if (distance >= kKept) return std::nullopt;
+  return static_cast<std::uint32_t>(distance);
+}
+
+inline void CWordBuckets::File(const CEntry& entry, std::size_t length) {
   CBucket& bucket = m_buckets[length];
   if (bucket.m_next == bucket.m_chunkEnd) AddChunk(bucket);
   *bucket.m_next++ = entry;
