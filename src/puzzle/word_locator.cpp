@@ -23,9 +23,12 @@ constexpr std::size_t kNoBudget = std::numeric_limits<std::size_t>::max();
 // has about 2^19 starts and so 2^15 groups of about sixteen. Only a larger
 // grid has larger groups.
 constexpr int kMostHashBits = 16;
-// Bytes after the last group's tags, which a whole block of tags read at
+// A start of an index is its tag << kTagShift | its rank.
+constexpr int kTagShift = 24;
+constexpr std::uint32_t kRankMask = (std::uint32_t{1} << kTagShift) - 1;
+// Starts after the last group's, which a whole block of starts read at
 // the end of that group takes in.
-constexpr std::size_t kTagSlack = 15;
+constexpr std::size_t kStartSlack = 15;
 
 // The distance in the bordered grid from a letter to the next, by direction.
 using CStrides = std::array<std::ptrdiff_t, 8>;
@@ -85,32 +88,36 @@ int BitsBelow(std::int32_t count) {
   return static_cast<int>(std::bit_width(static_cast<std::uint32_t>(count - 1)));
 }
 
-// Calls `visit` with each slot of [begin, end) whose tag is `wanted`, in
-// order, until it returns true: the tags pass over most of a group
-// without a look at the grid. Where the machine has SSE2 the tags are
-// compared sixteen at a time, inline (a group holds about sixteen, too few
-// to pay for a call of memchr); `tags` then holds kTagSlack bytes more
-// after the last group's.
+// Calls `visit` with each slot of [begin, end) of `starts` whose tag is
+// `wanted`, in order, until it returns true: the tags pass over most of a
+// group without a look at the grid. Where the machine has SSE2 the tags
+// of sixteen starts are compared at once; `starts` then holds kStartSlack
+// more after the last group's.
 template <typename CVisit>
-void ForEachTagged(const std::uint8_t* tags, std::size_t begin, std::size_t end,
+void ForEachTagged(const std::uint32_t* starts, std::size_t begin, std::size_t end,
                    std::uint8_t wanted, const CVisit& visit) {
 #if defined(__SSE2__)
+  // Sixteen starts a step, about a group: their top bytes are gathered
+  // into one vector, in order, and compared at once.
+  constexpr std::size_t kBlock = 16;
   const __m128i pattern = _mm_set1_epi8(static_cast<char>(wanted));
-  for (std::size_t block = begin; block < end; block += sizeof(__m128i)) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tags + block));
-    auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
-    // The bytes after the group belong to the next one, or to the slack.
-    if (end - block < sizeof(__m128i)) found &= (1u << (end - block)) - 1;
+  const auto tagsOf = [starts](std::size_t from) {
+    const auto load = [starts, from](std::size_t i) {
+      const auto* at = reinterpret_cast<const __m128i*>(starts + from + 4 * i);
+      return _mm_srli_epi32(_mm_loadu_si128(at), kTagShift);
+    };
+    return _mm_packus_epi16(_mm_packs_epi32(load(0), load(1)), _mm_packs_epi32(load(2), load(3)));
+  };
+  for (std::size_t block = begin; block < end; block += kBlock) {
+    auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(tagsOf(block), pattern)));
+    // The starts after the group belong to the next one, or to the slack.
+    if (end - block < kBlock) found &= (1u << (end - block)) - 1;
     for (; found != 0; found &= found - 1)
       if (visit(block + static_cast<std::size_t>(std::countr_zero(found)))) return;
   }
 #else
-  for (std::size_t slot = begin; slot < end; ++slot) {
-    const void* next = std::memchr(tags + slot, wanted, end - slot);
-    if (next == nullptr) return;
-    slot = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - tags);
-    if (visit(slot)) return;
-  }
+  for (std::size_t slot = begin; slot < end; ++slot)
+    if (starts[slot] >> kTagShift == wanted && visit(slot)) return;
 #endif
 }
 
@@ -163,6 +170,8 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   m_suffixes.Forget();
   m_work = 0;
   m_countWork = 0;
+  // A start of an index keeps its rank in kTagShift bits.
+  m_startsFit = m_ranksFit && bordered <= (std::size_t{1} << (kTagShift - 3));
   m_workBudget = m_ranksFit ? kWorkPerStart * m_gridSize * kDirectionSteps.size() : kNoBudget;
   for (std::size_t direction = 0; direction < m_strides.size(); ++direction)
     m_strides[direction] = StrideOf(direction, m_pitch);
@@ -359,9 +368,8 @@ void CWordLocator::Build(CSequenceIndex& index) {
   index.m_hashBits = std::clamp(static_cast<int>(std::bit_width(starts)) - 4, 1,
                                 std::min(static_cast<int>(8 * kKeyLength), kMostHashBits));
   index.m_groupEnds.assign((std::size_t{1} << index.m_hashBits) + 2, 0);
-  index.m_ranks.Resize(starts);
-  index.m_tags.Resize(starts + kTagSlack);
-  std::fill_n(index.m_tags.data() + starts, kTagSlack, std::uint8_t{0});
+  index.m_starts.Resize(starts + kStartSlack);
+  std::fill_n(index.m_starts.data() + starts, kStartSlack, std::uint32_t{0});
   // The group of each start, in the order of the visits, so that the
   // second visit need not hash again.
   index.m_groupOf.Resize(starts);
@@ -381,17 +389,16 @@ void CWordLocator::Build(CSequenceIndex& index) {
                  ++ends[group + 2];
                });
   for (std::size_t g = 2; g < index.m_groupEnds.size(); ++g) ends[g] += ends[g - 1];
-  std::uint32_t* const ranks = index.m_ranks.data();
-  std::uint8_t* const tags = index.m_tags.data();
+  std::uint32_t* const entries = index.m_starts.data();
   const std::uint16_t* group = index.m_groupOf.data();
   // The tag is the letter after the key, or the border's zero where the
   // grid ends first: a key that fits ends at most one step from the border.
   ForEachStart(columnDirections, rowDirections,
-               [ends, ranks, tags, &group](const std::uint8_t* at, std::uint8_t,
-                                           std::ptrdiff_t stride, std::uint32_t rank) {
+               [ends, entries, &group](const std::uint8_t* at, std::uint8_t, std::ptrdiff_t stride,
+                                       std::uint32_t rank) {
                  const std::uint32_t slot = ends[*group++ + 1]++;
-                 ranks[slot] = rank;
-                 tags[slot] = at[static_cast<std::ptrdiff_t>(kKeyLength) * stride];
+                 const std::uint8_t tag = at[static_cast<std::ptrdiff_t>(kKeyLength) * stride];
+                 entries[slot] = std::uint32_t{tag} << kTagShift | rank;
                });
   index.m_built = true;
 }
@@ -405,13 +412,13 @@ template <std::size_t kKeyLength>
   const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), index.m_hashBits);
   // Kept in locals, as in ScanLetterCells; a start is tried here rather
   // than by MatchesAt, which a call would cost more than most tries.
-  const std::uint32_t* const ranks = index.m_ranks.data();
+  const std::uint32_t* const entries = index.m_starts.data();
   const std::uint8_t* const letters = m_letters.data();
   const std::ptrdiff_t* const strides = m_strides.data();
   const auto first = static_cast<std::uint8_t>(word[0]);
   std::size_t spent = work;
   const auto tries = [&](std::size_t slot) {
-    const std::uint32_t rank = ranks[slot];
+    const std::uint32_t rank = entries[slot] & kRankMask;
     const std::uint8_t* const at = letters + (rank >> 3);
     ++spent;
     // Starts of other keys share the group: the first letter tells most.
@@ -427,16 +434,12 @@ template <std::size_t kKeyLength>
   };
   const std::size_t begin = index.m_groupEnds[group];
   const std::size_t end = index.m_groupEnds[group + 1];
-  // The group's ranks are asked for while its tags are read: on a large
-  // grid both lie outside the cache, and a rank is otherwise fetched only
-  // once a tag has matched.
-  __builtin_prefetch(ranks + begin);
   std::optional<CWordLocation> found;
   // Tries the start at `slot`: true once the search is over, the word
   // found or the budget spent.
   const auto settles = [&](std::size_t slot) {
     if (tries(slot)) {
-      found = LocationOfRank(ranks[slot]);
+      found = LocationOfRank(entries[slot] & kRankMask);
       return true;
     }
     if (spent > budget) {
@@ -450,8 +453,7 @@ template <std::size_t kKeyLength>
     for (std::size_t slot = begin; slot < end && !settles(slot); ++slot) {
     }
   } else {
-    ForEachTagged(index.m_tags.data(), begin, end, static_cast<std::uint8_t>(word[kKeyLength]),
-                  settles);
+    ForEachTagged(entries, begin, end, static_cast<std::uint8_t>(word[kKeyLength]), settles);
   }
   work = spent;
   return found;
@@ -492,8 +494,7 @@ void CWordLocator::SortStarts() {
   for (CSequenceIndex& index : m_sequences) {
     index.m_built = false;
     index.m_groupEnds = {};
-    index.m_ranks.Release();
-    index.m_tags.Release();
+    index.m_starts.Release();
     index.m_groupOf.Release();
   }
   m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
@@ -541,7 +542,7 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBy
     // Building visits each start twice; once scans have tried that many
     // starts, building can at most double what was spent, and from then on
     // a word costs about its length.
-    if (m_ranksFit && index.m_tried >= 2 * m_gridSize * m_strides.size()) {
+    if (m_startsFit && index.m_tried >= 2 * m_gridSize * m_strides.size()) {
       if (letters == 2) {
         Build<2>(index);
       } else {
@@ -582,7 +583,7 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
       CellOffset(first.m_column, first.m_row) << 3 | static_cast<std::uint32_t>(first.m_direction);
   std::size_t starts = 0;
   const auto tryStart = [&](std::size_t slot) {
-    const std::uint32_t rank = index.m_ranks[slot];
+    const std::uint32_t rank = index.m_starts[slot] & kRankMask;
     if (rank <= firstRank) {
       starts += rank == firstRank;
       return;
@@ -591,14 +592,13 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
   };
   const std::size_t begin = index.m_groupEnds[group];
   const std::size_t end = index.m_groupEnds[group + 1];
-  __builtin_prefetch(index.m_ranks.data() + begin);  // as in LookUp
   if (word.size() == kKeyLength) {
     for (std::size_t slot = begin; slot < end; ++slot) tryStart(slot);
     return starts;
   }
   // As in LookUp, the tags pass over most of the group without a look at
   // the grid.
-  ForEachTagged(index.m_tags.data(), begin, end, static_cast<std::uint8_t>(word[kKeyLength]),
+  ForEachTagged(index.m_starts.data(), begin, end, static_cast<std::uint8_t>(word[kKeyLength]),
                 [&](std::size_t slot) {
                   tryStart(slot);
                   return false;
@@ -630,7 +630,7 @@ std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation
   // Trying letter cells for a count costs what it costs for a search, and
   // leads to the index the same way.
   index.m_tried += m_countWork - workBefore;
-  if (m_ranksFit && index.m_tried >= 2 * m_gridSize * m_strides.size()) {
+  if (m_startsFit && index.m_tried >= 2 * m_gridSize * m_strides.size()) {
     if (letters == 2) {
       Build<2>(index);
     } else {

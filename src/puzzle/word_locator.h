@@ -89,18 +89,19 @@ class CWordLocator {
  private:
   // The starts from which the grid reads at least a key's length of
   // letters, grouped by a hash of those letters, each group in search
-  // order. A start is kept as its rank (its cell's offset in m_letters,
-  // then its direction, which keeps the search order) and as its tag, the
-  // letter after the key, or 0 where the grid ends first.
+  // order. A start is kept as one number: its tag, the letter after the
+  // key (or 0 where the grid ends first), in the top byte, and below it
+  // its rank (its cell's offset in m_letters, then its direction, which
+  // keeps the search order). Together, so that a look-up that tries a
+  // start finds its rank where it read its tag, in the same cache line.
   struct CSequenceIndex {
     bool m_built = false;
     // Starts tried at letter cells for words this index would have served.
     std::size_t m_tried = 0;
     int m_hashBits = 0;
-    // Group g is [m_groupEnds[g], m_groupEnds[g + 1]) of the two below.
+    // Group g is [m_groupEnds[g], m_groupEnds[g + 1]) of m_starts.
     std::vector<std::uint32_t> m_groupEnds;
-    CScratchArray<std::uint32_t> m_ranks;
-    CScratchArray<std::uint8_t> m_tags;
+    CScratchArray<std::uint32_t> m_starts;
     // Scratch of the building: each start's group, in the order visited.
     CScratchArray<std::uint16_t> m_groupOf;
   };
@@ -182,6 +183,10 @@ class CWordLocator {
   // letter cells.
   int m_rowBits = 0;
   bool m_ranksFit = false;
+  // Whether the ranks fit the bits a start of an index keeps for them: a
+  // larger grid (none a source holds) keeps to the letter cells and the
+  // sorted starts.
+  bool m_startsFit = false;
   // What trying starts has cost on this grid so far, and what it may cost
   // before the starts are sorted.
   std::size_t m_work = 0;
