@@ -23,8 +23,12 @@ std::size_t HomeOf(std::uint32_t key, std::size_t capacity) {
 void CPlacementSet::Reset(std::int32_t width, std::int32_t height) {
   const std::size_t starts =
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kDirectionSteps.size();
-  std::fill_n(m_firstAt.begin(), m_used, std::uint8_t{0});
-  if (m_firstAt.size() < starts) m_firstAt.resize(starts);
+  if (m_firstAt.capacity() < starts) {
+    m_firstAt.Resize(starts);
+    std::fill_n(m_firstAt.data(), starts, std::uint8_t{0});
+  } else {
+    std::fill_n(m_firstAt.data(), m_used, std::uint8_t{0});
+  }
   m_used = starts;
   m_height = height;
   if (m_slots.size() > kLargest) m_slots = {};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "puzzle/puzzle.h"
+#include "puzzle/scratch_array.h"
 
 class CPlacementSet {
  public:
@@ -50,7 +51,7 @@ class CPlacementSet {
   // half the pages a generation number beside the length would, and the
   // grids of many small puzzles use only its first bytes. Only the first
   // m_used may be other than 0.
-  std::vector<std::uint8_t> m_firstAt;
+  CScratchArray<std::uint8_t> m_firstAt;
   std::size_t m_used = 0;
   std::int32_t m_height = 0;
   // The others, which share a start with a shorter or longer word, in

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/fresh_memory.h"
+
 template <typename T>
 class CScratchArray {
  public:
@@ -14,6 +16,7 @@ class CScratchArray {
   void Resize(std::size_t size) {
     if (size > m_capacity) {
       m_items = std::make_unique_for_overwrite<T[]>(size);
+      PrefaultForWriting(m_items.get(), size * sizeof(T));
       m_capacity = size;
     }
     m_size = size;
@@ -25,6 +28,7 @@ class CScratchArray {
   T* data() { return m_items.get(); }
   const T* data() const { return m_items.get(); }
   std::size_t size() const { return m_size; }
+  std::size_t capacity() const { return m_capacity; }
   T& operator[](std::size_t i) { return m_items[i]; }
   const T& operator[](std::size_t i) const { return m_items[i]; }
 
