@@ -62,9 +62,11 @@ class CWordBuckets {
   // -wl, -wu or -r), up to the first line that needs more of a look than a
   // plain word line: one without a line feed, blank, a comment or what may
   // be a directive, with blanks around its word, a control byte at its end
-  // other than the CR of a CR LF, or too long. The line source's rules
-  // for a line it hands out as it lies must hold for every line of `run`
-  // (CSourceLines::PlainRun). Gives the bytes and the lines it took.
+  // other than the CR of a CR LF, or too long, or one 2 GiB or more past
+  // the first word that stayed put (which Add then copies). The line
+  // source's rules for a line it hands out as it lies must hold for every
+  // line of `run` (CSourceLines::PlainRun). Gives the bytes and the lines
+  // it took.
   struct CTaken {
     std::size_t m_bytes = 0;
     std::uint32_t m_lines = 0;
