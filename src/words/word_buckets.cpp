@@ -1,6 +1,7 @@
 #include "words/word_buckets.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -120,11 +121,11 @@ void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
         c + 1 < bucket.m_chunks.size() ? bucket.m_sizeBefore[c + 1] : bucket.m_size;
     const auto bytes = static_cast<std::size_t>(sizeAfter - bucket.m_sizeBefore[c]);
     std::uint8_t* const at = out.Reserve(bytes);
-    if (m_kept.Empty()) {
-      PutChunk<false>(chunk, count, index, at);
-    } else {
-      PutChunk<true>(chunk, count, index, at);
-    }
+    [[maybe_unused]] const std::uint8_t* const end = m_kept.Empty()
+                                                         ? PutChunk<false>(chunk, count, index, at)
+                                                         : PutChunk<true>(chunk, count, index, at);
+    // The sizes noted as the words were filed add up to what they fill.
+    assert(end == at + bytes);
     left -= count;
   }
   WriteBucketEnd(out);
