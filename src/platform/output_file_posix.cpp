@@ -144,13 +144,19 @@ COutputFile::COutputFile(std::string path)
     std::string candidate = TemporaryNameBeside(m_path, kSeparators, random());
     int fd = -1;
     {
+      // The file and the handler that removes it come into being in one
+      // step as far as the signals can tell: a signal that arrives while
+      // the file is created waits here, and must find the handler in
+      // place when it is let through.
       CSignalsHeld held;
       fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd >= 0) m_handle->m_temporaryPath = std::move(candidate);
+      if (fd >= 0) {
+        m_handle->m_temporaryPath = std::move(candidate);
+        m_handle->m_fd = fd;
+        m_handle->Watch();
+      }
     }
     if (fd >= 0) {
-      m_handle->m_fd = fd;
-      m_handle->Watch();
       const int error = replaced ? KeepOwnership(fd, *replaced) : 0;
       if (error == 0) return;
       ::close(fd);

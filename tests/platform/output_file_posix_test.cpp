@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/output_file.h"
@@ -167,4 +170,40 @@ TEST(OutputFilePosix, ASourceCutShortWhileTheOutputIsWrittenLeavesNothing) {
   EXPECT_EQ(SIGBUS, WTERMSIG(status));
   EXPECT_EQ((std::vector<std::string>{"source.txt", "words.pdb"}), dir.List());
   EXPECT_EQ("older output", dir.Read("words.pdb"));
+}
+
+// A signal may come at any moment, also while the temporary file is being
+// created: a child that starts and abandons writes without end is ended at
+// a random moment, again and again, and must never leave a temporary file.
+TEST(OutputFilePosix, ASignalAtAnyMomentOfTheWriteLeavesNothing) {
+  CScratchDir dir;
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> delay_us(0, 400);
+  for (int round = 0; round < 200; ++round) {
+    const int signal = round % 2 == 0 ? SIGTERM : SIGHUP;
+    int ready[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      const char byte = 'r';
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
+      for (;;) {
+        COutputFile file("words.pdb");
+        file.Write(BytesOf("a database cut short"));
+      }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(1, ::read(ready[0], &byte, 1));
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ", status " << status;
+    EXPECT_EQ(signal, WTERMSIG(status));
+    ASSERT_EQ(std::vector<std::string>{}, dir.List()) << "round " << round;
+  }
 }
