@@ -187,6 +187,13 @@ TEST(OutputFilePosix, ASignalAtAnyMomentOfTheWriteLeavesNothing) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(ready[0]);
+      // As a run started from a shell finds it, whatever this test was
+      // started under (nohup, a blocked mask).
+      ::signal(signal, SIG_DFL);
+      sigset_t ending;
+      sigemptyset(&ending);
+      sigaddset(&ending, signal);
+      ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
       const char byte = 'r';
       if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
       for (;;) {
