@@ -35,6 +35,17 @@ void WriteAndCommit(const char* path, std::string_view bytes) {
   file.Commit();
 }
 
+// Gives a child's `signal` its default course, as a run started from a
+// shell finds it, whatever the tests were started under (nohup, a blocked
+// mask): otherwise the child would outlive the signal and the test wait.
+void TakeDefaultCourse(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, signal);
+  ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+}
+
 // A child that starts a write of `path`, says so on `ready` and waits on
 // `hold` for ever, so that a signal meets it with the temporary file there.
 [[noreturn]] void WriteAndWait(const char* path, int ready, int hold) {
@@ -92,6 +103,7 @@ TEST(OutputFilePosix, EndingSignalsRemoveTheTemporaryFileAndEndTheProcess) {
     if (child == 0) {
       ::close(ready[0]);
       ::close(hold[1]);
+      TakeDefaultCourse(signal);
       WriteAndWait("words.pdb", ready[1], hold[0]);
     }
     ::close(ready[1]);
@@ -187,13 +199,7 @@ TEST(OutputFilePosix, ASignalAtAnyMomentOfTheWriteLeavesNothing) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(ready[0]);
-      // As a run started from a shell finds it, whatever this test was
-      // started under (nohup, a blocked mask).
-      ::signal(signal, SIG_DFL);
-      sigset_t ending;
-      sigemptyset(&ending);
-      sigaddset(&ending, signal);
-      ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+      TakeDefaultCourse(signal);
       const char byte = 'r';
       if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
       for (;;) {
