@@ -650,18 +650,24 @@ std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view wor
   const std::uint8_t* const letters = m_letters.data();
   const std::uint32_t* const next = m_next.data();
   const std::ptrdiff_t pitch = m_pitch;
-  const CStrides strides = m_strides;
+  const std::ptrdiff_t* const strides = m_strides.data();
   const auto second = static_cast<std::uint8_t>(word[1]);
   std::size_t spent = m_countWork;
-  std::size_t starts = 0;
   bool gaveUp = false;
   // The cells are linked in search order and placed by it, so the chain
   // of the first letter can be entered at the first place's cell: no start
-  // before it reads the word.
+  // before it reads the word. The first place is known to read it, so it
+  // counts without a look, and at its cell only the later directions are
+  // tried (bit 8 * d + 7 stands for direction d).
+  std::size_t starts = 1;
+  const auto firstDirection = static_cast<unsigned>(first.m_direction);
+  std::uint64_t later = firstDirection + 1 < kDirectionSteps.size()
+                            ? ~std::uint64_t{0} << (8 * (firstDirection + 1))
+                            : std::uint64_t{0};
   for (std::uint32_t offset = CellOffset(first.m_column, first.m_row); offset != kNoCell;
-       offset = next[offset]) {
+       offset = next[offset], later = ~std::uint64_t{0}) {
     const std::uint8_t* const at = letters + offset;
-    for (std::uint64_t directions = DirectionsHolding(NeighboursOf(at, pitch), second);
+    for (std::uint64_t directions = DirectionsHolding(NeighboursOf(at, pitch), second) & later;
          directions != 0; directions &= directions - 1) {
       const auto direction = static_cast<std::size_t>(std::countr_zero(directions)) / 8;
       starts += MatchesFrom<kHasZero>(at, offset, direction, strides[direction], word, spent);
