@@ -117,7 +117,14 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
   // Rows of no letters make a grid without cells, where no word is found;
   // any other grid is indexed once for all its words.
   const bool hasCells = puzzle.m_width > 0;
-  if (hasCells) m_locator.Index(puzzle);
+  if (hasCells) {
+    m_locator.Index(puzzle);
+    // With enough words ahead, a large grid's index is cheaper built at
+    // once than after scans have cost what it does.
+    if (const std::size_t worth = m_locator.WordsWorthAnIndex();
+        worth != 0 && lines.HasLinesBefore(kEndMarker, worth))
+      m_locator.IndexAtFirstSearch();
+  }
   bool costly = false;
   for (;;) {
     if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)

@@ -166,6 +166,10 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   for (CSequenceIndex& index : m_sequences) {
     index.m_built = false;
     index.m_tried = 0;
+    // Building visits each start twice; once scans have tried that many
+    // starts, building can at most double what was spent, and from then on
+    // a word costs about its length.
+    index.m_buildAt = 2 * m_gridSize * kDirectionSteps.size();
   }
   m_suffixes.Forget();
   m_work = 0;
@@ -199,6 +203,17 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
       first = static_cast<std::uint32_t>(offset);
     }
   }
+}
+
+std::size_t CWordLocator::WordsWorthAnIndex() const {
+  // Below this many cells the scans of all the words a source could hold
+  // cost less than a look at the lines ahead.
+  constexpr std::size_t kCellsWorthAsking = 4096;
+  if (!m_startsFit || m_gridSize < kCellsWorthAsking) return 0;
+  const auto letters =
+      static_cast<std::size_t>(std::count_if(m_firstCell.begin(), m_firstCell.end(),
+                                             [](std::uint32_t first) { return first != kNoCell; }));
+  return 4 * letters;
 }
 
 bool CWordLocator::IsFor(const CPuzzle& puzzle) const {
@@ -531,7 +546,14 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBy
   const std::size_t letters = std::min(word.size(), kLongestKey);
   CSequenceIndex& index = m_sequences[letters - 2];
   std::optional<CWordLocation> found;
-  if (index.m_built) {
+  if (index.m_built || (m_startsFit && index.m_tried >= index.m_buildAt)) {
+    if (!index.m_built) {
+      if (letters == 2) {
+        Build<2>(index);
+      } else {
+        Build<3>(index);
+      }
+    }
     found = letters == 2 ? LookUp<2>(index, word, hasZero, m_work, budget, gaveUp)
                          : LookUp<3>(index, word, hasZero, m_work, budget, gaveUp);
   } else {
@@ -539,16 +561,6 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBy
     found = hasZero ? ScanLetterCells<true>(word, tried, m_work, budget, gaveUp)
                     : ScanLetterCells<false>(word, tried, m_work, budget, gaveUp);
     index.m_tried += tried;
-    // Building visits each start twice; once scans have tried that many
-    // starts, building can at most double what was spent, and from then on
-    // a word costs about its length.
-    if (m_startsFit && index.m_tried >= 2 * m_gridSize * m_strides.size()) {
-      if (letters == 2) {
-        Build<2>(index);
-      } else {
-        Build<3>(index);
-      }
-    }
   }
   if (gaveUp) {
     SortStarts();
@@ -630,7 +642,7 @@ std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation
   // Trying letter cells for a count costs what it costs for a search, and
   // leads to the index the same way.
   index.m_tried += m_countWork - workBefore;
-  if (m_startsFit && index.m_tried >= 2 * m_gridSize * m_strides.size()) {
+  if (m_startsFit && index.m_tried >= index.m_buildAt) {
     if (letters == 2) {
       Build<2>(index);
     } else {

@@ -7,7 +7,9 @@
 //   - Always: the cells of each letter, in search order. A word is tried
 //     only at the cells of its first letter.
 //   - For words of 2 letters, and of 3 or more, once trying letter cells
-//     has cost as much as building it would: the starts from which the
+//     has cost as much as building it would (or, for 3 or more, at the
+//     first such word, when the caller knows that enough words follow to
+//     pay for it; see WordsWorthAnIndex): the starts from which the
 //     grid reads the word's first 2 or 3 letters, found by a hash of those
 //     letters, each tagged with the letter that follows. On a large grid
 //     nearly every start it offers whose tag matches is a match, so a word
@@ -46,6 +48,19 @@ class CWordLocator {
   // storage the last grid's index took: a source of many small puzzles then
   // allocates nothing for the second and later ones.
   void Index(const CPuzzle& puzzle);
+
+  // How many words still to be searched on this grid would make its index
+  // of 3 letters pay for itself at once; 0 when it is not worth asking: a
+  // grid whose scans cost too little for the answer to matter, or one too
+  // large for the index. A scan tries about half the cells of the word's
+  // first letter in eight directions, and building visits each start
+  // twice, so the index pays once about four words per letter of the grid
+  // are searched.
+  std::size_t WordsWorthAnIndex() const;
+  // The caller expects that many words or more: the index of 3 letters is
+  // built at the first search of a word of 3 or more letters, rather than
+  // once scans have cost as much. The next Index undoes it.
+  void IndexAtFirstSearch() { m_sequences[kLongestKey - 2].m_buildAt = 0; }
 
   // Makes IsFor false for every puzzle, until Index is called.
   void Forget() { m_source = nullptr; }
@@ -96,8 +111,10 @@ class CWordLocator {
   // start finds its rank where it read its tag, in the same cache line.
   struct CSequenceIndex {
     bool m_built = false;
-    // Starts tried at letter cells for words this index would have served.
+    // Starts tried at letter cells for words this index would have served,
+    // and how many make the next such word build it first.
     std::size_t m_tried = 0;
+    std::size_t m_buildAt = 0;
     int m_hashBits = 0;
     // Group g is [m_groupEnds[g], m_groupEnds[g + 1]) of m_starts.
     std::vector<std::uint32_t> m_groupEnds;

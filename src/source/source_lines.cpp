@@ -18,6 +18,21 @@ CLineStatus CSourceLines::Refuse(std::string fault) {
   return CLineStatus::kFailed;
 }
 
+bool CSourceLines::HasLinesBefore(std::string_view marker, std::size_t lines) const {
+  const std::span<const char> plain = PlainRun();
+  std::string_view run(plain.data(), plain.size());
+  for (std::size_t seen = 0; seen < lines; ++seen) {
+    const std::size_t length = FindByte(run, '\n');
+    // The run ends first, or the source does.
+    if (length == run.size()) return false;
+    std::string_view line = run.substr(0, length);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line == marker) return false;
+    run.remove_prefix(length + 1);
+  }
+  return true;
+}
+
 CLineStatus CSourceLines::Take(CLineFacts& facts) {
   for (;;) {
     // A NUL would silently end the line early, so it is refused before

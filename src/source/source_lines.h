@@ -41,6 +41,14 @@ class CLineSource {
   // A text of the source, in Palm Latin, for a message: as the user wrote
   // it (UTF-8 again for a UTF-8 source), its control bytes shown.
   virtual std::string Quoted(std::string_view text) const = 0;
+  // Whether at least `lines` lines come before the next line that reads
+  // `marker`, as far as the source can tell from bytes it holds in memory,
+  // without reading them: false when it cannot tell (a pipe, lines that
+  // are not handed out as they lie). A hint of what is worth doing for
+  // the lines ahead, in which blank and comment lines count too.
+  virtual bool HasLinesBefore(std::string_view /*marker*/, std::size_t /*lines*/) const {
+    return false;
+  }
 };
 
 class CSourceLines final : public CLineSource {
@@ -69,6 +77,9 @@ class CSourceLines final : public CLineSource {
   }
   std::string_view Line() const override { return {m_text, m_length}; }
   std::string Quoted(std::string_view text) const override;
+  // Looks only at the plain run (PlainRun), and only as far as `lines`
+  // lines, so that asking costs no more than the lines it asks about.
+  bool HasLinesBefore(std::string_view marker, std::size_t lines) const override;
 
   // The rest of the source from the next line on, when its bytes stay
   // where they are until the stream is closed and each of its lines would

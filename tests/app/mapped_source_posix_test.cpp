@@ -145,6 +145,39 @@ std::string RandomSource(std::uint32_t seed) {
   return source;
 }
 
+// A grid large enough that, read from a file, it is indexed at its first
+// word, since the file shows the many words ahead; through a pipe the
+// scans come first. Few letters, so that words repeat and read in several
+// places, which the warnings tell.
+std::string LargeGridPuzzle(std::uint32_t seed) {
+  CNumbers next(seed);
+  const int side = 64;
+  std::vector<std::string> rows(side);
+  for (auto& row : rows) {
+    for (int c = 0; c < side; ++c) row += static_cast<char>('A' + next() % 4);
+  }
+  std::string source = "#puzzle \"large\"\n";
+  for (const auto& row : rows) source += row + "\n";
+  source += "#puzzle_words\n";
+  for (int w = 0; w < 400; ++w) {
+    const std::size_t length = 2 + next() % 9;
+    const std::size_t line = next() % side;
+    const std::size_t from = next() % (side - length);
+    std::string word;
+    for (std::size_t i = 0; i < length; ++i)
+      word += w % 2 == 0 ? rows[line][from + i] : rows[from + i][line];
+    if (w % 3 == 0) word.assign(word.rbegin(), word.rend());
+    source += word + "\n";
+  }
+  return source + "#puzzle_end\n";
+}
+
+std::string WithCrLf(const std::string& lines) {
+  std::string converted;
+  for (const char c : lines) converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return converted;
+}
+
 }  // namespace
 
 // Lines of a mapped source that need no look beyond their ends are handed
@@ -192,6 +225,8 @@ TEST(MappedSource, GivesTheSameDatabaseAsAPipe) {
        "#title \"mix\"\n#puzzle \"p\"\nCAT\nDOG\n#puzzle_words\nCAT\nDOG\n#puzzle_end\n" +
            ManyWords(200, "\n"),
        ""},
+      {"a large grid of many words", LargeGridPuzzle(7), ""},
+      {"a large grid of many words, CR LF", WithCrLf(LargeGridPuzzle(8)), ""},
   };
   for (const auto& path : ExampleSources())
     cases.push_back({path.filename().string(), ReadFileBytes(path), "-s"});

@@ -220,6 +220,10 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
       const auto rows = random.Rows(c.width, c.height, c.alphabet);
       const CPuzzle puzzle = Grid(rows);
       CWordLocator locator(puzzle);
+      // Every other grid is indexed at its first word of 3 letters or
+      // more, as a caller that expects many words asks.
+      const bool atOnce = trial % 2 == 1;
+      if (atOnce) locator.IndexAtFirstSearch();
       // Enough words that the larger grids come to be indexed halfway, so
       // that both ways of finding a word are held to the plain search.
       for (int i = 0; i < 600; ++i) {
@@ -229,6 +233,9 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
         ASSERT_EQ(Describe(expected), Describe(found))
             << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
             << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial;
+        if (atOnce && word.size() >= 3) {
+          ASSERT_TRUE(locator.HasSequenceIndex(3)) << "after \"" << Printable(word) << "\"";
+        }
       }
       indexedPairs += locator.HasSequenceIndex(2);
       indexedTriples += locator.HasSequenceIndex(3);
@@ -236,6 +243,46 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
   }
   EXPECT_GT(indexedPairs, 0);
   EXPECT_GT(indexedTriples, 0);
+}
+
+// The index pays for itself once about four words per letter of the grid
+// are searched; a small grid is not worth the question.
+TEST(WordLocatorIndex, AsksForWordsAheadOnlyWhereTheAnswerMatters) {
+  CRandomPuzzles random(20261222);
+  struct Case {
+    int width;
+    int height;
+    std::string alphabet;
+    std::size_t worth;
+  };
+  const Case cases[] = {
+      {15, 15, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0},
+      {63, 64, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0},
+      {64, 64, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 4 * 26},
+      {255, 255, "AB", 4 * 2},
+  };
+  for (const Case& c : cases) {
+    const CWordLocator locator(Grid(random.Rows(c.width, c.height, c.alphabet)));
+    EXPECT_EQ(c.worth, locator.WordsWorthAnIndex()) << c.width << " x " << c.height;
+  }
+
+  // Asked to, the locator builds the index of 3 letters at the first word
+  // that needs it, and leaves that of 2 to the scans; the next grid is
+  // back to the scans.
+  const auto rows = random.Rows(64, 64, "ABCD");
+  const CPuzzle puzzle = Grid(rows);
+  CWordLocator locator(puzzle);
+  locator.IndexAtFirstSearch();
+  const std::string pair = rows[0].substr(0, 2);
+  EXPECT_EQ(Describe(puzzle.ScanForWord(pair)), Describe(locator.Locate(pair)));
+  EXPECT_FALSE(locator.HasSequenceIndex(2));
+  EXPECT_FALSE(locator.HasSequenceIndex(3));
+  const std::string triple = rows[1].substr(0, 3);
+  EXPECT_EQ(Describe(puzzle.ScanForWord(triple)), Describe(locator.Locate(triple)));
+  EXPECT_TRUE(locator.HasSequenceIndex(3));
+  locator.Index(puzzle);
+  EXPECT_EQ(Describe(puzzle.ScanForWord(triple)), Describe(locator.Locate(triple)));
+  EXPECT_FALSE(locator.HasSequenceIndex(3));
 }
 
 TEST(WordLocatorIndex, TiesGoToTheFirstStartInSearchOrder) {
