@@ -195,6 +195,8 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
     const std::size_t end = offset - static_cast<std::size_t>(m_height);
     const std::uint8_t* from = m_source + static_cast<std::size_t>(m_height - 1) * width +
                                static_cast<std::size_t>(column);
+    // Unrolled: the loop's own steps cost about as much as a cell's.
+#pragma GCC unroll 4
     for (; offset != end; --offset, from -= width) {
       const std::uint8_t letter = *from;
       letters[offset] = letter;
@@ -285,7 +287,7 @@ bool CWordLocator::MatchesToward(const std::uint8_t* at, std::uint32_t offset, s
 }
 
 template <bool kHasZero>
-std::optional<CWordLocation> CWordLocator::ScanLetterCells(std::string_view word,
+[[gnu::always_inline]] inline std::optional<CWordLocation> CWordLocator::ScanLetterCells(std::string_view word,
                                                            std::size_t& tried, std::size_t& work,
                                                            std::size_t budget, bool& gaveUp) const {
   // Kept in locals: a store through `work` could otherwise stand for a
@@ -618,7 +620,7 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
   return starts;
 }
 
-std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation& first,
+[[gnu::always_inline]] inline std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation& first,
                                       bool hasZero) {
   if (m_suffixes.Built() && !hasZero) return m_suffixes.CountStarts(word);
   const std::size_t letters = std::min(word.size(), kLongestKey);
