@@ -287,9 +287,9 @@ bool CWordLocator::MatchesToward(const std::uint8_t* at, std::uint32_t offset, s
 }
 
 template <bool kHasZero>
-[[gnu::always_inline]] inline std::optional<CWordLocation> CWordLocator::ScanLetterCells(std::string_view word,
-                                                           std::size_t& tried, std::size_t& work,
-                                                           std::size_t budget, bool& gaveUp) const {
+[[gnu::always_inline]] inline std::optional<CWordLocation> CWordLocator::ScanLetterCells(
+    std::string_view word, std::size_t& tried, std::size_t& work, std::size_t budget,
+    bool& gaveUp) const {
   // Kept in locals: a store through `work` could otherwise stand for a
   // change of any member, which would then be read again at every cell.
   const std::uint8_t* const letters = m_letters.data();
@@ -620,8 +620,9 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
   return starts;
 }
 
-[[gnu::always_inline]] inline std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation& first,
-                                      bool hasZero) {
+[[gnu::always_inline]] inline std::size_t CWordLocator::CountStarts(std::string_view word,
+                                                                    const CWordLocation& first,
+                                                                    bool hasZero) {
   if (m_suffixes.Built() && !hasZero) return m_suffixes.CountStarts(word);
   const std::size_t letters = std::min(word.size(), kLongestKey);
   CSequenceIndex& index = m_sequences[letters - 2];
