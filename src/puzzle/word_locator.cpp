@@ -121,33 +121,6 @@ void ForEachTagged(const std::uint32_t* starts, std::size_t begin, std::size_t e
 #endif
 }
 
-// The eight letters around the one at `at`, byte d of the result being
-// the one a step away in direction d. Those of the next and of the
-// previous column lie side by side, so it takes four loads, which the
-// compiler makes of the byte expressions below.
-std::uint64_t NeighboursOf(const std::uint8_t* at, std::ptrdiff_t pitch) {
-  // Up and right, right, down and right, and the byte below them.
-  const auto byte = [](const std::uint8_t* from, int i) { return std::uint32_t{from[i]}; };
-  const std::uint8_t* next = at + pitch - 1;
-  const std::uint32_t ahead =
-      byte(next, 0) | byte(next, 1) << 8 | byte(next, 2) << 16 | byte(next, 3) << 24;
-  // Up and left, left, down and left, the other way round.
-  const std::uint8_t* previous = at - pitch - 1;
-  const std::uint32_t behind = byte(previous, 0) << 24 | byte(previous, 1) << 16 |
-                               byte(previous, 2) << 8 | byte(previous, 3);
-  return std::uint64_t{at[-1]} | std::uint64_t{ahead & 0xFFFFFF} << 8 | std::uint64_t{at[1]} << 32 |
-         std::uint64_t{behind & 0xFFFFFF00} << 32;
-}
-
-// The directions (bit 8 * d + 7 for direction d) in which `neighbours`
-// holds `letter`, and no others: each one given costs a look at the rest
-// of the word, which the work of a search counts.
-std::uint64_t DirectionsHolding(std::uint64_t neighbours, std::uint8_t letter) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-  const std::uint64_t differs = neighbours ^ (0x0101010101010101u * letter);
-  return ~(((differs & kLow7) + kLow7) | differs | kLow7);
-}
-
 }  // namespace
 
 CWordLocator::CWordLocator(const CPuzzle& puzzle) { Index(puzzle); }
@@ -183,8 +156,7 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   // Column after column, so that a cell's offset is its place in search
   // order; copied and linked in one pass from the last cell backwards, so
   // that each letter's chain comes out in search order.
-  // NeighboursOf reads a byte beyond the last column's last neighbour.
-  m_letters.assign(bordered + kNeighbourSlack, 0);
+  m_letters.assign(bordered, 0);
   m_next.resize(bordered);
   m_firstCell.fill(kNoCell);
   std::uint8_t* const letters = m_letters.data();
@@ -659,9 +631,10 @@ template <bool kHasZero>
 std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view word,
                                                             const CWordLocation& first,
                                                             std::size_t budget) {
-  // In locals, as in ScanLetterCells. A count looks in all eight
-  // directions from every cell, so the neighbours are compared all at
-  // once: most cells have none that goes on with the word.
+  // In locals, as in ScanLetterCells, and each cell's neighbours compared
+  // as there, one direction after another with its distance known when
+  // compiling: most cells have none that goes on with the word, and each
+  // comparison is a load and a branch hardly ever taken.
   const std::uint8_t* const letters = m_letters.data();
   const std::uint32_t* const next = m_next.data();
   const std::ptrdiff_t pitch = m_pitch;
@@ -673,26 +646,30 @@ std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view wor
   // of the first letter can be entered at the first place's cell: no start
   // before it reads the word. The first place is known to read it, so it
   // counts without a look, and at its cell only the later directions are
-  // tried (bit 8 * d + 7 stands for direction d).
+  // tried.
   std::size_t starts = 1;
-  const auto firstDirection = static_cast<unsigned>(first.m_direction);
-  std::uint64_t later = firstDirection + 1 < kDirectionSteps.size()
-                            ? ~std::uint64_t{0} << (8 * (firstDirection + 1))
-                            : std::uint64_t{0};
-  for (std::uint32_t offset = CellOffset(first.m_column, first.m_row); offset != kNoCell;
-       offset = next[offset], later = ~std::uint64_t{0}) {
-    const std::uint8_t* const at = letters + offset;
-    for (std::uint64_t directions = DirectionsHolding(NeighboursOf(at, pitch), second) & later;
-         directions != 0; directions &= directions - 1) {
-      const auto direction = static_cast<std::size_t>(std::countr_zero(directions)) / 8;
-      starts += MatchesFrom<kHasZero>(at, offset, direction, strides[direction], word, spent);
+  const std::uint32_t firstOffset = CellOffset(first.m_column, first.m_row);
+  {
+    const std::uint8_t* const at = letters + firstOffset;
+    for (auto direction = static_cast<std::size_t>(first.m_direction) + 1;
+         direction < kDirectionSteps.size(); ++direction) {
+      const std::ptrdiff_t stride = strides[direction];
+      if (at[stride] == second)
+        starts += MatchesFrom<kHasZero>(at, firstOffset, direction, stride, word, spent);
     }
     spent += kDirectionSteps.size();
-    if (spent > budget) {
-      gaveUp = true;
-      break;
-    }
   }
+  for (std::uint32_t offset = next[firstOffset]; offset != kNoCell && spent <= budget;
+       offset = next[offset]) {
+    const std::uint8_t* const at = letters + offset;
+    [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
+      ((starts += MatchesToward<kDirections, kHasZero>(at, offset, pitch, second, word, spent)),
+       ...);
+    }
+    (std::make_index_sequence<kDirectionSteps.size()>{});
+    spent += kDirectionSteps.size();
+  }
+  gaveUp = spent > budget;
   m_countWork = spent;
   if (gaveUp) return std::nullopt;
   return starts;

@@ -123,7 +123,6 @@ class CWordLocator {
     CScratchArray<std::uint16_t> m_groupOf;
   };
   static constexpr std::uint32_t kNoCell = 0xFFFFFFFF;
-  static constexpr std::size_t kNeighbourSlack = 1;
   static constexpr std::size_t kLongestKey = 3;
 
   const std::uint8_t* CellPointer(std::int32_t column, std::int32_t row) const;
