@@ -1,5 +1,7 @@
 #include "puzzle/puzzle_section_reader.h"
 
+#include <array>
+#include <cstring>
 #include <limits>
 
 #include "source/header_directives.h"
@@ -51,6 +53,48 @@ std::string Letters(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " letter" : " letters");
 }
 
+// Takes the rows that follow, from a source that shows its lines ahead,
+// as long as each is a line Next would hand out as it lies and the row
+// loop would take as it is: `puzzle.m_width` bytes, no marker, no more
+// than the most rows. Leaves any other line, with everything it may
+// cause, to that loop. Adds the rows taken to `rows`.
+void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
+  const std::span<const char> run = lines.PlainRun();
+  if (run.empty()) return;
+  const auto width = static_cast<std::size_t>(puzzle.m_width);
+  // Only a row as long as a marker can read as one.
+  const bool mayBeMarker = width == kWordsMarker.size() || width == kEndMarker.size();
+  const char* const begin = run.data();
+  const char* const end = begin + run.size();
+  // Where each row taken starts: all are copied at once once they are
+  // known, which costs less than growing the grid row by row.
+  std::array<const char*, kMaxGridSide> starts;
+  std::size_t taken = 0;
+  const char* row = begin;
+  while (rows + taken < kMaxGridSide) {
+    const auto left = static_cast<std::size_t>(end - row);
+    const std::size_t lineFeed = FindByte({row, left}, '\n');
+    if (lineFeed == left) break;
+    // The row as Next hands it out: a CR before the line feed cut, and no
+    // other control byte left at its end.
+    const std::size_t length = lineFeed != 0 && row[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+    if (length != width || !IsVisible(row[0]) || row[0] == ';' || IsControlByte(row[length - 1]))
+      break;
+    if (const std::string_view line(row, length);
+        mayBeMarker && (line == kWordsMarker || line == kEndMarker))
+      break;
+    starts[taken++] = row;
+    row += lineFeed + 1;
+  }
+  if (taken == 0) return;
+  const std::size_t at = puzzle.m_grid.size();
+  puzzle.m_grid.resize(at + taken * width);
+  std::uint8_t* into = puzzle.m_grid.data() + at;
+  for (std::size_t i = 0; i < taken; ++i, into += width) std::memcpy(into, starts[i], width);
+  rows += taken;
+  lines.TakePlainLines(static_cast<std::size_t>(row - begin), static_cast<std::uint32_t>(taken));
+}
+
 }  // namespace
 
 CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, CLineSource& lines,
@@ -87,6 +131,9 @@ std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CP
                                                           std::string_view& marker) {
   std::size_t rows = 0;
   for (;;) {
+    // Once the first row has set the width, a mapped source's rows need
+    // no more than a look at where each ends.
+    if (rows != 0) TakePlainRows(lines, puzzle, rows);
     if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
       return LineFault(status);
     const std::string_view line = lines.Line();

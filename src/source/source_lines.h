@@ -49,6 +49,14 @@ class CLineSource {
   virtual bool HasLinesBefore(std::string_view /*marker*/, std::size_t /*lines*/) const {
     return false;
   }
+  // The rest of the source from the next line on, when it lies in memory
+  // and each of its lines ended by a line feed would be handed out by
+  // Next as it lies (see CSourceLines::PlainRun); empty when the source
+  // cannot promise that. A reader of many lines may take whole lines from
+  // its start itself and pass over them with TakePlainLines.
+  virtual std::span<const char> PlainRun() const { return {}; }
+  // Passes over the first `bytes` of PlainRun(), `lines` whole lines.
+  virtual void TakePlainLines(std::size_t /*bytes*/, std::uint32_t /*lines*/) {}
 };
 
 class CSourceLines final : public CLineSource {
@@ -89,8 +97,8 @@ class CSourceLines final : public CLineSource {
   // hand out as it lies: not blank, no comment, no trailing control byte
   // once a CR before the line feed is cut, at most 511 bytes.
   // TakePlainLines then passes over them.
-  std::span<const char> PlainRun() const { return m_reader->PlainRun(); }
-  void TakePlainLines(std::size_t bytes, std::uint32_t lines) {
+  std::span<const char> PlainRun() const override { return m_reader->PlainRun(); }
+  void TakePlainLines(std::size_t bytes, std::uint32_t lines) override {
     m_reader->SkipPlain(bytes);
     m_lineNumber += lines;
   }

@@ -145,6 +145,91 @@ std::string RandomSource(std::uint32_t seed) {
   return source;
 }
 
+// Puzzles whose rows now and then carry what a row taken straight from a
+// mapped source must not: another length, a CR that is not part of a
+// CR LF, a control byte or a blank at an end, a comment or a marker for a
+// row (widths 11 and 13 are the markers' lengths), a high byte, a NUL, the
+// byte 0x1A, blank and comment lines between rows, more rows than a grid
+// holds, no line feed after the last.
+std::string RandomGridSection(std::uint32_t seed) {
+  CNumbers next(seed);
+  static constexpr std::size_t kWidths[] = {1, 3, 11, 13, 16};
+  // A high byte or a NUL anywhere keeps a mapped source's lines from being
+  // taken as they lie, so only a few sources hold one.
+  const bool plainBytesOnly = next() % 8 != 0;
+  std::string source;
+  for (std::uint32_t p = 1 + next() % 3; p > 0; --p) {
+    source += "#puzzle \"p\"\n";
+    const std::size_t width = kWidths[next() % std::size(kWidths)];
+    const std::size_t rows = next() % 20 == 0 ? 250 + next() % 10 : 1 + next() % 6;
+    std::string firstRow;
+    for (std::size_t r = 0; r < rows; ++r) {
+      std::string row;
+      for (std::size_t c = 0; c < width; ++c) row += static_cast<char>('A' + next() % 3);
+      // Few decorations in a tall grid, so that some reach the most rows.
+      switch (next() % (rows > 100 ? 1000 : 30)) {
+        case 0:
+          row += 'A';
+          break;
+        case 1:
+          row.pop_back();
+          break;
+        case 2:
+          row += '\r';
+          break;
+        case 3:
+          row.back() = '\x01';
+          break;
+        case 4:
+          row.back() = ' ';
+          break;
+        case 5:
+          row.front() = ' ';
+          break;
+        case 6:
+          row.front() = ';';
+          break;
+        case 7:
+          row.front() = '#';
+          break;
+        case 8:
+          row = width == 13 ? "#puzzle_words" : width == 11 ? "#puzzle_end" : row;
+          break;
+        case 9:
+          row[width / 2] = '\t';
+          break;
+        case 10:
+          if (!plainBytesOnly) row[width / 2] = '\xE9';
+          break;
+        case 11:
+          if (!plainBytesOnly) row[width / 2] = '\0';
+          break;
+        case 12:
+          row[width / 2] = '\x1A';
+          break;
+        case 13:
+          source += "; between\n";
+          break;
+        case 14:
+          source += "\n";
+          break;
+        default:
+          break;
+      }
+      if (r == 0) firstRow = row;
+      source += row;
+      source += next() % 4 == 0 ? "\r\n" : "\n";
+    }
+    // A word of the first row, so that most puzzles are whole.
+    const std::string word =
+        firstRow.empty() ? "A" : firstRow.substr(0, 1 + next() % firstRow.size());
+    source += "#puzzle_words\n" + word + "\n";
+    source += "#puzzle_end";
+    if (p > 1 || next() % 3 != 0) source += "\n";
+  }
+  return source;
+}
+
 // A grid large enough that, read from a file, it is indexed at its first
 // word, since the file shows the many words ahead; through a pipe the
 // scans come first. Few letters, so that words repeat and read in several
@@ -201,6 +286,23 @@ TEST(MappedSource, HandsOutPlainLinesAsThePipeReadsThem) {
 TEST(MappedSource, TakesWordLinesInOneGoAsOneByOne) {
   for (std::uint32_t seed = 1; seed <= 300 && !HasFailure(); ++seed)
     ConvertBothWays(RandomWordSection(seed), "", "seed " + std::to_string(seed));
+}
+
+// The rows of a mapped source are taken many at a time once the first
+// has set the width, each checked as a line handed out one by one is; a
+// pipe's are always handed out one by one. The two must agree, faults and
+// their line numbers included.
+TEST(MappedSource, TakesGridRowsInOneGoAsOneByOne) {
+  int converted = 0;
+  for (std::uint32_t seed = 1; seed <= 400 && !HasFailure(); ++seed)
+    converted +=
+        ConvertBothWays(RandomGridSection(seed), "-s", "seed " + std::to_string(seed)).m_status ==
+        0;
+  // Most rows are plain, so that many sources convert; the faults are the
+  // rest.
+  if (!HasFailure()) {
+    EXPECT_GT(converted, 50);
+  }
 }
 
 TEST(MappedSource, GivesTheSameDatabaseAsAPipe) {
