@@ -60,8 +60,9 @@ std::string Letters(std::size_t count) {
 // cause, to that loop. Adds the rows taken to `rows`.
 void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
   const std::span<const char> run = lines.PlainRun();
-  if (run.empty()) return;
   const auto width = static_cast<std::size_t>(puzzle.m_width);
+  // A row of no letters is no plain line; the loop takes what follows it.
+  if (run.empty() || width == 0) return;
   // Only a row as long as a marker can read as one.
   const bool mayBeMarker = width == kWordsMarker.size() || width == kEndMarker.size();
   const char* const begin = run.data();

@@ -50,10 +50,11 @@ class CLineSource {
     return false;
   }
   // The rest of the source from the next line on, when it lies in memory
-  // and each of its lines ended by a line feed would be handed out by
-  // Next as it lies (see CSourceLines::PlainRun); empty when the source
-  // cannot promise that. A reader of many lines may take whole lines from
-  // its start itself and pass over them with TakePlainLines.
+  // and Next would hand out as it lies each line of it that is plain (see
+  // CSourceLines::PlainRun for what that takes, which the caller checks);
+  // empty when the source cannot promise that. A reader of many lines may
+  // take whole plain lines from its start itself and pass over them with
+  // TakePlainLines.
   virtual std::span<const char> PlainRun() const { return {}; }
   // Passes over the first `bytes` of PlainRun(), `lines` whole lines.
   virtual void TakePlainLines(std::size_t /*bytes*/, std::uint32_t /*lines*/) {}
