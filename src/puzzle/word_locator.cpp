@@ -505,6 +505,33 @@ bool CWordLocator::HoldsZero(std::string_view word, CZeroBytes zeroBytes) {
 }
 
 std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBytes zeroBytes) {
+  // Most words of a source of small puzzles are searched here: a line
+  // holds no zero byte, and a small grid is searched at its letter cells.
+  // The other ways are kept apart, so that these searches do not pay for
+  // what those keep at hand, and the checks come first, so that a word
+  // searched another way costs no more than a jump.
+  if (word.size() < 2 || zeroBytes != CZeroBytes::kNone || m_suffixes.Built())
+    return LocateOtherwise(word, zeroBytes);
+  assert(!HoldsZero(word, zeroBytes));
+  CSequenceIndex& index = m_sequences[std::min(word.size(), kLongestKey) - 2];
+  if (index.m_built) return LocateInIndex(index, word, false, m_workBudget);
+  if (m_startsFit && index.m_tried >= index.m_buildAt) return LocateOtherwise(word, zeroBytes);
+  std::size_t tried = 0;
+  bool gaveUp = false;
+  const std::optional<CWordLocation> found =
+      ScanLetterCells<false>(word, tried, m_work, m_workBudget, gaveUp);
+  index.m_tried += tried;
+  if (gaveUp) return FromStartsSorted(word);
+  return found;
+}
+
+std::optional<CWordLocation> CWordLocator::FromStartsSorted(std::string_view word) {
+  SortStarts();
+  return FromSortedStarts(word);
+}
+
+std::optional<CWordLocation> CWordLocator::LocateOtherwise(std::string_view word,
+                                                           CZeroBytes zeroBytes) {
   if (word.empty()) return CWordLocation{0, 0, 0};
   if (word.size() == 1) {
     const std::uint32_t first = m_firstCell[static_cast<std::uint8_t>(word[0])];
@@ -519,7 +546,6 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBy
   bool gaveUp = false;
   const std::size_t letters = std::min(word.size(), kLongestKey);
   CSequenceIndex& index = m_sequences[letters - 2];
-  std::optional<CWordLocation> found;
   if (index.m_built || (m_startsFit && index.m_tried >= index.m_buildAt)) {
     if (!index.m_built) {
       if (letters == 2) {
@@ -528,18 +554,25 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBy
         Build<3>(index);
       }
     }
-    found = letters == 2 ? LookUp<2>(index, word, hasZero, m_work, budget, gaveUp)
-                         : LookUp<3>(index, word, hasZero, m_work, budget, gaveUp);
-  } else {
-    std::size_t tried = 0;
-    found = hasZero ? ScanLetterCells<true>(word, tried, m_work, budget, gaveUp)
-                    : ScanLetterCells<false>(word, tried, m_work, budget, gaveUp);
-    index.m_tried += tried;
+    return LocateInIndex(index, word, hasZero, budget);
   }
-  if (gaveUp) {
-    SortStarts();
-    return FromSortedStarts(word);
-  }
+  std::size_t tried = 0;
+  const std::optional<CWordLocation> found =
+      hasZero ? ScanLetterCells<true>(word, tried, m_work, budget, gaveUp)
+              : ScanLetterCells<false>(word, tried, m_work, budget, gaveUp);
+  index.m_tried += tried;
+  if (gaveUp) return FromStartsSorted(word);
+  return found;
+}
+
+std::optional<CWordLocation> CWordLocator::LocateInIndex(const CSequenceIndex& index,
+                                                         std::string_view word, bool hasZero,
+                                                         std::size_t budget) {
+  bool gaveUp = false;
+  const std::optional<CWordLocation> found =
+      word.size() == 2 ? LookUp<2>(index, word, hasZero, m_work, budget, gaveUp)
+                       : LookUp<3>(index, word, hasZero, m_work, budget, gaveUp);
+  if (gaveUp) return FromStartsSorted(word);
   return found;
 }
 

@@ -157,6 +157,16 @@ class CWordLocator {
                                       bool hasZero, std::size_t& work, std::size_t budget,
                                       bool& gaveUp) const;
   std::optional<CWordLocation> FromSortedStarts(std::string_view word) const;
+  // Sorts the starts first, for a word whose search gave up.
+  [[gnu::noinline]] std::optional<CWordLocation> FromStartsSorted(std::string_view word);
+  // Locate in an index that is built, for a word of at least its key's
+  // length.
+  [[gnu::noinline]] std::optional<CWordLocation> LocateInIndex(const CSequenceIndex& index,
+                                                               std::string_view word, bool hasZero,
+                                                               std::size_t budget);
+  // Locate for every word the letter cells of a small grid do not serve.
+  [[gnu::noinline]] std::optional<CWordLocation> LocateOtherwise(std::string_view word,
+                                                                 CZeroBytes zeroBytes);
   // The start of rank `rank` (offset << 3 | direction), and of the sorted
   // starts' rank ((column << m_rowBits | row) << 3 | direction).
   CWordLocation LocationOfRank(std::uint32_t rank) const;
