@@ -580,6 +580,9 @@ std::size_t CWordLocator::CountPlaces(std::string_view word, const CWordLocation
                                       CZeroBytes zeroBytes) {
   if (word.size() <= 1) return word.empty() ? 1 : CountCellsOf(static_cast<std::uint8_t>(word[0]));
   const std::size_t starts = CountStarts(word, first, HoldsZero(word, zeroBytes));
+  // A word of two letters or more that reads the same backwards is read
+  // from both its ends, so a single start is no such word.
+  if (starts <= 1) return starts;
   const bool palindrome = std::equal(word.begin(), word.begin() + word.size() / 2, word.rbegin());
   // Each place of a palindrome is also read from its other end.
   return palindrome ? starts / 2 : starts;
