@@ -1,6 +1,7 @@
 #include "puzzle/puzzle_section_reader.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -91,7 +92,20 @@ void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
   const std::size_t at = puzzle.m_grid.size();
   puzzle.m_grid.resize(at + taken * width);
   std::uint8_t* into = puzzle.m_grid.data() + at;
-  for (std::size_t i = 0; i < taken; ++i, into += width) std::memcpy(into, starts[i], width);
+  if (width >= 8 && width <= 16) {
+    // The usual widths: each row copied as two words, which overlap for a
+    // row shorter than 16, with no call to copy a few bytes.
+    for (std::size_t i = 0; i < taken; ++i, into += width) {
+      std::uint64_t head = 0;
+      std::uint64_t tail = 0;
+      std::memcpy(&head, starts[i], sizeof head);
+      std::memcpy(&tail, starts[i] + width - sizeof tail, sizeof tail);
+      std::memcpy(into, &head, sizeof head);
+      std::memcpy(into + width - sizeof tail, &tail, sizeof tail);
+    }
+  } else {
+    for (std::size_t i = 0; i < taken; ++i, into += width) std::memcpy(into, starts[i], width);
+  }
   rows += taken;
   lines.TakePlainLines(static_cast<std::size_t>(row - begin), static_cast<std::uint32_t>(taken));
 }

@@ -150,10 +150,12 @@ std::string RandomSource(std::uint32_t seed) {
 // CR LF, a control byte or a blank at an end, a comment or a marker for a
 // row (widths 11 and 13 are the markers' lengths), a high byte, a NUL, the
 // byte 0x1A, blank and comment lines between rows, more rows than a grid
-// holds, no line feed after the last.
+// holds, no line feed after the last. Rows of 8 to 16 letters are copied
+// another way than shorter and longer ones, so widths 7, 8, 16 and 17
+// are among those tried.
 std::string RandomGridSection(std::uint32_t seed) {
   CNumbers next(seed);
-  static constexpr std::size_t kWidths[] = {1, 3, 11, 13, 16};
+  static constexpr std::size_t kWidths[] = {1, 3, 7, 8, 11, 13, 16, 17};
   // A high byte or a NUL anywhere keeps a mapped source's lines from being
   // taken as they lie, so only a few sources hold one.
   const bool plainBytesOnly = next() % 8 != 0;
