@@ -29,6 +29,12 @@ constexpr std::uint32_t kRankMask = (std::uint32_t{1} << kTagShift) - 1;
 // Starts after the last group's, which a whole block of starts read at
 // the end of that group takes in.
 constexpr std::size_t kStartSlack = 15;
+// The most columns, and rows, of a grid whose letters come in by a single
+// transposition, where the machine has SSE2.
+constexpr std::int32_t kTransposedSide = 16;
+// Bytes after such a grid's border, which the copy of its last column
+// writes.
+constexpr std::size_t kTransposeSlack = 16;
 
 // The distance in the bordered grid from a letter to the next, by direction.
 using CStrides = std::array<std::ptrdiff_t, 8>;
@@ -121,6 +127,49 @@ void ForEachTagged(const std::uint32_t* starts, std::size_t begin, std::size_t e
 #endif
 }
 
+#if defined(__SSE2__)
+// Copies the letters of a grid of at most kTransposedSide x kTransposedSide,
+// `size` bytes row after row, column after column, each `pitch` from the
+// last, column 0 at `into`. Each column is written as sixteen bytes, zero
+// after its last row: over the border below it and on into the next
+// column, whose own copy comes after.
+void CopyColumns(const std::uint8_t* grid, std::size_t size, std::size_t width, std::size_t height,
+                 std::uint8_t* into, std::ptrdiff_t pitch) {
+  // Plain arrays: a vector type as a template argument loses its alignment.
+  constexpr std::size_t kVectors = kTransposedSide;
+  __m128i vectors[kVectors];
+  for (std::size_t row = 0; row < kVectors; ++row) {
+    const std::size_t from = row * width;
+    if (row >= height) {
+      vectors[row] = _mm_setzero_si128();
+    } else if (from + sizeof(__m128i) <= size) {
+      // What lies past the row's end goes to columns that are not copied.
+      vectors[row] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + from));
+    } else {
+      std::array<std::uint8_t, sizeof(__m128i)> last{};
+      std::memcpy(last.data(), grid + from, size - from);
+      vectors[row] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last.data()));
+    }
+  }
+  // Interleaving the bytes of vector i with those of vector i + 8 moves a
+  // byte from vector v, place p to vector (v mod 8) * 2 + p / 8, place
+  // (p mod 8) * 2 + v / 8: the eight bits of vector and place turn by one.
+  // Four rounds swap them, and the rows become columns.
+  for (int round = 0; round < 4; ++round) {
+    __m128i next[kVectors];
+    for (std::size_t i = 0; i < kVectors / 2; ++i) {
+      next[2 * i] = _mm_unpacklo_epi8(vectors[i], vectors[i + kVectors / 2]);
+      next[2 * i + 1] = _mm_unpackhi_epi8(vectors[i], vectors[i + kVectors / 2]);
+    }
+    std::copy(std::begin(next), std::end(next), std::begin(vectors));
+  }
+  for (std::size_t column = 0; column < width; ++column) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(into + static_cast<std::ptrdiff_t>(column) * pitch),
+                     vectors[column]);
+  }
+}
+#endif
+
 }  // namespace
 
 CWordLocator::CWordLocator(const CPuzzle& puzzle) { Index(puzzle); }
@@ -154,13 +203,56 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
     m_strides[direction] = StrideOf(direction, m_pitch);
 
   // Column after column, so that a cell's offset is its place in search
-  // order; copied and linked in one pass from the last cell backwards, so
-  // that each letter's chain comes out in search order.
-  m_letters.assign(bordered, 0);
+  // order; linked from the last cell backwards, so that each letter's
+  // chain comes out in search order.
   m_next.resize(bordered);
   m_firstCell.fill(kNoCell);
-  std::uint8_t* const letters = m_letters.data();
   std::uint32_t* const next = m_next.data();
+#if defined(__SSE2__)
+  if (m_width <= kTransposedSide && m_height <= kTransposedSide) {
+    // The usual puzzle: its letters copied in a few steps, then linked,
+    // with no loop over the rows: at a few stores a cell, a loop's own
+    // steps would cost nearly as much again.
+    m_letters.assign(bordered + kTransposeSlack, 0);
+    const std::uint8_t* const letters = m_letters.data();
+    CopyColumns(m_source, m_gridSize, static_cast<std::size_t>(m_width),
+                static_cast<std::size_t>(m_height), m_letters.data() + m_pitch + 1, m_pitch);
+    std::uint32_t* const firstCell = m_firstCell.data();
+    for (std::int32_t column = m_width - 1; column >= 0; --column) {
+      const std::size_t top = CellOffset(column, 0);
+      const auto link = [letters, next, firstCell, top](std::size_t row) {
+        const std::size_t offset = top + row;
+        const std::uint8_t letter = letters[offset];
+        next[offset] = firstCell[letter];
+        firstCell[letter] = static_cast<std::uint32_t>(offset);
+      };
+      // From the last row up.
+      // clang-format off
+      switch (m_height) {
+        case 16: link(15); [[fallthrough]];
+        case 15: link(14); [[fallthrough]];
+        case 14: link(13); [[fallthrough]];
+        case 13: link(12); [[fallthrough]];
+        case 12: link(11); [[fallthrough]];
+        case 11: link(10); [[fallthrough]];
+        case 10: link(9); [[fallthrough]];
+        case 9: link(8); [[fallthrough]];
+        case 8: link(7); [[fallthrough]];
+        case 7: link(6); [[fallthrough]];
+        case 6: link(5); [[fallthrough]];
+        case 5: link(4); [[fallthrough]];
+        case 4: link(3); [[fallthrough]];
+        case 3: link(2); [[fallthrough]];
+        case 2: link(1); [[fallthrough]];
+        default: link(0);
+      }
+      // clang-format on
+    }
+    return;
+  }
+#endif
+  m_letters.assign(bordered, 0);
+  std::uint8_t* const letters = m_letters.data();
   const auto width = static_cast<std::size_t>(m_width);
   for (std::int32_t column = m_width - 1; column >= 0; --column) {
     auto offset = static_cast<std::size_t>(CellPointer(column, m_height - 1) - letters);

@@ -204,12 +204,19 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
       {5, 3, "AB"},
       {8, 8, "ABC"},
       {15, 15, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      // Up to 16 x 16 the letters come in by another copy than beyond.
+      {16, 16, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {16, 3, "ABC"},
+      {3, 16, "ABC"},
+      {16, 17, "ABCD"},
+      {17, 16, "ABCD"},
       {17, 11, "AB"},
       {31, 29, "ABCD"},
       {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
       // The grid's border is zero bytes, which a grid may hold as letters;
       // high bytes are letters like any other.
       {12, 10, std::string("\0A", 2)},
+      {15, 16, std::string("\0A", 2)},
       {20, 6, "\xFF\x01z"},
   };
   CRandomPuzzles random(20240611);
@@ -465,7 +472,11 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
       {4, 4, "A", 50},
       {5, 3, "AB", 200},
       {8, 8, "ABC", 300},
+      {16, 16, "ABC", 300},
+      {16, 5, "AB", 200},
+      {2, 16, "AB", 100},
       {12, 10, std::string("\0A", 2), 300},
+      {16, 15, std::string("\0A", 2), 300},
       // Letters of the handheld's 8-bit set, which compare as bytes too.
       {7, 9,
        "\xE9\xFF\x80"
