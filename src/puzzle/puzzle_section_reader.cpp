@@ -110,6 +110,57 @@ void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
   lines.TakePlainLines(static_cast<std::size_t>(row - begin), static_cast<std::uint32_t>(taken));
 }
 
+// The word lines of a puzzle, taken from a source that shows its lines
+// ahead (CLineSource::PlainRun) without a call per line, each only when
+// it is a line Next would hand out as it lies. The source is told of the
+// lines taken only when something is to read where it stands: the next
+// line that is not plain, a message, the end of the words.
+class CPlainLines {
+ public:
+  explicit CPlainLines(CLineSource& lines) : m_lines(lines) { Renew(); }
+
+  // The next line of the run as `line`, when it is a plain one: ended by
+  // a line feed, its first byte visible and no ';', no control byte at its
+  // end once a CR before the line feed is cut, and no longer than a line
+  // may be. False, taking nothing, for any other line.
+  bool Take(std::string_view& line) {
+    const char* const start = m_run.data() + m_taken;
+    const std::size_t left = m_run.size() - m_taken;
+    std::size_t length = FindByte({start, left}, '\n');
+    if (length == left) return false;
+    const std::size_t taken = length + 1;
+    if (length != 0 && start[length - 1] == '\r') --length;
+    if (length == 0 || length > plexary::kMaxLineLength || !IsVisible(start[0]) ||
+        start[0] == ';' || IsControlByte(start[length - 1]))
+      return false;
+    line = {start, length};
+    m_taken += taken;
+    ++m_count;
+    return true;
+  }
+  // Passes over the lines taken in the source, which then stands after
+  // the last of them.
+  void Settle() {
+    if (m_count == 0) return;
+    m_lines.TakePlainLines(m_taken, m_count);
+    m_run = m_run.subspan(m_taken);
+    m_taken = 0;
+    m_count = 0;
+  }
+  // Takes up the run again once the source has handed out a line itself.
+  void Renew() {
+    m_run = m_lines.PlainRun();
+    m_taken = 0;
+    m_count = 0;
+  }
+
+ private:
+  CLineSource& m_lines;
+  std::span<const char> m_run;
+  std::size_t m_taken = 0;
+  std::uint32_t m_count = 0;
+};
+
 }  // namespace
 
 CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, CLineSource& lines,
@@ -188,11 +239,21 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
       m_locator.IndexAtFirstSearch();
   }
   bool costly = false;
+  CPlainLines plain(lines);
   for (;;) {
-    if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
-      return LineFault(status);
-    const std::string_view word = lines.Line();
-    if (word == kEndMarker) break;
+    std::string_view word;
+    if (!plain.Take(word)) {
+      plain.Settle();
+      if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
+        return LineFault(status);
+      word = lines.Line();
+      plain.Renew();
+    }
+    // Whatever follows reads the source where this line leaves it.
+    if (word == kEndMarker) {
+      plain.Settle();
+      break;
+    }
     // A word listed again lies where it lay, so its placement tells it, for
     // the price of searching it again. While searching is costly (the last
     // search cost more than a look-up of the word's letters would many
@@ -201,15 +262,18 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     // letters: a word listed again and again then costs its search once.
     const bool byLetters = costly || m_locator.HasSortedStarts();
     if (byLetters && m_listedWords.Contains(word, puzzle)) {
+      plain.Settle();
       repeatSeen(word);
       continue;
     }
     const std::size_t workBefore = m_locator.SearchWork();
     // A line never holds a zero byte: the line source refuses one.
     const auto location = hasCells ? m_locator.Locate(word, kNoZero) : std::nullopt;
-    if (!location)
+    if (!location) {
+      plain.Settle();
       return "Word not found :" + lines.Quoted(word) +
              ". It is not in the grid in any of the eight directions.";
+    }
     costly = m_locator.SearchWork() - workBefore > kCostlySearch;
     // A word that fits in the grid has at most 255 letters.
     const CPlacement placement{
@@ -218,13 +282,19 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     if (byLetters || costly || m_locator.HasSortedStarts())
       m_listedWords.Insert(word, placement, puzzle);
     if (!m_placementsSeen.Insert(placement)) {
+      plain.Settle();
       repeatSeen(word);
       continue;
     }
-    if (puzzle.m_placements.size() == kMaxCount) return std::string(kTooManyPuzzleWords);
+    if (puzzle.m_placements.size() == kMaxCount) {
+      plain.Settle();
+      return std::string(kTooManyPuzzleWords);
+    }
     if (warningSeen) {
-      if (const std::size_t places = m_locator.CountPlaces(word, *location, kNoZero); places > 1)
+      if (const std::size_t places = m_locator.CountPlaces(word, *location, kNoZero); places > 1) {
+        plain.Settle();
         warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
+      }
     }
     puzzle.m_placements.push_back(placement);
   }

@@ -232,6 +232,75 @@ std::string RandomGridSection(std::uint32_t seed) {
   return source;
 }
 
+// A puzzle whose word lines now and then carry what a word taken straight
+// from a mapped source must not: a CR that is not part of a CR LF, a
+// control byte or a blank at an end, a comment start, a high byte, a NUL,
+// the byte 0x1A, more than 511 bytes, no line feed after the last; with
+// blank and comment lines between them. Its grid of few letters makes
+// words that repeat, lie in several places or lie nowhere, each of which
+// is told at its own line.
+std::string RandomPuzzleWordSection(std::uint32_t seed) {
+  CNumbers next(seed);
+  const bool plainBytesOnly = next() % 8 != 0;
+  std::vector<std::string> rows(4);
+  for (auto& row : rows) {
+    for (int c = 0; c < 5; ++c) row += static_cast<char>('A' + next() % 3);
+  }
+  std::string source = "#puzzle \"p\"\n";
+  for (const auto& row : rows) source += row + "\n";
+  source += "#puzzle_words\n";
+  for (std::uint32_t w = 1 + next() % 40; w > 0; --w) {
+    const std::string& row = rows[next() % rows.size()];
+    const std::size_t from = next() % row.size();
+    std::string word = row.substr(from, 1 + next() % (row.size() - from));
+    switch (next() % 30) {
+      case 0:
+        word += '\r';
+        break;
+      case 1:
+        word += ' ';
+        break;
+      case 2:
+        word.front() = ' ';
+        break;
+      case 3:
+        word.back() = '\x01';
+        break;
+      case 4:
+        word.front() = ';';
+        break;
+      case 5:
+        word = "D";  // in no grid
+        break;
+      case 6:
+        if (!plainBytesOnly) word += '\xE9';
+        break;
+      case 7:
+        if (!plainBytesOnly) word.insert(0, 1, '\0');
+        break;
+      case 8:
+        word += '\x1A';
+        break;
+      case 9:
+        word = std::string(512, 'A');
+        break;
+      case 10:
+        source += "; between\n";
+        break;
+      case 11:
+        source += "\n";
+        break;
+      default:
+        break;
+    }
+    source += word;
+    source += next() % 4 == 0 ? "\r\n" : "\n";
+  }
+  source += "#puzzle_end";
+  if (next() % 3 != 0) source += "\n";
+  return source;
+}
+
 // A grid large enough that, read from a file, it is indexed at its first
 // word, since the file shows the many words ahead; through a pipe the
 // scans come first. Few letters, so that words repeat and read in several
@@ -302,6 +371,21 @@ TEST(MappedSource, TakesGridRowsInOneGoAsOneByOne) {
         0;
   // Most rows are plain, so that many sources convert; the faults are the
   // rest.
+  if (!HasFailure()) {
+    EXPECT_GT(converted, 50);
+  }
+}
+
+// The word lines of a mapped puzzle are taken one after another without
+// the source handing each out, and the source is brought up to them only
+// for a message, a line that is not plain or the end of the words; a
+// pipe's are always handed out one by one. The two must agree: warnings,
+// faults and their line numbers included.
+TEST(MappedSource, TakesPuzzleWordLinesInOneGoAsOneByOne) {
+  int converted = 0;
+  for (std::uint32_t seed = 1; seed <= 400 && !HasFailure(); ++seed)
+    converted += ConvertBothWays(RandomPuzzleWordSection(seed), "", "seed " + std::to_string(seed))
+                     .m_status == 0;
   if (!HasFailure()) {
     EXPECT_GT(converted, 50);
   }
