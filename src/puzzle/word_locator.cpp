@@ -35,6 +35,12 @@ constexpr std::int32_t kTransposedSide = 16;
 // Bytes after such a grid's border, which the copy of its last column
 // writes.
 constexpr std::size_t kTransposeSlack = 16;
+// The length of a bordered column in every grid of up to 30 rows (this
+// less the two of the border), the usual puzzle's: the searches of its
+// words then step to a neighbour by distances known when compiling, which
+// leaves them registers for the rest, and find a cell's column and row by
+// a shift.
+constexpr std::ptrdiff_t kFixedPitch = 32;
 
 // The distance in the bordered grid from a letter to the next, by direction.
 using CStrides = std::array<std::ptrdiff_t, 8>;
@@ -179,7 +185,7 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   m_gridSize = puzzle.m_grid.size();
   m_width = puzzle.m_width;
   m_height = puzzle.m_height;
-  m_pitch = static_cast<std::ptrdiff_t>(puzzle.m_height) + 2;
+  m_pitch = std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(puzzle.m_height) + 2, kFixedPitch);
   m_rowBits = BitsBelow(puzzle.m_height);
   const std::size_t bordered =
       (static_cast<std::size_t>(m_width) + 2) * static_cast<std::size_t>(m_pitch);
@@ -315,8 +321,13 @@ bool CWordLocator::TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride,
 }
 
 CWordLocation CWordLocator::LocationOf(std::uint32_t offset, std::size_t direction) const {
-  const auto pitch = static_cast<std::uint32_t>(m_pitch);
-  return {static_cast<int>(offset / pitch) - 1, static_cast<int>(offset % pitch) - 1,
+  return LocationIn(offset, direction, m_pitch);
+}
+
+CWordLocation CWordLocator::LocationIn(std::uint32_t offset, std::size_t direction,
+                                       std::ptrdiff_t pitch) {
+  const auto length = static_cast<std::uint32_t>(pitch);
+  return {static_cast<int>(offset / length) - 1, static_cast<int>(offset % length) - 1,
           static_cast<int>(direction)};
 }
 
@@ -350,7 +361,7 @@ bool CWordLocator::MatchesToward(const std::uint8_t* at, std::uint32_t offset, s
   return MatchesFrom<kHasZero>(at, offset, kDirection, stride, word, work);
 }
 
-template <bool kHasZero>
+template <bool kHasZero, std::ptrdiff_t kPitch>
 [[gnu::always_inline]] inline std::optional<CWordLocation> CWordLocator::ScanLetterCells(
     std::string_view word, std::size_t& tried, std::size_t& work, std::size_t budget,
     bool& gaveUp) const {
@@ -358,7 +369,7 @@ template <bool kHasZero>
   // change of any member, which would then be read again at every cell.
   const std::uint8_t* const letters = m_letters.data();
   const std::uint32_t* const next = m_next.data();
-  const std::ptrdiff_t pitch = m_pitch;
+  const std::ptrdiff_t pitch = kPitch != 0 ? kPitch : m_pitch;
   const auto second = static_cast<std::uint8_t>(word[1]);
   std::size_t spent = work;
   std::size_t cells = 0;
@@ -375,7 +386,7 @@ template <bool kHasZero>
     }
     (std::make_index_sequence<kDirectionSteps.size()>{});
     if (matched) {
-      found = LocationOf(offset, direction);
+      found = LocationIn(offset, direction, pitch);
       break;
     }
     spent += kDirectionSteps.size();
@@ -607,11 +618,12 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBy
   assert(!HoldsZero(word, zeroBytes));
   CSequenceIndex& index = m_sequences[std::min(word.size(), kLongestKey) - 2];
   if (index.m_built) return LocateInIndex(index, word, false, m_workBudget);
-  if (m_startsFit && index.m_tried >= index.m_buildAt) return LocateOtherwise(word, zeroBytes);
+  if (m_pitch != kFixedPitch || (m_startsFit && index.m_tried >= index.m_buildAt))
+    return LocateOtherwise(word, zeroBytes);
   std::size_t tried = 0;
   bool gaveUp = false;
   const std::optional<CWordLocation> found =
-      ScanLetterCells<false>(word, tried, m_work, m_workBudget, gaveUp);
+      ScanLetterCells<false, kFixedPitch>(word, tried, m_work, m_workBudget, gaveUp);
   index.m_tried += tried;
   if (gaveUp) return FromStartsSorted(word);
   return found;
@@ -650,8 +662,8 @@ std::optional<CWordLocation> CWordLocator::LocateOtherwise(std::string_view word
   }
   std::size_t tried = 0;
   const std::optional<CWordLocation> found =
-      hasZero ? ScanLetterCells<true>(word, tried, m_work, budget, gaveUp)
-              : ScanLetterCells<false>(word, tried, m_work, budget, gaveUp);
+      hasZero ? ScanLetterCells<true, 0>(word, tried, m_work, budget, gaveUp)
+              : ScanLetterCells<false, 0>(word, tried, m_work, budget, gaveUp);
   index.m_tried += tried;
   if (gaveUp) return FromStartsSorted(word);
   return found;
@@ -736,8 +748,10 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
   }
   const std::size_t workBefore = m_countWork;
   const std::size_t budget = hasZero ? kNoBudget : m_workBudget;
-  const auto starts = hasZero ? CountAtLetterCells<true>(word, first, budget)
-                              : CountAtLetterCells<false>(word, first, budget);
+  const auto starts = hasZero ? CountAtLetterCells<true, 0>(word, first, budget)
+                      : m_pitch == kFixedPitch
+                          ? CountAtLetterCells<false, kFixedPitch>(word, first, budget)
+                          : CountAtLetterCells<false, 0>(word, first, budget);
   if (!starts) {
     SortStarts();
     return m_suffixes.CountStarts(word);
@@ -755,7 +769,7 @@ std::size_t CWordLocator::CountInGroup(const CSequenceIndex& index, std::string_
   return *starts;
 }
 
-template <bool kHasZero>
+template <bool kHasZero, std::ptrdiff_t kPitch>
 std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view word,
                                                             const CWordLocation& first,
                                                             std::size_t budget) {
@@ -765,7 +779,7 @@ std::optional<std::size_t> CWordLocator::CountAtLetterCells(std::string_view wor
   // comparison is a load and a branch hardly ever taken.
   const std::uint8_t* const letters = m_letters.data();
   const std::uint32_t* const next = m_next.data();
-  const std::ptrdiff_t pitch = m_pitch;
+  const std::ptrdiff_t pitch = kPitch != 0 ? kPitch : m_pitch;
   const std::ptrdiff_t* const strides = m_strides.data();
   const auto second = static_cast<std::uint8_t>(word[1]);
   std::size_t spent = m_countWork;

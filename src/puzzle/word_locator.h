@@ -134,6 +134,8 @@ class CWordLocator {
   static bool TailMatches(const std::uint8_t* cell, std::ptrdiff_t stride, std::string_view word,
                           std::size_t& work);
   CWordLocation LocationOf(std::uint32_t offset, std::size_t direction) const;
+  static CWordLocation LocationIn(std::uint32_t offset, std::size_t direction,
+                                  std::ptrdiff_t pitch);
   template <std::size_t kDirection, bool kHasZero>
   bool MatchesToward(const std::uint8_t* at, std::uint32_t offset, std::ptrdiff_t pitch,
                      std::uint8_t second, std::string_view word, std::size_t& work) const;
@@ -142,7 +144,8 @@ class CWordLocator {
                    std::ptrdiff_t stride, std::string_view word, std::size_t& work) const;
   // The two ways of trying starts add what they cost to `work` and give
   // up, setting `gaveUp`, once it passes `budget`.
-  template <bool kHasZero>
+  // kPitch is m_pitch, or 0 for one known only when running.
+  template <bool kHasZero, std::ptrdiff_t kPitch>
   std::optional<CWordLocation> ScanLetterCells(std::string_view word, std::size_t& tried,
                                                std::size_t& work, std::size_t budget,
                                                bool& gaveUp) const;
@@ -178,7 +181,7 @@ class CWordLocator {
   std::size_t CountInGroup(const CSequenceIndex& index, std::string_view word, bool hasZero,
                            const CWordLocation& first);
   // None once trying has cost more than `budget`.
-  template <bool kHasZero>
+  template <bool kHasZero, std::ptrdiff_t kPitch>
   std::optional<std::size_t> CountAtLetterCells(std::string_view word, const CWordLocation& first,
                                                 std::size_t budget);
   std::size_t CountCellsOf(std::uint8_t letter) const;
@@ -193,7 +196,8 @@ class CWordLocator {
   // a cell are read without a bounds check. A word walking off the grid
   // meets the border first, which ends it unless the word holds a zero
   // byte; only such a word is checked for fitting. m_pitch is the length
-  // of a bordered column, m_strides[d] the distance to the next letter in
+  // of a bordered column (32 for a grid of up to 30 rows: more border
+  // below each column), m_strides[d] the distance to the next letter in
   // direction d. A grid small enough to be copied in by transposing it has
   // a few bytes more after the border, which the copy of its last column
   // writes.

@@ -15,6 +15,14 @@
 
 namespace {
 
+// What a caller can promise of `word`'s bytes: a line of a source, as the
+// section reader's words are, holds no zero byte, and the locator then
+// takes a way of its own. Every other word without one is promised so.
+CWordLocator::CZeroBytes ZeroBytesOf(const std::string& word, int i) {
+  return i % 2 == 0 && word.find('\0') == std::string::npos ? CWordLocator::CZeroBytes::kNone
+                                                            : CWordLocator::CZeroBytes::kMaybe;
+}
+
 std::string Describe(const std::optional<CWordLocation>& location) {
   if (!location) return "nowhere";
   std::ostringstream text;
@@ -211,6 +219,10 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
       {16, 17, "ABCD"},
       {17, 16, "ABCD"},
       {17, 11, "AB"},
+      // Up to 30 rows a bordered column takes 32 bytes, beyond it the
+      // rows and the border.
+      {6, 30, "AB"},
+      {6, 31, "AB"},
       {31, 29, "ABCD"},
       {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
       // The grid's border is zero bytes, which a grid may hold as letters;
@@ -236,7 +248,7 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
       for (int i = 0; i < 600; ++i) {
         const std::string word = random.Word(rows, c.alphabet);
         const auto expected = puzzle.ScanForWord(word);
-        const auto found = locator.Locate(word);
+        const auto found = locator.Locate(word, ZeroBytesOf(word, i));
         ASSERT_EQ(Describe(expected), Describe(found))
             << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
             << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial;
@@ -475,6 +487,8 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
       {16, 16, "ABC", 300},
       {16, 5, "AB", 200},
       {2, 16, "AB", 100},
+      {5, 30, "AB", 200},
+      {5, 31, "AB", 200},
       {12, 10, std::string("\0A", 2), 300},
       {16, 15, std::string("\0A", 2), 300},
       // Letters of the handheld's 8-bit set, which compare as bytes too.
@@ -502,10 +516,11 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
         if (word.empty()) continue;
         // Every third word mirrored into a palindrome.
         if (i % 3 == 0) word += std::string(word.rbegin() + 1, word.rend());
-        const auto first = locator.Locate(word);
+        const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(word, i);
+        const auto first = locator.Locate(word, zeroBytes);
         if (!first) continue;
         const std::size_t expected = PlacesByThePlainSearch(puzzle, word);
-        ASSERT_EQ(expected, locator.CountPlaces(word, *first))
+        ASSERT_EQ(expected, locator.CountPlaces(word, *first, zeroBytes))
             << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
             << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial;
         ambiguous += expected > 1;
