@@ -73,16 +73,16 @@ void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
   std::array<const char*, kMaxGridSide> starts;
   std::size_t taken = 0;
   const char* row = begin;
+  const CByteSearch lineFeeds('\n');
   while (rows + taken < kMaxGridSide) {
     const auto left = static_cast<std::size_t>(end - row);
-    const std::size_t lineFeed = FindByte({row, left}, '\n');
+    const std::size_t lineFeed = lineFeeds.In({row, left});
     if (lineFeed == left) break;
     // The row as Next hands it out: a CR before the line feed cut, and no
     // other control byte left at its end.
-    const std::size_t length = lineFeed != 0 && row[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
-    if (length != width || !IsVisible(row[0]) || row[0] == ';' || IsControlByte(row[length - 1]))
-      break;
-    if (const std::string_view line(row, length);
+    if (lineFeed != width && (lineFeed != width + 1 || row[width] != '\r')) break;
+    if (!IsVisible(row[0]) || row[0] == ';' || IsControlByte(row[width - 1])) break;
+    if (const std::string_view line(row, width);
         mayBeMarker && (line == kWordsMarker || line == kEndMarker))
       break;
     starts[taken++] = row;
@@ -126,7 +126,7 @@ class CPlainLines {
   bool Take(std::string_view& line) {
     const char* const start = m_run.data() + m_taken;
     const std::size_t left = m_run.size() - m_taken;
-    std::size_t length = FindByte({start, left}, '\n');
+    std::size_t length = m_lineFeeds.In({start, left});
     if (length == left) return false;
     const std::size_t taken = length + 1;
     if (length != 0 && start[length - 1] == '\r') --length;
@@ -156,6 +156,7 @@ class CPlainLines {
 
  private:
   CLineSource& m_lines;
+  const CByteSearch m_lineFeeds{'\n'};
   std::span<const char> m_run;
   std::size_t m_taken = 0;
   std::uint32_t m_count = 0;

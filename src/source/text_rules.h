@@ -101,6 +101,40 @@ inline std::size_t FindByte(std::string_view text, char wanted) {
   return text_rules_detail::FindFirst<false>(text, wanted, wanted);
 }
 
+// FindByte for many texts in turn, such as the lines of a section, most
+// of which hold the byte in their first sixteen: the byte is spread over
+// a vector once, and those sixteen are looked at without the loop.
+class CByteSearch {
+ public:
+  explicit CByteSearch(char wanted)
+      : m_wanted(wanted)
+#if defined(__SSE2__)
+        ,
+        m_pattern(_mm_set1_epi8(wanted))
+#endif
+  {
+  }
+
+  std::size_t In(std::string_view text) const {
+#if defined(__SSE2__)
+    if (text.size() >= sizeof(__m128i)) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+      if (const auto found =
+              static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, m_pattern)));
+          found != 0)
+        return static_cast<std::size_t>(std::countr_zero(found));
+    }
+#endif
+    return FindByte(text, m_wanted);
+  }
+
+ private:
+  char m_wanted;
+#if defined(__SSE2__)
+  __m128i m_pattern;
+#endif
+};
+
 // `text` without its trailing blanks.
 inline std::string_view TrimRight(std::string_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);

@@ -110,6 +110,8 @@ TEST(TextRules, FindByteAndFindEitherByteGiveTheFirstMatchLikeFind) {
     for (const char wanted : {'\t', '\0', '\x89'}) {
       const std::size_t expected = std::min(text.find(wanted), text.size());
       ASSERT_EQ(expected, FindByte(text, wanted)) << "case " << n << ", byte " << int{wanted};
+      // The same for a search that keeps its byte for text after text.
+      ASSERT_EQ(expected, CByteSearch(wanted).In(text)) << "case " << n << ", byte " << int{wanted};
     }
     // A match of either byte ends the search: the first one found must not
     // hide an earlier match of the other.
