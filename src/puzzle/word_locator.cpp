@@ -176,6 +176,39 @@ void CopyColumns(const std::uint8_t* grid, std::size_t size, std::size_t width, 
 }
 #endif
 
+// Links each cell of `columns` columns of kRows letters, `pitch` apart,
+// the first cell at `first`, in front of the chain of its letter, from
+// the last cell backwards, so that each chain comes out in search order.
+// The rows are known when compiling, so that no loop steps over them: at
+// a few stores a cell, its steps would cost nearly as much again.
+template <std::size_t kRows>
+void LinkColumns(const std::uint8_t* letters, std::uint32_t* next, std::uint32_t* firstCell,
+                 std::size_t first, std::size_t columns, std::size_t pitch) {
+  for (std::size_t top = first + (columns - 1) * pitch;; top -= pitch) {
+    [&]<std::size_t... kRow>(std::index_sequence<kRow...>) {
+      const auto link = [&](std::size_t offset) {
+        const std::uint8_t letter = letters[offset];
+        next[offset] = firstCell[letter];
+        firstCell[letter] = static_cast<std::uint32_t>(offset);
+      };
+      (link(top + (kRows - 1 - kRow)), ...);
+    }
+    (std::make_index_sequence<kRows>{});
+    if (top == first) break;
+  }
+}
+
+using CLinkColumns = void (*)(const std::uint8_t*, std::uint32_t*, std::uint32_t*, std::size_t,
+                              std::size_t, std::size_t);
+
+// LinkColumns for each number of rows from 1 to kTransposedSide.
+template <std::size_t... kRows>
+constexpr std::array<CLinkColumns, sizeof...(kRows)> LinkColumnsByRows(
+    std::index_sequence<kRows...>) {
+  return {&LinkColumns<kRows + 1>...};
+}
+constexpr auto kLinkColumns = LinkColumnsByRows(std::make_index_sequence<kTransposedSide>{});
+
 }  // namespace
 
 CWordLocator::CWordLocator(const CPuzzle& puzzle) { Index(puzzle); }
@@ -216,44 +249,14 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   std::uint32_t* const next = m_next.data();
 #if defined(__SSE2__)
   if (m_width <= kTransposedSide && m_height <= kTransposedSide) {
-    // The usual puzzle: its letters copied in a few steps, then linked,
-    // with no loop over the rows: at a few stores a cell, a loop's own
-    // steps would cost nearly as much again.
+    // The usual puzzle: its letters copied in a few steps, then linked.
     m_letters.assign(bordered + kTransposeSlack, 0);
     const std::uint8_t* const letters = m_letters.data();
     CopyColumns(m_source, m_gridSize, static_cast<std::size_t>(m_width),
                 static_cast<std::size_t>(m_height), m_letters.data() + m_pitch + 1, m_pitch);
-    std::uint32_t* const firstCell = m_firstCell.data();
-    for (std::int32_t column = m_width - 1; column >= 0; --column) {
-      const std::size_t top = CellOffset(column, 0);
-      const auto link = [letters, next, firstCell, top](std::size_t row) {
-        const std::size_t offset = top + row;
-        const std::uint8_t letter = letters[offset];
-        next[offset] = firstCell[letter];
-        firstCell[letter] = static_cast<std::uint32_t>(offset);
-      };
-      // From the last row up.
-      // clang-format off
-      switch (m_height) {
-        case 16: link(15); [[fallthrough]];
-        case 15: link(14); [[fallthrough]];
-        case 14: link(13); [[fallthrough]];
-        case 13: link(12); [[fallthrough]];
-        case 12: link(11); [[fallthrough]];
-        case 11: link(10); [[fallthrough]];
-        case 10: link(9); [[fallthrough]];
-        case 9: link(8); [[fallthrough]];
-        case 8: link(7); [[fallthrough]];
-        case 7: link(6); [[fallthrough]];
-        case 6: link(5); [[fallthrough]];
-        case 5: link(4); [[fallthrough]];
-        case 4: link(3); [[fallthrough]];
-        case 3: link(2); [[fallthrough]];
-        case 2: link(1); [[fallthrough]];
-        default: link(0);
-      }
-      // clang-format on
-    }
+    kLinkColumns[static_cast<std::size_t>(m_height) - 1](
+        letters, next, m_firstCell.data(), CellOffset(0, 0), static_cast<std::size_t>(m_width),
+        static_cast<std::size_t>(m_pitch));
     return;
   }
 #endif
