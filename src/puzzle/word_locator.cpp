@@ -144,13 +144,16 @@ void CopyColumns(const std::uint8_t* grid, std::size_t size, std::size_t width, 
   // Plain arrays: a vector type as a template argument loses its alignment.
   constexpr std::size_t kVectors = kTransposedSide;
   __m128i vectors[kVectors];
+  // The rows from which sixteen bytes can be read: what lies past a row's
+  // end goes to columns that are not copied.
+  const std::size_t whole =
+      size < sizeof(__m128i) ? 0 : std::min(height, (size - sizeof(__m128i)) / width + 1);
   for (std::size_t row = 0; row < kVectors; ++row) {
     const std::size_t from = row * width;
-    if (row >= height) {
-      vectors[row] = _mm_setzero_si128();
-    } else if (from + sizeof(__m128i) <= size) {
-      // What lies past the row's end goes to columns that are not copied.
+    if (row < whole) {
       vectors[row] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + from));
+    } else if (row >= height) {
+      vectors[row] = _mm_setzero_si128();
     } else {
       std::array<std::uint8_t, sizeof(__m128i)> last{};
       std::memcpy(last.data(), grid + from, size - from);
