@@ -54,16 +54,34 @@ std::string Letters(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " letter" : " letters");
 }
 
+// The length of the first line of `run` when the row loop would take it
+// as a puzzle's first row, as it lies: a line feed after it, no marker,
+// no more letters than a row may have. 0 otherwise, and for a line of no
+// letters, which is no plain line.
+std::size_t FirstRowWidth(std::span<const char> run, const CByteSearch& lineFeeds) {
+  const std::size_t lineFeed = lineFeeds.In({run.data(), run.size()});
+  if (lineFeed == run.size() || lineFeed == 0) return 0;
+  const std::size_t length = lineFeed - (run[lineFeed - 1] == '\r' ? 1 : 0);
+  if (length > kMaxGridSide) return 0;
+  if (const std::string_view line(run.data(), length); line == kWordsMarker || line == kEndMarker)
+    return 0;
+  return length;
+}
+
 // Takes the rows that follow, from a source that shows its lines ahead,
 // as long as each is a line Next would hand out as it lies and the row
-// loop would take as it is: `puzzle.m_width` bytes, no marker, no more
-// than the most rows. Leaves any other line, with everything it may
-// cause, to that loop. Adds the rows taken to `rows`.
+// loop would take as it is: `puzzle.m_width` bytes (the first row's, for
+// the first), no marker, no more than the most rows. Leaves any other
+// line, with everything it may cause, to that loop. Adds the rows taken
+// to `rows`.
 void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
   const std::span<const char> run = lines.PlainRun();
-  const auto width = static_cast<std::size_t>(puzzle.m_width);
+  if (run.empty()) return;
+  const CByteSearch lineFeeds('\n');
+  const std::size_t width =
+      rows == 0 ? FirstRowWidth(run, lineFeeds) : static_cast<std::size_t>(puzzle.m_width);
   // A row of no letters is no plain line; the loop takes what follows it.
-  if (run.empty() || width == 0) return;
+  if (width == 0) return;
   // Only a row as long as a marker can read as one.
   const bool mayBeMarker = width == kWordsMarker.size() || width == kEndMarker.size();
   const char* const begin = run.data();
@@ -73,7 +91,6 @@ void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
   std::array<const char*, kMaxGridSide> starts;
   std::size_t taken = 0;
   const char* row = begin;
-  const CByteSearch lineFeeds('\n');
   while (rows + taken < kMaxGridSide) {
     const auto left = static_cast<std::size_t>(end - row);
     const std::size_t lineFeed = lineFeeds.In({row, left});
@@ -89,6 +106,7 @@ void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
     row += lineFeed + 1;
   }
   if (taken == 0) return;
+  puzzle.m_width = static_cast<std::int32_t>(width);
   const std::size_t at = puzzle.m_grid.size();
   puzzle.m_grid.resize(at + taken * width);
   std::uint8_t* into = puzzle.m_grid.data() + at;
@@ -198,9 +216,8 @@ std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CP
                                                           std::string_view& marker) {
   std::size_t rows = 0;
   for (;;) {
-    // Once the first row has set the width, a mapped source's rows need
-    // no more than a look at where each ends.
-    if (rows != 0) TakePlainRows(lines, puzzle, rows);
+    // A mapped source's rows need no more than a look at where each ends.
+    TakePlainRows(lines, puzzle, rows);
     if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
       return LineFault(status);
     const std::string_view line = lines.Line();
