@@ -1,5 +1,6 @@
 #include "puzzle/puzzle_section_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -186,11 +187,18 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, 
                                           const CRepeatSeen& repeatSeen,
                                           const CWarningSeen& warningSeen) {
   CPuzzleSection section;
-  std::string name;  // checked for its form only; the file does not keep it
-  if (!rest || !ParseQuotedArgument(*rest, name, plexary::kPuzzleNameCapacity)) {
+  const std::optional<std::string_view> quoted = rest ? QuotedArgument(*rest) : std::nullopt;
+  if (!quoted) {
     section.m_fault = kBadPuzzleTitle;
     return section;
   }
+  // Checked for its form only, as the file does not keep it, and kept for
+  // a message as a name is, cut to its capacity: in storage of its own,
+  // since the line it lies in may give way to the next.
+  std::array<char, plexary::kPuzzleNameCapacity - 1> nameStorage;
+  const std::size_t nameLength = std::min(quoted->size(), nameStorage.size());
+  if (nameLength != 0) std::memcpy(nameStorage.data(), quoted->data(), nameLength);
+  const std::string_view name(nameStorage.data(), nameLength);
   CPuzzle* const puzzle = &m_puzzle;
   puzzle->m_width = puzzle->m_height = 0;
   puzzle->m_grid.clear();

@@ -21,12 +21,10 @@ std::string ShowControlBytes(std::string_view text) {
 
 std::optional<std::size_t> ParseQuotedArgument(std::string_view text, std::string& destination,
                                                std::size_t capacity) {
-  const std::size_t open = text.size() - TrimLeft(text).size();
-  if (open >= text.size() || text[open] != '"') return std::nullopt;
-  const std::size_t close = text.find('"', open + 1);
-  if (close == std::string_view::npos) return std::nullopt;
-  const std::string_view argument = text.substr(open + 1, close - open - 1);
+  const std::optional<std::string_view> argument = QuotedArgument(text);
+  if (!argument) return std::nullopt;
   const std::size_t kept = capacity == 0 ? 0 : capacity - 1;
-  destination.assign(argument.substr(0, kept));
-  return close + 1;
+  destination.assign(argument->substr(0, kept));
+  // Just behind the closing quote.
+  return static_cast<std::size_t>(argument->data() - text.data()) + argument->size() + 1;
 }

@@ -158,6 +158,18 @@ inline std::string_view CutTrailingControl(std::string_view text) {
   return text;
 }
 
+// The first double-quoted string of `text`, after its leading blanks, as
+// it lies in `text`, whole however long; none when the first byte after
+// the blanks is no double quote or the closing quote is missing.
+inline std::optional<std::string_view> QuotedArgument(std::string_view text) {
+  const std::string_view from = TrimLeft(text);
+  if (from.empty() || from.front() != '"') return std::nullopt;
+  const std::string_view inside = from.substr(1);
+  const std::size_t close = FindByte(inside, '"');
+  if (close == inside.size()) return std::nullopt;
+  return inside.substr(0, close);
+}
+
 // The first double-quoted string of `text`, after its leading blanks. On
 // success `destination` holds at most `capacity` - 1 bytes of it (a longer
 // argument is cut, never refused) and the result is the position just

@@ -173,6 +173,13 @@ TEST(Diagnostics, WarningsOfTheSource) {
        "",
        0,
        {"source.txt:4: warning: Puzzle \"B\" has no words.", kSuccess}},
+      // The name is shown as a name is kept, its first 79 bytes, after
+      // the lines that follow it have been read.
+      {"a puzzle without words, of a long name",
+       "#puzzle \"" + std::string(90, 'n') + "\"\nCAT\n#puzzle_words\n#puzzle_end\n",
+       "",
+       0,
+       {"source.txt:4: warning: Puzzle \"" + std::string(79, 'n') + "\" has no words.", kSuccess}},
       {"a directive in the word list",
        "#words\nladle\n  #puzzle \"A\"\n#words\tagain\n",
        "",

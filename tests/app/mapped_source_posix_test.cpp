@@ -328,6 +328,12 @@ std::string LargeGridPuzzle(std::uint32_t seed) {
   return source + "#puzzle_end\n";
 }
 
+std::string Repeated(const std::string& text, std::size_t times) {
+  std::string repeated;
+  for (std::size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 std::string WithCrLf(const std::string& lines) {
   std::string converted;
   for (const char c : lines) converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -412,6 +418,13 @@ TEST(MappedSource, GivesTheSameDatabaseAsAPipe) {
       {"puzzles, then words",
        "#title \"mix\"\n#puzzle \"p\"\nCAT\nDOG\n#puzzle_words\nCAT\nDOG\n#puzzle_end\n" +
            ManyWords(200, "\n"),
+       ""},
+      // A name is told once the puzzle's rows are read: one too long to
+      // be kept whole, and one after more than 64 KiB of rows.
+      {"puzzles without words, their names told after their rows are read",
+       "#puzzle \"" + std::string(90, 'a') + "\"\nCAT\n#puzzle_words\n#puzzle_end\n" +
+           "#puzzle \"the largest\"\n" + Repeated(std::string(255, 'Z') + "\n", 255) +
+           "#puzzle_words\n#puzzle_end\n",
        ""},
       {"a large grid of many words", LargeGridPuzzle(7), ""},
       {"a large grid of many words, CR LF", WithCrLf(LargeGridPuzzle(8)), ""},
