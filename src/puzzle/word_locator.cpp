@@ -32,15 +32,15 @@ constexpr std::size_t kStartSlack = 15;
 // The most columns, and rows, of a grid whose letters come in by a single
 // transposition, where the machine has SSE2.
 constexpr std::int32_t kTransposedSide = 16;
-// Bytes after such a grid's border, which the copy of its last column
-// writes.
-constexpr std::size_t kTransposeSlack = 16;
 // The length of a bordered column in every grid of up to 30 rows (this
 // less the two of the border), the usual puzzle's: the searches of its
 // words then step to a neighbour by distances known when compiling, which
 // leaves them registers for the rest, and find a cell's column and row by
 // a shift.
 constexpr std::ptrdiff_t kFixedPitch = 32;
+// A transposed grid's columns are then long enough for the sixteen bytes
+// its copy writes from each column's first row on, the last one's too.
+static_assert(kFixedPitch >= kTransposedSide + 2);
 
 // The distance in the bordered grid from a letter to the next, by direction.
 using CStrides = std::array<std::ptrdiff_t, 8>;
@@ -137,8 +137,8 @@ void ForEachTagged(const std::uint32_t* starts, std::size_t begin, std::size_t e
 // Copies the letters of a grid of at most kTransposedSide x kTransposedSide,
 // `size` bytes row after row, column after column, each `pitch` from the
 // last, column 0 at `into`. Each column is written as sixteen bytes, zero
-// after its last row: over the border below it and on into the next
-// column, whose own copy comes after.
+// after its last row, over the border below it; `pitch` must leave room
+// for them.
 void CopyColumns(const std::uint8_t* grid, std::size_t size, std::size_t width, std::size_t height,
                  std::uint8_t* into, std::ptrdiff_t pitch) {
   // Plain arrays: a vector type as a template argument loses its alignment.
@@ -253,7 +253,8 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
 #if defined(__SSE2__)
   if (m_width <= kTransposedSide && m_height <= kTransposedSide) {
     // The usual puzzle: its letters copied in a few steps, then linked.
-    m_letters.assign(bordered + kTransposeSlack, 0);
+    assert(m_pitch == kFixedPitch);
+    m_letters.assign(bordered, 0);
     const std::uint8_t* const letters = m_letters.data();
     CopyColumns(m_source, m_gridSize, static_cast<std::size_t>(m_width),
                 static_cast<std::size_t>(m_height), m_letters.data() + m_pitch + 1, m_pitch);

@@ -198,9 +198,7 @@ class CWordLocator {
   // byte; only such a word is checked for fitting. m_pitch is the length
   // of a bordered column (32 for a grid of up to 30 rows: more border
   // below each column), m_strides[d] the distance to the next letter in
-  // direction d. A grid small enough to be copied in by transposing it has
-  // a few bytes more after the border, which the copy of its last column
-  // writes.
+  // direction d.
   std::ptrdiff_t m_pitch = 0;
   std::vector<std::uint8_t> m_letters;
   std::array<std::ptrdiff_t, 8> m_strides;
