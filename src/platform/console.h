@@ -48,13 +48,31 @@ class CConsole {
   // Shows text under caption and returns once the user has seen it: the
   // outcome of a successful run, or the usage.
   virtual void Show(std::string_view caption, std::string_view text) = 0;
-  // Shows an error or warning and returns once the user has seen it.
+  // Shows an error or warning: a box returns once the user has seen it; a
+  // console line is written at the latest with the next Show() or when the
+  // console goes away.
   virtual void Report(const CDiagnostic& diagnostic) = 0;
 };
 
 // The console of the platform the program runs on.
+//
+// On a console, a source with thousands of warnings would cost a write a
+// line, which took an eighth of such a run. The lines are therefore written
+// in blocks: every one of them before anything goes to stdout (so that the
+// two streams keep their order where they meet) and before the object goes
+// away, which the entry point makes happen before it exits or reports a
+// failure. A box on Windows is shown at once.
 class CSystemConsole final : public CConsole {
  public:
+  CSystemConsole() = default;
+  CSystemConsole(const CSystemConsole&) = delete;
+  CSystemConsole& operator=(const CSystemConsole&) = delete;
+  ~CSystemConsole() override;
   void Show(std::string_view caption, std::string_view text) override;
   void Report(const CDiagnostic& diagnostic) override;
+
+ private:
+  // Writes the lines not yet written.
+  void Flush() noexcept;
+  std::string m_pending;
 };

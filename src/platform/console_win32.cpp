@@ -20,6 +20,11 @@ std::wstring BoxText(std::string_view text) {
 
 }  // namespace
 
+// Each box is shown as it comes, so nothing waits to be written.
+CSystemConsole::~CSystemConsole() = default;
+
+void CSystemConsole::Flush() noexcept {}
+
 void CSystemConsole::Show(std::string_view caption, std::string_view text) {
   // The program has no window of its own, so the box has no owner; MB_OK
   // alone gives the single OK button and no icon. The call returns only

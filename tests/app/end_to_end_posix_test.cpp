@@ -214,6 +214,48 @@ TEST(EndToEnd, EveryExampleConverts) {
   EXPECT_GE(examples.size(), 3u);
 }
 
+// Where stdout and stderr are one stream, as on a terminal or with 2>&1,
+// every warning comes before the outcome, in the source's order, however
+// many blocks the warnings fill.
+TEST(EndToEnd, WarningsComeBeforeTheOutcomeInOneStream) {
+  constexpr int kRepeats = 1000;
+  std::string words;
+  std::string warnings;
+  for (int i = 0; i < kRepeats; ++i) {
+    words += "AB\n";
+    warnings += "in.txt:" + std::to_string(6 + i) + ": warning: Repeating word ignored: AB\n";
+  }
+  const std::string puzzle = "#title \"x\"\n#puzzle \"p\"\nAB\n#puzzle_words\nAB\n" + words;
+  struct Case {
+    const char* name;
+    std::string source;
+    bool outputIsADirectory;
+    int status;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {"success", puzzle + "#puzzle_end\n", false, 0, "Plexary: Completed successfully!\n"},
+      {"fault of the source", puzzle + "ZZ\n#puzzle_end\n", false, 1,
+       "in.txt:" + std::to_string(6 + kRepeats) +
+           ": error: Word not found :ZZ. It is not in the grid in any of the eight "
+           "directions.\n"},
+      {"failure of the machine", puzzle + "#puzzle_end\n", true, 1,
+       "plexary: error: Couldn't replace the output file \"x.pdb\": Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    CScratchDir dir;
+    dir.Write("in.txt", c.source);
+    if (c.outputIsADirectory) std::filesystem::create_directory(dir.Path() / "x.pdb");
+    CRunLimits limits;
+    limits.m_seconds = 30;
+    limits.m_stdout = CRunLimits::CStdout::kWithStderr;
+    const CProgramResult run = RunPlexary({"in.txt"}, limits);
+    EXPECT_EQ(c.status, run.m_status) << c.name;
+    EXPECT_EQ("", run.m_stdout) << c.name;
+    EXPECT_EQ(warnings + c.outcome, run.m_stderr) << c.name;
+  }
+}
+
 // The console is only a report: a reader that went away or a full device
 // changes neither the exit status nor the file.
 TEST(EndToEnd, AClosedOrFullStdoutChangesNothing) {

@@ -33,8 +33,10 @@ struct CRunLimits {
   // must then be open to others.
   bool m_unprivileged = false;
   // Where the program's standard output goes: collected as usual, into a
-  // pipe nobody reads any more, or into a device that is always full.
-  enum class CStdout { kCollected, kBrokenPipe, kFull };
+  // pipe nobody reads any more, into a device that is always full, or into
+  // the same pipe as its error output (m_stderr then holds both, in the
+  // order a terminal would show them).
+  enum class CStdout { kCollected, kBrokenPipe, kFull, kWithStderr };
   CStdout m_stdout = CStdout::kCollected;
   // Called once the program runs, with its process ID, before its output
   // is collected, e.g. to feed a FIFO it reads or to signal it. It must not

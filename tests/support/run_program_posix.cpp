@@ -115,6 +115,7 @@ CProgramResult RunProgram(const std::string& program, const std::vector<std::str
     ::dup2(out[1], 1);
     RedirectStdoutInChild(limits.m_stdout);
     ::dup2(err[1], 2);
+    if (limits.m_stdout == CRunLimits::CStdout::kWithStderr) ::dup2(2, 1);
     CloseInheritedFilesOnExec();
     SetUpChild(limits);
     if (programFile >= 0) {
