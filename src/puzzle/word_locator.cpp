@@ -212,11 +212,236 @@ constexpr std::array<CLinkColumns, sizeof...(kRows)> LinkColumnsByRows(
 }
 constexpr auto kLinkColumns = LinkColumnsByRows(std::make_index_sequence<kTransposedSide>{});
 
+#if defined(__SSE2__)
+// The side of the largest grid whose letters are also kept as bits: a
+// column in 16 bits, sixteen columns in two vectors.
+constexpr std::int32_t kBitsSide = 16;
+
+// Cells as bits, a column a 16-bit lane, bit r of lane c for the cell of
+// column c and row r: columns 0 to 7 in m_low, 8 to 15 in m_high. A bit's
+// place, 16 * column + row, runs in search order.
+struct CCellBits {
+  __m128i m_low;
+  __m128i m_high;
+};
+
+// The cells of `letter` among `bits`, each letter's sixteen columns after
+// the last's.
+const std::uint16_t* LetterBitsIn(const std::uint16_t* bits, char letter) {
+  return bits + std::size_t{static_cast<std::uint8_t>(letter)} * kBitsSide;
+}
+
+CCellBits LoadCellBits(const std::uint16_t* columns) {
+  return {_mm_load_si128(reinterpret_cast<const __m128i*>(columns)),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(columns + 8))};
+}
+
+bool NoCell(const CCellBits& cells) {
+  const __m128i either = _mm_or_si128(cells.m_low, cells.m_high);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(either, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// Moves each cell kColumn columns on.
+template <int kColumn>
+[[gnu::always_inline]] inline CCellBits ShiftColumns(CCellBits cells) {
+  if constexpr (kColumn == 1) {
+    cells.m_high = _mm_or_si128(_mm_slli_si128(cells.m_high, 2), _mm_srli_si128(cells.m_low, 14));
+    cells.m_low = _mm_slli_si128(cells.m_low, 2);
+  } else if constexpr (kColumn == -1) {
+    cells.m_low = _mm_or_si128(_mm_srli_si128(cells.m_low, 2), _mm_slli_si128(cells.m_high, 14));
+    cells.m_high = _mm_srli_si128(cells.m_high, 2);
+  }
+  return cells;
+}
+
+// Moves each cell kRow rows on.
+template <int kRow>
+[[gnu::always_inline]] inline CCellBits ShiftRows(CCellBits cells) {
+  if constexpr (kRow == 1) {
+    cells.m_low = _mm_slli_epi16(cells.m_low, 1);
+    cells.m_high = _mm_slli_epi16(cells.m_high, 1);
+  } else if constexpr (kRow == -1) {
+    cells.m_low = _mm_srli_epi16(cells.m_low, 1);
+    cells.m_high = _mm_srli_epi16(cells.m_high, 1);
+  }
+  return cells;
+}
+
+// Moves each cell one step in kDirection. A cell stepped off the grid's
+// 16 x 16 falls off its lane or off the ends; one stepped off a smaller
+// grid lands where no letter's bits are set.
+template <std::size_t kDirection>
+[[gnu::always_inline]] inline CCellBits StepCells(CCellBits cells) {
+  return ShiftRows<kDirectionSteps[kDirection].m_row>(
+      ShiftColumns<kDirectionSteps[kDirection].m_column>(cells));
+}
+
+// Where one step in kDirection from the cells `firsts` leads, given those
+// cells a column to the right and a column to the left, which the steps
+// of three directions each share.
+template <std::size_t kDirection>
+[[gnu::always_inline]] inline CCellBits FirstStep(const CCellBits& firsts, const CCellBits& right,
+                                                  const CCellBits& left) {
+  constexpr int kColumn = kDirectionSteps[kDirection].m_column;
+  const CCellBits& moved = kColumn == 1 ? right : kColumn == -1 ? left : firsts;
+  return ShiftRows<kDirectionSteps[kDirection].m_row>(moved);
+}
+
+CCellBits BothOf(const CCellBits& some, const CCellBits& others) {
+  return {_mm_and_si128(some.m_low, others.m_low), _mm_and_si128(some.m_high, others.m_high)};
+}
+
+// The cells where `word` ends when read in kDirection, given `cells`, those
+// where its first `read` letters end; false when there are none.
+template <std::size_t kDirection>
+[[gnu::always_inline]] inline bool EndsToward(CCellBits cells, std::size_t read,
+                                              std::string_view word, const std::uint16_t* bits,
+                                              CCellBits& ends) {
+  for (std::size_t i = read; i < word.size(); ++i) {
+    cells = BothOf(StepCells<kDirection>(cells), LoadCellBits(LetterBitsIn(bits, word[i])));
+    if (NoCell(cells)) return false;
+  }
+  ends = cells;
+  return true;
+}
+
+// Sets the bit of each cell of `columns` columns of kRows letters, `pitch`
+// apart from `letters` on, in the columns of `bits`, a letter's columns 16
+// apart. The rows are known when compiling, as for LinkColumns, so that a
+// cell costs a load, a shift and an OR into memory.
+template <std::size_t kRows>
+void MarkColumns(const std::uint8_t* letters, std::uint16_t* bits, std::size_t columns,
+                 std::size_t pitch) {
+  for (std::size_t column = 0; column < columns; ++column, letters += pitch) {
+    std::uint16_t* const lane = bits + column;
+    [&]<std::size_t... kRow>(std::index_sequence<kRow...>) {
+      ((lane[std::size_t{letters[kRow]} * 16] |= std::uint16_t{1U << kRow}), ...);
+    }
+    (std::make_index_sequence<kRows>{});
+  }
+}
+
+using CMarkColumns = void (*)(const std::uint8_t*, std::uint16_t*, std::size_t, std::size_t);
+
+// MarkColumns for each number of rows from 1 to kBitsSide.
+template <std::size_t... kRows>
+constexpr std::array<CMarkColumns, sizeof...(kRows)> MarkColumnsByRows(
+    std::index_sequence<kRows...>) {
+  return {&MarkColumns<kRows + 1>...};
+}
+constexpr auto kMarkColumns = MarkColumnsByRows(std::make_index_sequence<kBitsSide>{});
+#endif
+
 }  // namespace
 
-CWordLocator::CWordLocator(const CPuzzle& puzzle) { Index(puzzle); }
+CWordLocator::CWordLocator(const CPuzzle& puzzle, CUse use) { Index(puzzle, use); }
 
-void CWordLocator::Index(const CPuzzle& puzzle) {
+#if defined(__SSE2__)
+void CWordLocator::BuildLetterBits() {
+  // Allocated memory is aligned for the vector loads.
+  static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= alignof(__m128i));
+  if (m_letterBits.empty()) m_letterBits.resize(std::size_t{256} * kBitsSide);
+  kMarkColumns[static_cast<std::size_t>(m_height) - 1](CellPointer(0, 0), m_letterBits.data(),
+                                                       static_cast<std::size_t>(m_width),
+                                                       static_cast<std::size_t>(m_pitch));
+  // The range of the letters, whose bits are all that need clearing for
+  // the next grid: a few hundred bytes, where clearing them cell by cell
+  // costs what setting them did. A column's sixteen bytes from its first
+  // row on hold zeros below its last, which the lowest letter must pass.
+  const __m128i rows = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i below = _mm_cmpgt_epi8(rows, _mm_set1_epi8(static_cast<char>(m_height - 1)));
+  __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
+  __m128i highest = _mm_setzero_si128();
+  for (std::int32_t column = 0; column < m_width; ++column) {
+    const __m128i letters =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(CellPointer(column, 0)));
+    lowest = _mm_min_epu8(lowest, _mm_or_si128(letters, below));
+    highest = _mm_max_epu8(highest, letters);
+  }
+  alignas(16) std::array<std::uint8_t, 16> low;
+  alignas(16) std::array<std::uint8_t, 16> high;
+  _mm_store_si128(reinterpret_cast<__m128i*>(low.data()), lowest);
+  _mm_store_si128(reinterpret_cast<__m128i*>(high.data()), highest);
+  m_bitsLowest = *std::min_element(low.begin(), low.end());
+  m_bitsHighest = *std::max_element(high.begin(), high.end());
+  m_bitsBuilt = true;
+  m_bitsWordSize = 0;
+}
+
+void CWordLocator::ClearLetterBits() {
+  std::fill(m_letterBits.begin() + m_bitsLowest * kBitsSide,
+            m_letterBits.begin() + (m_bitsHighest + 1) * kBitsSide, std::uint16_t{0});
+  m_bitsBuilt = false;
+  m_bitsWordSize = 0;
+}
+
+std::optional<CWordLocation> CWordLocator::LocateOnBits(std::string_view word) {
+  assert(m_bitsBuilt && word.size() >= 2);
+  m_bitsStarts = 0;
+  m_bitsWordSize = word.size();
+  m_bitsFirstRank = kNoRank;
+  // No word longer than the grid's side fits.
+  if (word.size() > static_cast<std::size_t>(kBitsSide)) return std::nullopt;
+  const std::uint16_t* const bits = m_letterBits.data();
+  const CCellBits firsts = LoadCellBits(LetterBitsIn(bits, word[0]));
+  if (NoCell(firsts)) return std::nullopt;
+  // The first start in search order: its cell's place, then its direction.
+  std::uint32_t firstRank = std::numeric_limits<std::uint32_t>::max();
+  std::size_t starts = 0;
+  const auto steps = static_cast<int>(word.size()) - 1;
+  // The second letter in every direction first, where most directions end.
+  const CCellBits seconds = LoadCellBits(LetterBitsIn(bits, word[1]));
+  const CCellBits right = ShiftColumns<1>(firsts);
+  const CCellBits left = ShiftColumns<-1>(firsts);
+  [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
+    const auto toward = [&]<std::size_t kDirection>(
+                            std::integral_constant<std::size_t, kDirection>) {
+      const CCellBits pairs = BothOf(FirstStep<kDirection>(firsts, right, left), seconds);
+      if (NoCell(pairs)) return;
+      CCellBits ends;
+      if (!EndsToward<kDirection>(pairs, 2, word, bits, ends)) return;
+      // The bytes that hold an end, mostly one, found without a loop.
+      alignas(16) std::array<std::uint8_t, 32> bytes;
+      _mm_store_si128(reinterpret_cast<__m128i*>(bytes.data()), ends.m_low);
+      _mm_store_si128(reinterpret_cast<__m128i*>(bytes.data() + 16), ends.m_high);
+      const __m128i zero = _mm_setzero_si128();
+      const auto emptyLow =
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ends.m_low, zero)));
+      const auto emptyHigh =
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ends.m_high, zero)));
+      std::uint32_t held = ~(emptyLow | emptyHigh << 16);
+      const int firstByte = std::countr_zero(held);
+      const int end = firstByte * 8 + std::countr_zero(bytes[static_cast<std::size_t>(firstByte)]);
+      // Mostly a bit or two: cheaper cleared one by one than counted by a
+      // machine without a count instruction.
+      for (; held != 0; held &= held - 1) {
+        for (unsigned bit = bytes[static_cast<std::size_t>(std::countr_zero(held))]; bit != 0;
+             bit &= bit - 1)
+          ++starts;
+      }
+      // Each start lies the same distance back from its end, so the first
+      // end gives the first start.
+      constexpr int kPlaceStep =
+          16 * kDirectionSteps[kDirection].m_column + kDirectionSteps[kDirection].m_row;
+      const auto start = static_cast<std::uint32_t>(end - steps * kPlaceStep);
+      firstRank = std::min(firstRank, start << 3 | static_cast<std::uint32_t>(kDirection));
+    };
+    (toward(std::integral_constant<std::size_t, kDirections>{}), ...);
+  }
+  (std::make_index_sequence<kDirectionSteps.size()>{});
+  m_bitsStarts = starts;
+  if (starts == 0) return std::nullopt;
+  m_bitsFirstRank = firstRank;
+  const std::uint32_t place = firstRank >> 3;
+  return CWordLocation{static_cast<int>(place >> 4), static_cast<int>(place & 15),
+                       static_cast<int>(firstRank & 7)};
+}
+#endif
+
+void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
+#if defined(__SSE2__)
+  if (m_bitsBuilt) ClearLetterBits();
+#endif
   m_source = puzzle.m_grid.data();
   m_gridSize = puzzle.m_grid.size();
   m_width = puzzle.m_width;
@@ -236,6 +461,7 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
     index.m_buildAt = 2 * m_gridSize * kDirectionSteps.size();
   }
   m_suffixes.Forget();
+  m_notAtLetterCells = false;
   m_work = 0;
   m_countWork = 0;
   // A start of an index keeps its rank in kTagShift bits.
@@ -244,26 +470,35 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   for (std::size_t direction = 0; direction < m_strides.size(); ++direction)
     m_strides[direction] = StrideOf(direction, m_pitch);
 
+#if defined(__SSE2__)
+  static_assert(kBitsSide == kTransposedSide);
+  if (m_width <= kTransposedSide && m_height <= kTransposedSide) {
+    // The usual puzzle: its letters copied in a few steps, then linked or,
+    // where its words are counted, kept as bits, which serve every word of
+    // a source; the cells are then linked only for a word they do not.
+    assert(m_pitch == kFixedPitch);
+    m_letters.assign(bordered, 0);
+    CopyColumns(m_source, m_gridSize, static_cast<std::size_t>(m_width),
+                static_cast<std::size_t>(m_height), m_letters.data() + m_pitch + 1, m_pitch);
+    if (use == CUse::kSearchAndCount) {
+      BuildLetterBits();
+      m_chainsBuilt = false;
+      m_notAtLetterCells = true;
+    } else {
+      LinkCells();
+    }
+    return;
+  }
+#else
+  static_cast<void>(use);
+#endif
   // Column after column, so that a cell's offset is its place in search
   // order; linked from the last cell backwards, so that each letter's
   // chain comes out in search order.
   m_next.resize(bordered);
   m_firstCell.fill(kNoCell);
   std::uint32_t* const next = m_next.data();
-#if defined(__SSE2__)
-  if (m_width <= kTransposedSide && m_height <= kTransposedSide) {
-    // The usual puzzle: its letters copied in a few steps, then linked.
-    assert(m_pitch == kFixedPitch);
-    m_letters.assign(bordered, 0);
-    const std::uint8_t* const letters = m_letters.data();
-    CopyColumns(m_source, m_gridSize, static_cast<std::size_t>(m_width),
-                static_cast<std::size_t>(m_height), m_letters.data() + m_pitch + 1, m_pitch);
-    kLinkColumns[static_cast<std::size_t>(m_height) - 1](
-        letters, next, m_firstCell.data(), CellOffset(0, 0), static_cast<std::size_t>(m_width),
-        static_cast<std::size_t>(m_pitch));
-    return;
-  }
-#endif
+  m_chainsBuilt = true;
   m_letters.assign(bordered, 0);
   std::uint8_t* const letters = m_letters.data();
   const auto width = static_cast<std::size_t>(m_width);
@@ -284,11 +519,29 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   }
 }
 
+void CWordLocator::LinkCells() {
+#if defined(__SSE2__)
+  // The letters of a grid of up to kTransposedSide x kTransposedSide, whose
+  // copy is linked only here.
+  m_next.resize((static_cast<std::size_t>(m_width) + 2) * static_cast<std::size_t>(m_pitch));
+  m_firstCell.fill(kNoCell);
+  kLinkColumns[static_cast<std::size_t>(m_height) - 1](
+      m_letters.data(), m_next.data(), m_firstCell.data(), CellOffset(0, 0),
+      static_cast<std::size_t>(m_width), static_cast<std::size_t>(m_pitch));
+  m_chainsBuilt = true;
+#else
+  // Every grid is linked as it is indexed.
+  assert(m_chainsBuilt);
+#endif
+}
+
 std::size_t CWordLocator::WordsWorthAnIndex() const {
   // Below this many cells the scans of all the words a source could hold
   // cost less than a look at the lines ahead.
   constexpr std::size_t kCellsWorthAsking = 4096;
   if (!m_startsFit || m_gridSize < kCellsWorthAsking) return 0;
+  // A grid that large is never kept as bits.
+  assert(m_chainsBuilt);
   const auto letters =
       static_cast<std::size_t>(std::count_if(m_firstCell.begin(), m_firstCell.end(),
                                              [](std::uint32_t first) { return first != kNoCell; }));
@@ -597,6 +850,7 @@ void CWordLocator::SortStarts() {
     index.m_groupOf.Release();
   }
   m_suffixes.Build(m_source, m_width, m_height, m_rowBits);
+  m_notAtLetterCells = true;
 }
 
 std::optional<CWordLocation> CWordLocator::FromSortedStarts(std::string_view word) const {
@@ -620,8 +874,14 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBy
   // The other ways are kept apart, so that these searches do not pay for
   // what those keep at hand, and the checks come first, so that a word
   // searched another way costs no more than a jump.
-  if (word.size() < 2 || zeroBytes != CZeroBytes::kNone || m_suffixes.Built())
+  if (word.size() < 2 || zeroBytes != CZeroBytes::kNone || m_notAtLetterCells) {
+#if defined(__SSE2__)
+    if (m_bitsBuilt && word.size() >= 2 && zeroBytes == CZeroBytes::kNone)
+      return LocateOnBits(word);
+#endif
     return LocateOtherwise(word, zeroBytes);
+  }
+  assert(!m_suffixes.Built() && m_chainsBuilt);
   assert(!HoldsZero(word, zeroBytes));
   CSequenceIndex& index = m_sequences[std::min(word.size(), kLongestKey) - 2];
   if (index.m_built) return LocateInIndex(index, word, false, m_workBudget);
@@ -644,6 +904,7 @@ std::optional<CWordLocation> CWordLocator::FromStartsSorted(std::string_view wor
 std::optional<CWordLocation> CWordLocator::LocateOtherwise(std::string_view word,
                                                            CZeroBytes zeroBytes) {
   if (word.empty()) return CWordLocation{0, 0, 0};
+  if (!m_chainsBuilt) LinkCells();
   if (word.size() == 1) {
     const std::uint32_t first = m_firstCell[static_cast<std::uint8_t>(word[0])];
     if (first == kNoCell) return std::nullopt;
@@ -689,14 +950,35 @@ std::optional<CWordLocation> CWordLocator::LocateInIndex(const CSequenceIndex& i
 
 std::size_t CWordLocator::CountPlaces(std::string_view word, const CWordLocation& first,
                                       CZeroBytes zeroBytes) {
-  if (word.size() <= 1) return word.empty() ? 1 : CountCellsOf(static_cast<std::uint8_t>(word[0]));
-  const std::size_t starts = CountStarts(word, first, HoldsZero(word, zeroBytes));
+  std::size_t starts = 0;
+#if defined(__SSE2__)
+  if (m_bitsBuilt && word.size() >= 2 && zeroBytes == CZeroBytes::kNone) {
+    // Mostly the word just searched, whose starts are known: as long as
+    // the one searched last, with the same first place, it is that word.
+    const auto rank =
+        static_cast<std::uint32_t>((first.m_column << 4 | first.m_row) << 3 | first.m_direction);
+    if (m_bitsWordSize != word.size() || m_bitsFirstRank != rank) LocateOnBits(word);
+    starts = m_bitsStarts;
+  } else {
+    starts = CountOtherwise(word, first, zeroBytes);
+  }
+#else
+  starts = CountOtherwise(word, first, zeroBytes);
+#endif
+  if (word.size() <= 1) return starts;
   // A word of two letters or more that reads the same backwards is read
   // from both its ends, so a single start is no such word.
   if (starts <= 1) return starts;
   const bool palindrome = std::equal(word.begin(), word.begin() + word.size() / 2, word.rbegin());
   // Each place of a palindrome is also read from its other end.
   return palindrome ? starts / 2 : starts;
+}
+
+std::size_t CWordLocator::CountOtherwise(std::string_view word, const CWordLocation& first,
+                                         CZeroBytes zeroBytes) {
+  if (!m_chainsBuilt) LinkCells();
+  if (word.size() <= 1) return word.empty() ? 1 : CountCellsOf(static_cast<std::uint8_t>(word[0]));
+  return CountStarts(word, first, HoldsZero(word, zeroBytes));
 }
 
 std::size_t CWordLocator::CountCellsOf(std::uint8_t letter) const {

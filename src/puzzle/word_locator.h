@@ -37,17 +37,23 @@
 
 class CWordLocator {
  public:
+  // What the caller will ask of the grid: only where its words are first
+  // read, or also in how many places (CountPlaces after each Locate), which
+  // a small grid answers best another way (see m_letterBits below). Either
+  // gives the same answers.
+  enum class CUse { kSearch, kSearchAndCount };
+
   // Indexes the letters of `puzzle`, whose grid must hold m_width x m_height
   // letters, both at least 1, and (m_width + 2) x (m_height + 2) fewer than
   // 2^32.
-  explicit CWordLocator(const CPuzzle& puzzle);
+  explicit CWordLocator(const CPuzzle& puzzle, CUse use = CUse::kSearch);
   // An index for no grid yet: IsFor is false until Index is called.
   CWordLocator() = default;
 
   // Indexes the letters of `puzzle` instead, as the constructor does, in the
   // storage the last grid's index took: a source of many small puzzles then
   // allocates nothing for the second and later ones.
-  void Index(const CPuzzle& puzzle);
+  void Index(const CPuzzle& puzzle, CUse use = CUse::kSearch);
 
   // How many words still to be searched on this grid would make its index
   // of 3 letters pay for itself at once; 0 when it is not worth asking: a
@@ -186,6 +192,32 @@ class CWordLocator {
                                                 std::size_t budget);
   std::size_t CountCellsOf(std::uint8_t letter) const;
 
+  // Counts where the letter bits do not serve.
+  [[gnu::noinline]] std::size_t CountOtherwise(std::string_view word, const CWordLocation& first,
+                                               CZeroBytes zeroBytes);
+
+  // A grid of up to 16 x 16 (where the machine has SSE2), the usual
+  // puzzle, indexed for kSearchAndCount keeps the cells of each letter as
+  // bits instead of linking them: a 16-bit word a column, a bit a row.
+  // Stepping every match of a word's letters so far one cell on in a
+  // direction is then a shift of those bits, and keeping the cells that
+  // hold the next letter an AND, so that a word's starts in all eight
+  // directions come out together in a few vector steps a letter, most
+  // directions ending at the second. A search goes through all eight to
+  // know which start comes first, which costs more than trying letter
+  // cells until one matches (so a grid only searched links them); but the
+  // count that follows is then known, and no search, however the grid is
+  // made, costs more than eight directions of at most sixteen steps. The
+  // cells are linked as well only for a word the bits do not serve: one of
+  // one letter, or one that may hold a zero byte.
+  void BuildLetterBits();
+  void ClearLetterBits();
+  // Links the cells of a grid kept as bits.
+  void LinkCells();
+  // Locate on the letter bits; also notes how many starts read the word,
+  // for CountPlaces.
+  std::optional<CWordLocation> LocateOnBits(std::string_view word);
+
   // The puzzle's own grid storage, by which IsFor knows it.
   const std::uint8_t* m_source = nullptr;
   std::size_t m_gridSize = 0;
@@ -225,4 +257,25 @@ class CWordLocator {
   // counts do not bring forward the sorting the searches would not need.
   std::size_t m_countWork = 0;
   CStartSuffixes m_suffixes;
+  // The letter bits: sixteen columns a letter, by letter, once any grid
+  // has kept them; all zero but for the letters of the grid while
+  // m_bitsBuilt.
+  std::vector<std::uint16_t> m_letterBits;
+  bool m_bitsBuilt = false;
+  // The lowest and the highest letter of the grid while m_bitsBuilt.
+  std::uint8_t m_bitsLowest = 0;
+  std::uint8_t m_bitsHighest = 0;
+  // Whether a word that Locate would try at the letter cells is searched
+  // another way: the starts are sorted, or the letters kept as bits. One
+  // flag, so that the usual search pays for one test.
+  bool m_notAtLetterCells = false;
+  // Whether m_firstCell and m_next hold the grid's cells.
+  bool m_chainsBuilt = false;
+  // The length of the word LocateOnBits last searched (0 for none), the
+  // first place it found (its cell's place among the bits, then its
+  // direction; kNoRank for none) and the starts that read it.
+  static constexpr std::uint32_t kNoRank = 0xFFFFFFFF;
+  std::size_t m_bitsWordSize = 0;
+  std::uint32_t m_bitsFirstRank = kNoRank;
+  std::size_t m_bitsStarts = 0;
 };

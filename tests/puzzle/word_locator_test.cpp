@@ -23,6 +23,22 @@ CWordLocator::CZeroBytes ZeroBytesOf(const std::string& word, int i) {
                                                             : CWordLocator::CZeroBytes::kMaybe;
 }
 
+// Both ways a caller may ask: a grid only searched is tried at its letter
+// cells, and one whose words are also counted, if small, keeps its letters
+// as bits; both must give the plain search's answers.
+constexpr CWordLocator::CUse kUses[] = {CWordLocator::CUse::kSearch,
+                                        CWordLocator::CUse::kSearchAndCount};
+
+const char* NameOf(CWordLocator::CUse use) {
+  return use == CWordLocator::CUse::kSearch ? "searched" : "searched and counted";
+}
+
+// Whether the locator keeps a grid's letters as bits: then no word it
+// promises to be free of zero bytes needs an index.
+bool KeepsBits(int width, int height, CWordLocator::CUse use) {
+  return use == CWordLocator::CUse::kSearchAndCount && width <= 16 && height <= 16;
+}
+
 std::string Describe(const std::optional<CWordLocation>& location) {
   if (!location) return "nowhere";
   std::ostringstream text;
@@ -238,7 +254,8 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
     for (int trial = 0; trial < 8; ++trial) {
       const auto rows = random.Rows(c.width, c.height, c.alphabet);
       const CPuzzle puzzle = Grid(rows);
-      CWordLocator locator(puzzle);
+      const CWordLocator::CUse use = kUses[trial % 4 / 2];
+      CWordLocator locator(puzzle, use);
       // Every other grid is indexed at its first word of 3 letters or
       // more, as a caller that expects many words asks.
       const bool atOnce = trial % 2 == 1;
@@ -248,11 +265,16 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
       for (int i = 0; i < 600; ++i) {
         const std::string word = random.Word(rows, c.alphabet);
         const auto expected = puzzle.ScanForWord(word);
-        const auto found = locator.Locate(word, ZeroBytesOf(word, i));
+        const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(word, i);
+        const auto found = locator.Locate(word, zeroBytes);
         ASSERT_EQ(Describe(expected), Describe(found))
             << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
-            << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial;
-        if (atOnce && word.size() >= 3) {
+            << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
+            << NameOf(use);
+        // The bits serve such a word without an index.
+        const bool servedByBits = KeepsBits(c.width, c.height, use) && word.size() >= 2 &&
+                                  zeroBytes == CWordLocator::CZeroBytes::kNone;
+        if (atOnce && word.size() >= 3 && !servedByBits) {
           ASSERT_TRUE(locator.HasSequenceIndex(3)) << "after \"" << Printable(word) << "\"";
         }
       }
@@ -322,12 +344,14 @@ TEST(WordLocatorIndex, TiesGoToTheFirstStartInSearchOrder) {
       {&mirrored, "ABA", {0, 0, 2}}, {&mirrored, "BAB", {0, 1, 2}},
   };
   for (const Case& c : cases) {
-    CWordLocator locator(*c.puzzle);
-    // Searched many times over, so that the later searches are answered
-    // by the index.
-    for (int i = 0; i < 64; ++i) {
-      ASSERT_EQ(Describe(c.location), Describe(locator.Locate(c.word)))
-          << c.word << ", search " << i;
+    for (const CWordLocator::CUse use : kUses) {
+      CWordLocator locator(*c.puzzle, use);
+      // Searched many times over, so that the later searches are answered
+      // by the index; every other time as a line of a source.
+      for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(Describe(c.location), Describe(locator.Locate(c.word, ZeroBytesOf(c.word, i))))
+            << c.word << ", search " << i << ", " << NameOf(use);
+      }
     }
     EXPECT_EQ(Describe(c.location), Describe(c.puzzle->ScanForWord(c.word))) << c.word;
   }
@@ -510,25 +534,37 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
     for (int trial = 0; trial < 4; ++trial) {
       const auto rows = random.Rows(c.width, c.height, c.alphabet);
       const CPuzzle puzzle = Grid(rows);
-      CWordLocator locator(puzzle);
+      // Each word asked of a locator of each use, in the same order.
+      CWordLocator locators[] = {CWordLocator(puzzle, kUses[0]), CWordLocator(puzzle, kUses[1])};
       for (int i = 0; i < c.words; ++i) {
         std::string word = random.Word(rows, c.alphabet);
         if (word.empty()) continue;
         // Every third word mirrored into a palindrome.
         if (i % 3 == 0) word += std::string(word.rbegin() + 1, word.rend());
         const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(word, i);
-        const auto first = locator.Locate(word, zeroBytes);
-        if (!first) continue;
-        const std::size_t expected = PlacesByThePlainSearch(puzzle, word);
-        ASSERT_EQ(expected, locator.CountPlaces(word, *first, zeroBytes))
-            << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
-            << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial;
+        const auto expectedFirst = puzzle.ScanForWord(word);
+        const std::size_t expected = expectedFirst ? PlacesByThePlainSearch(puzzle, word) : 0;
+        for (std::size_t l = 0; l < std::size(locators); ++l) {
+          CWordLocator& locator = locators[l];
+          const auto first = locator.Locate(word, zeroBytes);
+          ASSERT_EQ(Describe(expectedFirst), Describe(first))
+              << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
+              << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
+              << NameOf(kUses[l]);
+          if (!first) continue;
+          ASSERT_EQ(expected, locator.CountPlaces(word, *first, zeroBytes))
+              << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
+              << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
+              << NameOf(kUses[l]);
+        }
         ambiguous += expected > 1;
         palindromes += std::equal(word.begin(), word.end(), word.rbegin()) && word.size() > 1;
       }
-      sorted += locator.HasSortedStarts();
-      indexedOnly += !locator.HasSortedStarts() &&
-                     (locator.HasSequenceIndex(2) || locator.HasSequenceIndex(3));
+      for (const CWordLocator& locator : locators) {
+        sorted += locator.HasSortedStarts();
+        indexedOnly += !locator.HasSortedStarts() &&
+                       (locator.HasSequenceIndex(2) || locator.HasSequenceIndex(3));
+      }
     }
   }
   EXPECT_GT(sorted, 0);
@@ -577,6 +613,56 @@ TEST(WordLocatorIndex, SortedStartsOfATinyGridFindEveryWord) {
       const std::string word(static_cast<std::size_t>(length), 'A');
       EXPECT_EQ(Describe(puzzle.ScanForWord(word)), Describe(locator.Locate(word)))
           << length << " letters in " << side << " x " << side;
+    }
+  }
+}
+
+// A locator serves grid after grid, as the section reader's does: what a
+// grid kept as bits must be gone when the next one, of other letters and
+// shapes, is indexed either way.
+TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
+  struct Step {
+    int width;
+    int height;
+    std::string alphabet;
+    CWordLocator::CUse use;
+  };
+  const Step steps[] = {
+      {16, 16, "XYZ", CWordLocator::CUse::kSearchAndCount},
+      {10, 7, "ABC", CWordLocator::CUse::kSearchAndCount},
+      {16, 16,
+       "\x01\xFF"
+       "Z",
+       CWordLocator::CUse::kSearchAndCount},
+      {5, 16, "ABX", CWordLocator::CUse::kSearch},
+      {3, 3, "YZ", CWordLocator::CUse::kSearchAndCount},
+      {20, 20, "ABCXYZ", CWordLocator::CUse::kSearchAndCount},
+      {16, 2, "CA", CWordLocator::CUse::kSearchAndCount},
+  };
+  const std::string everyLetter = "ABCXYZ\x01\xFF";
+  CRandomPuzzles random(20261225);
+  CWordLocator locator;
+  for (int round = 0; round < 3; ++round) {
+    for (const Step& step : steps) {
+      const auto rows = random.Rows(step.width, step.height, step.alphabet);
+      const CPuzzle puzzle = Grid(rows);
+      locator.Index(puzzle, step.use);
+      for (int i = 0; i < 300; ++i) {
+        // Words of the letters of every grid, mostly of the others'.
+        const std::string word =
+            i % 3 == 0 ? random.Word(rows, step.alphabet) : random.Word(rows, everyLetter);
+        if (word.empty()) continue;
+        const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(word, i);
+        const auto first = locator.Locate(word, zeroBytes);
+        ASSERT_EQ(Describe(puzzle.ScanForWord(word)), Describe(first))
+            << "word \"" << Printable(word) << "\" in the " << step.width << " x " << step.height
+            << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use);
+        if (!first) continue;
+        ASSERT_EQ(PlacesByThePlainSearch(puzzle, word),
+                  locator.CountPlaces(word, *first, zeroBytes))
+            << "word \"" << Printable(word) << "\" in the " << step.width << " x " << step.height
+            << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use);
+      }
     }
   }
 }
