@@ -6,6 +6,7 @@
 
 #include "platform/platform_error.h"
 #include "source/header_directives.h"
+#include "source/text_rules.h"
 
 namespace {
 
@@ -134,9 +135,16 @@ void CConverter::WarnAt(std::string text, std::string_view caption, std::string 
   m_console.Report(warning);
 }
 
-void CConverter::Warn(const std::string& text) {
-  WarnAt(text, kCaptionWarning,
-         "Warning in line " + std::to_string(m_lines->LineNumber()) + ": " + text);
+void CConverter::Warn(std::string text) {
+  if (m_options.m_silent) return;
+  constexpr std::string_view kInLine = "Warning in line ";
+  std::string boxText;
+  boxText.reserve(kInLine.size() + 12 + text.size());
+  boxText += kInLine;
+  AppendDecimal(boxText, m_lines->LineNumber());
+  boxText += ": ";
+  boxText += text;
+  WarnAt(std::move(text), kCaptionWarning, std::move(boxText));
 }
 
 void CConverter::WarnOutsideSource(const std::string& text) {
@@ -199,7 +207,7 @@ bool CConverter::ParsePuzzle() {
     WarnAt(std::string(kCaptionRepeat) + ": " + quoted, kCaptionRepeat, quoted);
   };
   CPuzzleSectionReader::CWarningSeen warningSeen;
-  if (!m_options.m_silent) warningSeen = [this](const std::string& text) { Warn(text); };
+  if (!m_options.m_silent) warningSeen = [this](std::string text) { Warn(std::move(text)); };
   CPuzzleSection section = m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen, warningSeen);
   if (!section.m_puzzle) return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);
   if (m_catalogue.PuzzleCount() == kMaxPuzzles) return Fail(kTooManyPuzzles);

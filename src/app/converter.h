@@ -94,7 +94,7 @@ class CConverter {
               bool inSource = true);
   // A warning under the plain caption, about the current line, or about the
   // command line or the output.
-  void Warn(const std::string& text);
+  void Warn(std::string text);
   void WarnOutsideSource(const std::string& text);
   bool SetDatabaseName();
   std::string OutputBaseName() const;

@@ -1,20 +1,21 @@
 #include "platform/console.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace {
 
 constexpr std::string_view kProgram = "plexary";
 
 // A message written on two lines reads as one: the line break and the
 // blanks that indent the second line become one space.
-std::string OneLine(std::string_view text) {
-  std::string line;
-  line.reserve(text.size());
+void AppendOneLine(std::string& line, std::string_view text) {
   // A piece at a time: a source with many ambiguous words shows hundreds
   // of warnings.
   for (;;) {
     const std::size_t lineFeed = text.find('\n');
     line.append(text.substr(0, lineFeed));
-    if (lineFeed == std::string_view::npos) return line;
+    if (lineFeed == std::string_view::npos) return;
     std::size_t next = lineFeed + 1;
     while (next < text.size() && (text[next] == ' ' || text[next] == '\n')) ++next;
     line.push_back(' ');
@@ -24,10 +25,22 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-std::string ConsoleLine(const CDiagnostic& diagnostic) {
-  std::string line = diagnostic.m_file
-                         ? *diagnostic.m_file + ":" + std::to_string(diagnostic.m_line)
-                         : std::string(kProgram);
+void AppendConsoleLine(std::string& line, const CDiagnostic& diagnostic) {
+  if (diagnostic.m_file) {
+    line += *diagnostic.m_file;
+    line += ':';
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), diagnostic.m_line);
+    line.append(digits, written.ptr);
+  } else {
+    line += kProgram;
+  }
   line += diagnostic.m_severity == CSeverity::kError ? ": error: " : ": warning: ";
-  return line + OneLine(diagnostic.m_text);
+  AppendOneLine(line, diagnostic.m_text);
+}
+
+std::string ConsoleLine(const CDiagnostic& diagnostic) {
+  std::string line;
+  AppendConsoleLine(line, diagnostic);
+  return line;
 }

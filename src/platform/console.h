@@ -37,6 +37,8 @@ struct CDiagnostic {
 // The console line of `diagnostic`, without a line end: always one line,
 // a line break of the message and the blanks after it becoming one space.
 std::string ConsoleLine(const CDiagnostic& diagnostic);
+// The same, appended to `line`.
+void AppendConsoleLine(std::string& line, const CDiagnostic& diagnostic);
 
 // The words that tell how to convert several sources, one run each, in the
 // terms of the platform's command shell.

@@ -36,7 +36,7 @@ void CSystemConsole::Show(std::string_view caption, std::string_view text) {
 }
 
 void CSystemConsole::Report(const CDiagnostic& diagnostic) {
-  m_pending += ConsoleLine(diagnostic);
+  AppendConsoleLine(m_pending, diagnostic);
   m_pending.push_back('\n');
   if (m_pending.size() >= kPendingBlock) Flush();
 }

@@ -43,12 +43,26 @@ constexpr std::string_view kCompass[] = {"north", "northeast", "east", "southeas
                                          "south", "southwest", "west", "northwest"};
 
 // Where the game will look for a word the author may have drawn elsewhere.
-std::string DescribePlaces(const std::string& word, std::size_t places,
-                           const CWordLocation& first) {
-  return word + " can be read in " + std::to_string(places) +
-         " places; the game is given the first: column " + std::to_string(first.m_column + 1) +
-         ", row " + std::to_string(first.m_row + 1) + ", " +
-         std::string(kCompass[first.m_direction]) + ".";
+// Kept out of the reading loop, which it would crowd.
+[[gnu::noinline]] std::string DescribePlaces(const std::string& word, std::size_t places,
+                                             const CWordLocation& first) {
+  // In one string: a source may give hundreds of these.
+  constexpr std::string_view kCanBeRead = " can be read in ";
+  constexpr std::string_view kFirst = " places; the game is given the first: column ";
+  const std::string_view compass = kCompass[first.m_direction];
+  std::string text;
+  text.reserve(word.size() + kCanBeRead.size() + kFirst.size() + compass.size() + 32);
+  text += word;
+  text += kCanBeRead;
+  AppendDecimal(text, places);
+  text += kFirst;
+  AppendDecimal(text, first.m_column + 1);
+  text += ", row ";
+  AppendDecimal(text, first.m_row + 1);
+  text += ", ";
+  text += compass;
+  text += '.';
+  return text;
 }
 
 std::string Letters(std::size_t count) {

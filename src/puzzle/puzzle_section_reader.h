@@ -39,7 +39,7 @@ class CPuzzleSectionReader {
   // Called with the text of a warning about the line just read: an empty
   // puzzle, or a word that the grid reads in more than one place. Empty
   // when nobody will see them, which spares counting the places.
-  using CWarningSeen = std::function<void(const std::string& text)>;
+  using CWarningSeen = std::function<void(std::string text)>;
 
   // Reads the section whose "#puzzle" line ended in `rest` (none when the
   // directive ended the line), from the lines that follow it.

@@ -10,12 +10,14 @@
 #pragma once
 
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,6 +34,16 @@ inline bool IsBlank(char c) {
 }
 
 inline bool IsVisible(char c) { return static_cast<unsigned char>(c) > 0x20; }
+
+// Appends `number` in decimal, as std::to_string would give it, without a
+// string of its own: messages are built by the hundred.
+template <typename CNumber>
+void AppendDecimal(std::string& text, CNumber number) {
+  static_assert(std::is_integral_v<CNumber>);
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  text.append(digits, written.ptr);
+}
 
 // True when `text` has no visible character or its first one is ';'.
 inline bool IsBlankOrComment(std::string_view text) {
