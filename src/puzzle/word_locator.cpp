@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -305,31 +306,54 @@ template <std::size_t kDirection>
   return true;
 }
 
-// Sets the bit of each cell of `columns` columns of kRows letters, `pitch`
-// apart from `letters` on, in the columns of `bits`, a letter's columns 16
-// apart. The rows are known when compiling, as for LinkColumns, so that a
-// cell costs a load, a shift and an OR into memory.
-template <std::size_t kRows>
-void MarkColumns(const std::uint8_t* letters, std::uint16_t* bits, std::size_t columns,
-                 std::size_t pitch) {
-  for (std::size_t column = 0; column < columns; ++column, letters += pitch) {
-    std::uint16_t* const lane = bits + column;
-    [&]<std::size_t... kRow>(std::index_sequence<kRow...>) {
-      ((lane[std::size_t{letters[kRow]} * 16] |= std::uint16_t{1U << kRow}), ...);
+// Sets the bit of each cell of `rows` rows of kColumns letters, one after
+// the other from `letters` on, in the columns of `bits`, a letter's
+// columns kBitsSide apart. The columns are known when compiling, as the
+// rows are for LinkColumns, so that a cell costs a load, an address and
+// an OR into memory.
+template <std::size_t kColumns>
+void MarkRows(const std::uint8_t* letters, std::uint16_t* bits, std::size_t rows) {
+  for (std::size_t row = 0; row < rows; ++row, letters += kColumns) {
+    const auto bit = static_cast<std::uint16_t>(1U << row);
+    [&]<std::size_t... kColumn>(std::index_sequence<kColumn...>) {
+      ((bits[std::size_t{letters[kColumn]} * kBitsSide + kColumn] |= bit), ...);
     }
-    (std::make_index_sequence<kRows>{});
+    (std::make_index_sequence<kColumns>{});
   }
 }
 
-using CMarkColumns = void (*)(const std::uint8_t*, std::uint16_t*, std::size_t, std::size_t);
+using CMarkRows = void (*)(const std::uint8_t*, std::uint16_t*, std::size_t);
 
-// MarkColumns for each number of rows from 1 to kBitsSide.
-template <std::size_t... kRows>
-constexpr std::array<CMarkColumns, sizeof...(kRows)> MarkColumnsByRows(
-    std::index_sequence<kRows...>) {
-  return {&MarkColumns<kRows + 1>...};
+// MarkRows for each number of columns from 1 to kBitsSide.
+template <std::size_t... kColumns>
+constexpr std::array<CMarkRows, sizeof...(kColumns)> MarkRowsByColumns(
+    std::index_sequence<kColumns...>) {
+  return {&MarkRows<kColumns + 1>...};
 }
-constexpr auto kMarkColumns = MarkColumnsByRows(std::make_index_sequence<kBitsSide>{});
+constexpr auto kMarkRows = MarkRowsByColumns(std::make_index_sequence<kBitsSide>{});
+
+// The lowest and the highest of `size` bytes.
+std::pair<std::uint8_t, std::uint8_t> RangeOf(const std::uint8_t* bytes, std::size_t size) {
+  if (size < sizeof(__m128i)) {
+    const auto [lowest, highest] = std::minmax_element(bytes, bytes + size);
+    return {*lowest, *highest};
+  }
+  // Whole vectors, the last one ending where the bytes do.
+  __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
+  __m128i highest = _mm_setzero_si128();
+  for (std::size_t at = 0;; at += sizeof(__m128i)) {
+    const std::size_t from = std::min(at, size - sizeof(__m128i));
+    const __m128i some = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+    lowest = _mm_min_epu8(lowest, some);
+    highest = _mm_max_epu8(highest, some);
+    if (from == size - sizeof(__m128i)) break;
+  }
+  alignas(16) std::array<std::uint8_t, 16> low;
+  alignas(16) std::array<std::uint8_t, 16> high;
+  _mm_store_si128(reinterpret_cast<__m128i*>(low.data()), lowest);
+  _mm_store_si128(reinterpret_cast<__m128i*>(high.data()), highest);
+  return {*std::min_element(low.begin(), low.end()), *std::max_element(high.begin(), high.end())};
+}
 #endif
 
 }  // namespace
@@ -341,29 +365,13 @@ void CWordLocator::BuildLetterBits() {
   // Allocated memory is aligned for the vector loads.
   static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= alignof(__m128i));
   if (m_letterBits.empty()) m_letterBits.resize(std::size_t{256} * kBitsSide);
-  kMarkColumns[static_cast<std::size_t>(m_height) - 1](CellPointer(0, 0), m_letterBits.data(),
-                                                       static_cast<std::size_t>(m_width),
-                                                       static_cast<std::size_t>(m_pitch));
-  // The range of the letters, whose bits are all that need clearing for
-  // the next grid: a few hundred bytes, where clearing them cell by cell
-  // costs what setting them did. A column's sixteen bytes from its first
-  // row on hold zeros below its last, which the lowest letter must pass.
-  const __m128i rows = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i below = _mm_cmpgt_epi8(rows, _mm_set1_epi8(static_cast<char>(m_height - 1)));
-  __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
-  __m128i highest = _mm_setzero_si128();
-  for (std::int32_t column = 0; column < m_width; ++column) {
-    const __m128i letters =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(CellPointer(column, 0)));
-    lowest = _mm_min_epu8(lowest, _mm_or_si128(letters, below));
-    highest = _mm_max_epu8(highest, letters);
-  }
-  alignas(16) std::array<std::uint8_t, 16> low;
-  alignas(16) std::array<std::uint8_t, 16> high;
-  _mm_store_si128(reinterpret_cast<__m128i*>(low.data()), lowest);
-  _mm_store_si128(reinterpret_cast<__m128i*>(high.data()), highest);
-  m_bitsLowest = *std::min_element(low.begin(), low.end());
-  m_bitsHighest = *std::max_element(high.begin(), high.end());
+  // Straight from the puzzle's rows: the bits need no copy of the grid.
+  kMarkRows[static_cast<std::size_t>(m_width) - 1](m_source, m_letterBits.data(),
+                                                   static_cast<std::size_t>(m_height));
+  // The bits of the letters from the lowest to the highest are all that
+  // need clearing for the next grid: a few hundred bytes, where clearing
+  // them cell by cell would cost what setting them did.
+  std::tie(m_bitsLowest, m_bitsHighest) = RangeOf(m_source, m_gridSize);
   m_bitsBuilt = true;
   m_bitsWordSize = 0;
 }
@@ -477,12 +485,10 @@ void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
     // where its words are counted, kept as bits, which serve every word of
     // a source; the cells are then linked only for a word they do not.
     assert(m_pitch == kFixedPitch);
-    m_letters.assign(bordered, 0);
-    CopyColumns(m_source, m_gridSize, static_cast<std::size_t>(m_width),
-                static_cast<std::size_t>(m_height), m_letters.data() + m_pitch + 1, m_pitch);
+    m_chainsBuilt = false;
+    m_lettersCopied = false;
     if (use == CUse::kSearchAndCount) {
       BuildLetterBits();
-      m_chainsBuilt = false;
       m_notAtLetterCells = true;
     } else {
       LinkCells();
@@ -499,6 +505,7 @@ void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
   m_firstCell.fill(kNoCell);
   std::uint32_t* const next = m_next.data();
   m_chainsBuilt = true;
+  m_lettersCopied = true;
   m_letters.assign(bordered, 0);
   std::uint8_t* const letters = m_letters.data();
   const auto width = static_cast<std::size_t>(m_width);
@@ -521,9 +528,17 @@ void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
 
 void CWordLocator::LinkCells() {
 #if defined(__SSE2__)
-  // The letters of a grid of up to kTransposedSide x kTransposedSide, whose
-  // copy is linked only here.
-  m_next.resize((static_cast<std::size_t>(m_width) + 2) * static_cast<std::size_t>(m_pitch));
+  // The letters of a grid of up to kTransposedSide x kTransposedSide, which
+  // are copied and linked only here, the first time a search needs them.
+  const std::size_t bordered =
+      (static_cast<std::size_t>(m_width) + 2) * static_cast<std::size_t>(m_pitch);
+  if (!m_lettersCopied) {
+    m_letters.assign(bordered, 0);
+    CopyColumns(m_source, m_gridSize, static_cast<std::size_t>(m_width),
+                static_cast<std::size_t>(m_height), m_letters.data() + m_pitch + 1, m_pitch);
+    m_lettersCopied = true;
+  }
+  m_next.resize(bordered);
   m_firstCell.fill(kNoCell);
   kLinkColumns[static_cast<std::size_t>(m_height) - 1](
       m_letters.data(), m_next.data(), m_firstCell.data(), CellOffset(0, 0),

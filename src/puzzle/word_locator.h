@@ -269,7 +269,10 @@ class CWordLocator {
   // another way: the starts are sorted, or the letters kept as bits. One
   // flag, so that the usual search pays for one test.
   bool m_notAtLetterCells = false;
-  // Whether m_firstCell and m_next hold the grid's cells.
+  // Whether m_letters holds the grid, and m_firstCell and m_next its
+  // cells; a grid kept as bits gets them only for a word the bits do not
+  // serve.
+  bool m_lettersCopied = false;
   bool m_chainsBuilt = false;
   // The length of the word LocateOnBits last searched (0 for none), the
   // first place it found (its cell's place among the bits, then its
