@@ -446,6 +446,24 @@ std::optional<CWordLocation> CWordLocator::LocateOnBits(std::string_view word) {
 }
 #endif
 
+#if defined(__SSE2__)
+// The letters of a grid of up to kTransposedSide x kTransposedSide, copied
+// in a few steps, then linked.
+[[gnu::always_inline]] inline void CWordLocator::CopyAndLink() {
+  const std::size_t bordered =
+      (static_cast<std::size_t>(m_width) + 2) * static_cast<std::size_t>(m_pitch);
+  m_letters.assign(bordered, 0);
+  CopyColumns(m_source, m_gridSize, static_cast<std::size_t>(m_width),
+              static_cast<std::size_t>(m_height), m_letters.data() + m_pitch + 1, m_pitch);
+  m_next.resize(bordered);
+  m_firstCell.fill(kNoCell);
+  kLinkColumns[static_cast<std::size_t>(m_height) - 1](
+      m_letters.data(), m_next.data(), m_firstCell.data(), CellOffset(0, 0),
+      static_cast<std::size_t>(m_width), static_cast<std::size_t>(m_pitch));
+  m_chainsBuilt = true;
+}
+#endif
+
 void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
 #if defined(__SSE2__)
   if (m_bitsBuilt) ClearLetterBits();
@@ -485,13 +503,12 @@ void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
     // where its words are counted, kept as bits, which serve every word of
     // a source; the cells are then linked only for a word they do not.
     assert(m_pitch == kFixedPitch);
-    m_chainsBuilt = false;
-    m_lettersCopied = false;
     if (use == CUse::kSearchAndCount) {
       BuildLetterBits();
+      m_chainsBuilt = false;
       m_notAtLetterCells = true;
     } else {
-      LinkCells();
+      CopyAndLink();
     }
     return;
   }
@@ -505,7 +522,6 @@ void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
   m_firstCell.fill(kNoCell);
   std::uint32_t* const next = m_next.data();
   m_chainsBuilt = true;
-  m_lettersCopied = true;
   m_letters.assign(bordered, 0);
   std::uint8_t* const letters = m_letters.data();
   const auto width = static_cast<std::size_t>(m_width);
@@ -528,22 +544,9 @@ void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
 
 void CWordLocator::LinkCells() {
 #if defined(__SSE2__)
-  // The letters of a grid of up to kTransposedSide x kTransposedSide, which
-  // are copied and linked only here, the first time a search needs them.
-  const std::size_t bordered =
-      (static_cast<std::size_t>(m_width) + 2) * static_cast<std::size_t>(m_pitch);
-  if (!m_lettersCopied) {
-    m_letters.assign(bordered, 0);
-    CopyColumns(m_source, m_gridSize, static_cast<std::size_t>(m_width),
-                static_cast<std::size_t>(m_height), m_letters.data() + m_pitch + 1, m_pitch);
-    m_lettersCopied = true;
-  }
-  m_next.resize(bordered);
-  m_firstCell.fill(kNoCell);
-  kLinkColumns[static_cast<std::size_t>(m_height) - 1](
-      m_letters.data(), m_next.data(), m_firstCell.data(), CellOffset(0, 0),
-      static_cast<std::size_t>(m_width), static_cast<std::size_t>(m_pitch));
-  m_chainsBuilt = true;
+  // Only a grid kept as bits comes here, the first time a word needs its
+  // letters otherwise.
+  CopyAndLink();
 #else
   // Every grid is linked as it is indexed.
   assert(m_chainsBuilt);

@@ -212,8 +212,9 @@ class CWordLocator {
   // one letter, or one that may hold a zero byte.
   void BuildLetterBits();
   void ClearLetterBits();
-  // Links the cells of a grid kept as bits.
-  void LinkCells();
+  // Copies and links the letters of a grid kept as bits.
+  [[gnu::noinline]] void LinkCells();
+  void CopyAndLink();
   // Locate on the letter bits; also notes how many starts read the word,
   // for CountPlaces.
   std::optional<CWordLocation> LocateOnBits(std::string_view word);
@@ -272,7 +273,6 @@ class CWordLocator {
   // Whether m_letters holds the grid, and m_firstCell and m_next its
   // cells; a grid kept as bits gets them only for a word the bits do not
   // serve.
-  bool m_lettersCopied = false;
   bool m_chainsBuilt = false;
   // The length of the word LocateOnBits last searched (0 for none), the
   // first place it found (its cell's place among the bits, then its
