@@ -374,6 +374,7 @@ void CWordLocator::BuildLetterBits() {
   std::tie(m_bitsLowest, m_bitsHighest) = RangeOf(m_source, m_gridSize);
   m_bitsBuilt = true;
   m_bitsWordSize = 0;
+  m_bitsStarts = 0;
 }
 
 void CWordLocator::ClearLetterBits() {
@@ -381,6 +382,7 @@ void CWordLocator::ClearLetterBits() {
             m_letterBits.begin() + (m_bitsHighest + 1) * kBitsSide, std::uint16_t{0});
   m_bitsBuilt = false;
   m_bitsWordSize = 0;
+  m_bitsStarts = 0;
 }
 
 std::optional<CWordLocation> CWordLocator::LocateOnBits(std::string_view word) {
@@ -966,16 +968,14 @@ std::optional<CWordLocation> CWordLocator::LocateInIndex(const CSequenceIndex& i
   return found;
 }
 
-std::size_t CWordLocator::CountPlaces(std::string_view word, const CWordLocation& first,
-                                      CZeroBytes zeroBytes) {
+std::size_t CWordLocator::CountPlacesOtherwise(std::string_view word, const CWordLocation& first,
+                                               CZeroBytes zeroBytes) {
   std::size_t starts = 0;
 #if defined(__SSE2__)
   if (m_bitsBuilt && word.size() >= 2 && zeroBytes == CZeroBytes::kNone) {
     // Mostly the word just searched, whose starts are known: as long as
     // the one searched last, with the same first place, it is that word.
-    const auto rank =
-        static_cast<std::uint32_t>((first.m_column << 4 | first.m_row) << 3 | first.m_direction);
-    if (m_bitsWordSize != word.size() || m_bitsFirstRank != rank) LocateOnBits(word);
+    if (m_bitsWordSize != word.size() || m_bitsFirstRank != RankOnBits(first)) LocateOnBits(word);
     starts = m_bitsStarts;
   } else {
     starts = CountOtherwise(word, first, zeroBytes);

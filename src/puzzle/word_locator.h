@@ -92,9 +92,17 @@ class CWordLocator {
   // word's first letter, until that has cost as much as building the
   // index of 2 or 3 letters would; then only the starts of the word's
   // group there; and once counting has cost as much as sorting the starts
-  // would, about its length.
+  // would, about its length. On a grid kept as bits (see m_letterBits), the
+  // search of the word has counted its starts.
   std::size_t CountPlaces(std::string_view word, const CWordLocation& first,
-                          CZeroBytes zeroBytes = CZeroBytes::kMaybe);
+                          CZeroBytes zeroBytes = CZeroBytes::kMaybe) {
+    // Mostly, with the letters kept as bits, the word just searched, read
+    // from one start only, which is known without a call.
+    if (m_bitsStarts == 1 && m_bitsWordSize == word.size() && zeroBytes == CZeroBytes::kNone &&
+        m_bitsFirstRank == RankOnBits(first))
+      return 1;
+    return CountPlacesOtherwise(word, first, zeroBytes);
+  }
 
   // Whether the starts of sequences of `keyLength` letters (2 or 3) are
   // indexed yet, and whether the starts are sorted, so that tests can tell
@@ -192,6 +200,13 @@ class CWordLocator {
                                                 std::size_t budget);
   std::size_t CountCellsOf(std::uint8_t letter) const;
 
+  std::size_t CountPlacesOtherwise(std::string_view word, const CWordLocation& first,
+                                   CZeroBytes zeroBytes);
+  // The first place of a word on the letter bits, as m_bitsFirstRank keeps
+  // it: the place of its cell among the bits, then its direction.
+  static std::uint32_t RankOnBits(const CWordLocation& place) {
+    return static_cast<std::uint32_t>((place.m_column << 4 | place.m_row) << 3 | place.m_direction);
+  }
   // Counts where the letter bits do not serve.
   [[gnu::noinline]] std::size_t CountOtherwise(std::string_view word, const CWordLocation& first,
                                                CZeroBytes zeroBytes);
