@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kPrefetchAhead = 16;
 
 }  // namespace
 
@@ -81,11 +81,15 @@ std::uint8_t* CWordBuckets::PutChunk(const CEntry* chunk, std::size_t count, std
     if (kAnyKept && (entry.m_at & kKept) != 0) return m_kept.At(entry.m_at & ~kKept);
     return sourceBase + entry.m_at;
   };
-  for (std::size_t i = 0; i < count; ++i) {
-    // A bucket's words lie all over the source: ask for the bytes of a
-    // word some entries ahead, so that they are at hand when copied.
-    if (i + kPrefetchAhead < count) __builtin_prefetch(wordOf(chunk[i + kPrefetchAhead]));
-    const CEntry& entry = chunk[i];
+  // A bucket's words lie all over the source: the bytes of an entry some
+  // entries ahead are asked for, so that they are at hand when copied, its
+  // end too, which often lies in the next cache line.
+  const auto prefetch = [&wordOf](const CEntry& ahead) {
+    const char* const aheadWord = wordOf(ahead);
+    __builtin_prefetch(aheadWord);
+    __builtin_prefetch(aheadWord + ahead.m_textOffset + ahead.m_textLength);
+  };
+  const auto put = [&at, &wordOf, length](const CEntry& entry) {
     const char* const word = wordOf(entry);
     if (entry.m_textOffset == length + 1) {
       // Word, TAB and text lie together, as they mostly do: one copy, and
@@ -98,7 +102,16 @@ std::uint8_t* CWordBuckets::PutChunk(const CEntry* chunk, std::size_t count, std
     } else {
       at = PutBucketEntry(at, {word, length}, {word + entry.m_textOffset, entry.m_textLength});
     }
+  };
+  const std::size_t ahead = std::min(count, kPrefetchAhead);
+  for (std::size_t i = 0; i < ahead; ++i) prefetch(chunk[i]);
+  // Apart, so that the entries with one ahead of them need no test for it.
+  std::size_t i = 0;
+  for (; i + kPrefetchAhead < count; ++i) {
+    prefetch(chunk[i + kPrefetchAhead]);
+    put(chunk[i]);
   }
+  for (; i < count; ++i) put(chunk[i]);
   return at;
 }
 
