@@ -474,7 +474,14 @@ void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
   m_gridSize = puzzle.m_grid.size();
   m_width = puzzle.m_width;
   m_height = puzzle.m_height;
-  m_pitch = std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(puzzle.m_height) + 2, kFixedPitch);
+  const std::ptrdiff_t pitch =
+      std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(puzzle.m_height) + 2, kFixedPitch);
+  // Mostly the last grid's, as every grid of up to 30 rows has.
+  if (pitch != m_pitch) {
+    m_pitch = pitch;
+    for (std::size_t direction = 0; direction < m_strides.size(); ++direction)
+      m_strides[direction] = StrideOf(direction, m_pitch);
+  }
   m_rowBits = BitsBelow(puzzle.m_height);
   const std::size_t bordered =
       (static_cast<std::size_t>(m_width) + 2) * static_cast<std::size_t>(m_pitch);
@@ -495,8 +502,6 @@ void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
   // A start of an index keeps its rank in kTagShift bits.
   m_startsFit = m_ranksFit && bordered <= (std::size_t{1} << (kTagShift - 3));
   m_workBudget = m_ranksFit ? kWorkPerStart * m_gridSize * kDirectionSteps.size() : kNoBudget;
-  for (std::size_t direction = 0; direction < m_strides.size(); ++direction)
-    m_strides[direction] = StrideOf(direction, m_pitch);
 
 #if defined(__SSE2__)
   static_assert(kBitsSide == kTransposedSide);
