@@ -43,6 +43,17 @@ constexpr std::ptrdiff_t kFixedPitch = 32;
 // its copy writes from each column's first row on, the last one's too.
 static_assert(kFixedPitch >= kTransposedSide + 2);
 
+// The functions instance<1>() to instance<kCount>() give, in a table by
+// count less one: a grid's function for its number of rows or columns is
+// chosen once, rather than switched on in its loop.
+template <std::size_t kCount, typename CInstance>
+constexpr auto ByCount(CInstance instance) {
+  return [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
+    return std::array{instance.template operator()<kIndex + 1>()...};
+  }
+  (std::make_index_sequence<kCount>{});
+}
+
 // The distance in the bordered grid from a letter to the next, by direction.
 using CStrides = std::array<std::ptrdiff_t, 8>;
 
@@ -202,16 +213,9 @@ void LinkColumns(const std::uint8_t* letters, std::uint32_t* next, std::uint32_t
   }
 }
 
-using CLinkColumns = void (*)(const std::uint8_t*, std::uint32_t*, std::uint32_t*, std::size_t,
-                              std::size_t, std::size_t);
-
 // LinkColumns for each number of rows from 1 to kTransposedSide.
-template <std::size_t... kRows>
-constexpr std::array<CLinkColumns, sizeof...(kRows)> LinkColumnsByRows(
-    std::index_sequence<kRows...>) {
-  return {&LinkColumns<kRows + 1>...};
-}
-constexpr auto kLinkColumns = LinkColumnsByRows(std::make_index_sequence<kTransposedSide>{});
+constexpr auto kLinkColumns =
+    ByCount<kTransposedSide>([]<std::size_t kRows>() { return &LinkColumns<kRows>; });
 
 #if defined(__SSE2__)
 // The side of the largest grid whose letters are also kept as bits: a
@@ -322,15 +326,9 @@ void MarkRows(const std::uint8_t* letters, std::uint16_t* bits, std::size_t rows
   }
 }
 
-using CMarkRows = void (*)(const std::uint8_t*, std::uint16_t*, std::size_t);
-
 // MarkRows for each number of columns from 1 to kBitsSide.
-template <std::size_t... kColumns>
-constexpr std::array<CMarkRows, sizeof...(kColumns)> MarkRowsByColumns(
-    std::index_sequence<kColumns...>) {
-  return {&MarkRows<kColumns + 1>...};
-}
-constexpr auto kMarkRows = MarkRowsByColumns(std::make_index_sequence<kBitsSide>{});
+constexpr auto kMarkRows =
+    ByCount<kBitsSide>([]<std::size_t kColumns>() { return &MarkRows<kColumns>; });
 
 // The lowest and the highest of `size` bytes.
 std::pair<std::uint8_t, std::uint8_t> RangeOf(const std::uint8_t* bytes, std::size_t size) {
