@@ -1,12 +1,62 @@
 #include "words/word_buckets.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr std::size_t kPrefetchAhead = 16;
+
+#if defined(__SSE2__)
+// A word line's first TAB or line feed (`m_stop`) and the line feed that
+// ends it (`m_lineFeed`).
+struct CLineEnds {
+  const char* m_stop;
+  const char* m_lineFeed;
+};
+
+// Finds the ends of the line at `line`, which has at least kQuickReach
+// bytes from it, when its word takes fewer than 16 bytes and the whole
+// line fewer than kQuickReach, as nearly every word line's do; false
+// otherwise. Without a loop, and with every load placed by `line` alone:
+// a search that steps through the line ends at a place the processor
+// cannot foresee, twice a line, and a load placed by what one before it
+// found makes each line wait for the one before.
+constexpr std::size_t kQuickReach = 80;
+inline bool FindLineEndsQuickly(const char* line, CLineEnds& ends) {
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const auto load = [line](std::size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+  };
+  const auto maskOf = [](__m128i equal) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(equal)));
+  };
+  const __m128i head = load(0);
+  const std::uint32_t headFeeds = maskOf(_mm_cmpeq_epi8(head, lineFeed));
+  const std::uint32_t stops = maskOf(_mm_cmpeq_epi8(head, tab)) | headFeeds;
+  // No line feed lies before the first stop, so that the first line feed
+  // of all is the line's.
+  const std::uint64_t feeds = headFeeds |
+                              std::uint64_t{maskOf(_mm_cmpeq_epi8(load(16), lineFeed))} << 16 |
+                              std::uint64_t{maskOf(_mm_cmpeq_epi8(load(32), lineFeed))} << 32 |
+                              std::uint64_t{maskOf(_mm_cmpeq_epi8(load(48), lineFeed))} << 48;
+  // Past the first 64 bytes, with a mark at kQuickReach for none.
+  const std::uint32_t lateFeeds = maskOf(_mm_cmpeq_epi8(load(64), lineFeed)) | 1u << 16;
+  if (stops == 0) return false;
+  std::size_t feed = static_cast<std::size_t>(std::countr_zero(feeds));
+  if (feeds == 0) feed = 64 + static_cast<std::size_t>(std::countr_zero(lateFeeds));
+  if (feed == kQuickReach) return false;
+  ends = {line + std::countr_zero(stops), line + feed};
+  return true;
+}
+#endif
 
 }  // namespace
 
@@ -30,15 +80,25 @@ CWordBuckets::CTaken CWordBuckets::AddPlainLines(std::span<const char> run) {
   while (m_wordCount < kMaxWords) {
     const auto left = static_cast<std::size_t>(end - line);
     // The TAB or the line feed, whichever comes first, and then the
-    // text's line feed: one pass over the line.
-    const std::size_t stop = FindEitherByte({line, left}, '\t', '\n');
-    if (stop == left) break;
-    const char* lineEnd = line + stop;
-    if (*lineEnd == '\t') {
-      const std::size_t textLeft = left - stop - 1;
-      const std::size_t textEnd = FindByte({lineEnd + 1, textLeft}, '\n');
-      if (textEnd == textLeft) break;
-      lineEnd += 1 + textEnd;
+    // text's line feed.
+    std::size_t stop;
+    const char* lineEnd;
+#if defined(__SSE2__)
+    if (CLineEnds ends; left >= kQuickReach && FindLineEndsQuickly(line, ends)) [[likely]] {
+      stop = static_cast<std::size_t>(ends.m_stop - line);
+      lineEnd = ends.m_lineFeed;
+    } else
+#endif
+    {
+      stop = FindEitherByte({line, left}, '\t', '\n');
+      if (stop == left) break;
+      lineEnd = line + stop;
+      if (*lineEnd == '\t') {
+        const std::size_t textLeft = left - stop - 1;
+        const std::size_t textEnd = FindByte({lineEnd + 1, textLeft}, '\n');
+        if (textEnd == textLeft) break;
+        lineEnd += 1 + textEnd;
+      }
     }
     // The line as the line source hands it out: a CR before the line feed
     // is cut, like any trailing control byte, and a line with another

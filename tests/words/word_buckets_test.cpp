@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,4 +75,73 @@ TEST(WordBuckets, AStayingWordBeforeTheFirstIsCopied) {
   source[0] = 'X';   // the copied word
   source[25] = 'Y';  // the word that is found where it lies
   EXPECT_EQ("\0\x02\0\0bYe\0second\0ant\0first in the buffer\0\0"s, BucketBytes(buckets, 3));
+}
+
+// Plain word lines are taken many at a time, the places of their TAB and
+// line feed found by a quicker search where the word and the line are
+// short enough, and by a plain one otherwise. Lines of every shape around
+// where the quicker search gives up (a word of 15 or 16 bytes, a line feed
+// 64 or 80 bytes in, a TAB in the text, a CR before the line feed), in a
+// mixed order and up to the run's last bytes, must be filed as Add files
+// them one by one.
+TEST(WordBuckets, TakesPlainLinesAsOneByOne) {
+  std::vector<std::string> lines;
+  // -1 for no TAB and no text; the 1 to 100 bytes take the line feed
+  // past both reaches of the quicker search.
+  std::vector<int> textLengths = {-1, 200, 400};
+  for (int text = 1; text <= 100; ++text) textLengths.push_back(text);
+  for (int word = 1; word <= 18; ++word) {
+    for (const int text : textLengths) {
+      std::string line(static_cast<std::size_t>(word), static_cast<char>('a' + word));
+      if (text >= 0) {
+        line += '\t';
+        for (int i = 0; i < text; ++i) line += static_cast<char>('A' + i % 26);
+        // A TAB within the text belongs to it.
+        if (text > 4 && word % 3 == 0) line[line.size() - 2] = '\t';
+      }
+      lines.push_back(line);
+    }
+  }
+  std::uint32_t state = 12345;
+  for (std::size_t i = lines.size() - 1; i > 0; --i) {
+    state = state * 1103515245u + 12345u;
+    std::swap(lines[i], lines[state % (i + 1)]);
+  }
+  std::string run;
+  for (std::size_t i = 0; i < lines.size(); ++i) run += lines[i] + (i % 5 == 0 ? "\r\n" : "\n");
+  const std::size_t lastLineFeed = run.size();
+  // An unfinished line at the end, which is not taken.
+  run += "tail\twithout a line feed";
+
+  // On the heap, of its exact size, so that a read past its end shows
+  // under AddressSanitizer.
+  const auto bytes = std::make_unique<char[]>(run.size());
+  std::copy(run.begin(), run.end(), bytes.get());
+  CWordBuckets taken;
+  const CWordBuckets::CTaken took = taken.AddPlainLines({bytes.get(), run.size()});
+  CWordBuckets added;
+  for (const std::string& line : lines) ASSERT_TRUE(added.Add(line, CWordRules{}, false).empty());
+
+  EXPECT_EQ(lines.size(), took.m_lines);
+  EXPECT_EQ(lastLineFeed, took.m_bytes);
+  ASSERT_EQ(added.WordCount(), taken.WordCount());
+  ASSERT_EQ(added.BucketCount(), taken.BucketCount());
+  for (std::size_t i = 1; i < added.BucketCount(); ++i) {
+    EXPECT_EQ(added.BucketSize(i), taken.BucketSize(i)) << "bucket " << i;
+    EXPECT_EQ(BucketBytes(added, i), BucketBytes(taken, i)) << "bucket " << i;
+  }
+
+  // Cut short anywhere in its last lines, the run is taken up to its last
+  // line feed, and no byte past its end is read.
+  for (std::size_t cut = lastLineFeed - 600; cut <= run.size() && !HasFailure(); ++cut) {
+    const auto prefix = std::make_unique<char[]>(cut);
+    std::copy_n(run.begin(), cut, prefix.get());
+    CWordBuckets buckets;
+    const CWordBuckets::CTaken part = buckets.AddPlainLines({prefix.get(), cut});
+    const std::size_t lineFeed = run.rfind('\n', cut - 1);
+    EXPECT_EQ(lineFeed + 1, part.m_bytes) << cut;
+    EXPECT_EQ(std::count(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(cut), '\n'),
+              part.m_lines)
+        << cut;
+  }
 }
