@@ -399,15 +399,24 @@ std::optional<CWordLocation> CWordLocator::LocateOnBits(std::string_view word) {
   const auto steps = static_cast<int>(word.size()) - 1;
   // The second letter in every direction first, where most directions end.
   const CCellBits seconds = LoadCellBits(LetterBitsIn(bits, word[1]));
+  // And the third, in every direction before any is given up: a word
+  // mostly reads in one direction alone by then, where after two letters
+  // some others still do at random, so that the test of each direction
+  // after them goes one way or the other in no order the processor could
+  // learn.
+  const bool third = word.size() >= 3;
+  const CCellBits thirds = LoadCellBits(LetterBitsIn(bits, third ? word[2] : word[1]));
+  const std::size_t read = third ? 3 : 2;
   const CCellBits right = ShiftColumns<1>(firsts);
   const CCellBits left = ShiftColumns<-1>(firsts);
   [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
     const auto toward = [&]<std::size_t kDirection>(
                             std::integral_constant<std::size_t, kDirection>) {
-      const CCellBits pairs = BothOf(FirstStep<kDirection>(firsts, right, left), seconds);
-      if (NoCell(pairs)) return;
+      CCellBits cells = BothOf(FirstStep<kDirection>(firsts, right, left), seconds);
+      if (third) cells = BothOf(StepCells<kDirection>(cells), thirds);
+      if (NoCell(cells)) return;
       CCellBits ends;
-      if (!EndsToward<kDirection>(pairs, 2, word, bits, ends)) return;
+      if (!EndsToward<kDirection>(cells, read, word, bits, ends)) return;
       // The bytes that hold an end, mostly one, found without a loop.
       alignas(16) std::array<std::uint8_t, 32> bytes;
       _mm_store_si128(reinterpret_cast<__m128i*>(bytes.data()), ends.m_low);
