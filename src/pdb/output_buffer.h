@@ -27,10 +27,14 @@ class COutputBuffer {
   COutputBuffer(const COutputBuffer&) = delete;
   COutputBuffer& operator=(const COutputBuffer&) = delete;
 
-  // Room for the next `count` bytes (at most kCapacity), which the caller
-  // must fill before anything else is put. Inline: it runs for every word.
-  std::uint8_t* Reserve(std::size_t count) {
-    if (kCapacity - m_used < count) Flush();
+  // Room for the next `count` bytes (with `slack`, at most kCapacity),
+  // which the caller must fill before anything else is put. Inline: it
+  // runs for every word.
+  // `slack` more bytes after them may be written over as well, and are
+  // not put: a copy of a fixed size, which takes no branch on the size of
+  // what it copies, may run past what it means to put.
+  std::uint8_t* Reserve(std::size_t count, std::size_t slack = 0) {
+    if (kCapacity - m_used < count + slack) Flush();
     std::uint8_t* out = m_bytes.get() + m_used;
     m_used += count;
     m_written += count;

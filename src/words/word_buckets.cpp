@@ -12,6 +12,10 @@
 namespace {
 
 constexpr std::size_t kPrefetchAhead = 16;
+// An entry whose word, TAB and text take at most this many bytes, as most
+// do, is copied as this many: a copy of its own size would branch on that
+// size, which goes this way and that from one entry to the next.
+constexpr std::size_t kFixedCopy = 80;
 
 #if defined(__SSE2__)
 // A word line's first TAB or line feed (`m_stop`) and the line feed that
@@ -75,6 +79,7 @@ CWordBuckets::CTaken CWordBuckets::AddPlainLines(std::span<const char> run) {
   const std::optional<std::uint32_t> start = SourceOffset(run.data());
   if (!start) return taken;
   const char* const end = run.data() + std::min<std::size_t>(run.size(), kKept - 1 - *start);
+  m_readableEnd = std::max<std::uint64_t>(m_readableEnd, std::uint64_t{*start} + run.size());
   const char* const sourceBase = m_sourceBase;
   const char* line = run.data();
   while (m_wordCount < kMaxWords) {
@@ -149,13 +154,19 @@ std::uint8_t* CWordBuckets::PutChunk(const CEntry* chunk, std::size_t count, std
     __builtin_prefetch(aheadWord);
     __builtin_prefetch(aheadWord + ahead.m_textOffset + ahead.m_textLength);
   };
-  const auto put = [&at, &wordOf, length](const CEntry& entry) {
+  // A local, like sourceBase.
+  const std::uint64_t readableEnd = m_readableEnd;
+  const auto put = [&at, &wordOf, length, readableEnd](const CEntry& entry) {
     const char* const word = wordOf(entry);
     if (entry.m_textOffset == length + 1) {
       // Word, TAB and text lie together, as they mostly do: one copy, and
       // the TAB becomes the word's end.
       const std::size_t size = BucketEntrySize(length, entry.m_textLength);
-      std::memcpy(at, word, size - 1);
+      if (size - 1 <= kFixedCopy && (!kAnyKept || (entry.m_at & kKept) == 0) &&
+          std::uint64_t{entry.m_at} + kFixedCopy <= readableEnd)
+        std::memcpy(at, word, kFixedCopy);
+      else
+        std::memcpy(at, word, size - 1);
       at[length] = 0;
       at[size - 1] = 0;
       at += size;
@@ -186,14 +197,15 @@ void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
   std::size_t left = bucket.m_count;
   // Room for a whole chunk at once (256 entries of at most 513 bytes fit
   // the buffer), so that an entry needs no check of its own.
-  static_assert(kChunkEntries * (plexary::kMaxLineLength + 2) <= COutputBuffer::kCapacity);
+  static_assert(kChunkEntries * (plexary::kMaxLineLength + 2) + kFixedCopy <=
+                COutputBuffer::kCapacity);
   for (std::size_t c = 0; c < bucket.m_chunks.size(); ++c) {
     const CEntry* const chunk = bucket.m_chunks[c].get();
     const std::size_t count = std::min(left, kChunkEntries);
     const std::uint64_t sizeAfter =
         c + 1 < bucket.m_chunks.size() ? bucket.m_sizeBefore[c + 1] : bucket.m_size;
     const auto bytes = static_cast<std::size_t>(sizeAfter - bucket.m_sizeBefore[c]);
-    std::uint8_t* const at = out.Reserve(bytes);
+    std::uint8_t* const at = out.Reserve(bytes, kFixedCopy);
     [[maybe_unused]] const std::uint8_t* const end = m_kept.Empty()
                                                          ? PutChunk<false>(chunk, count, index, at)
                                                          : PutChunk<true>(chunk, count, index, at);
@@ -210,5 +222,6 @@ void CWordBuckets::Clear() {
   m_wordCount = 0;
   m_lastBucket = 0;
   m_sourceBase = nullptr;
+  m_readableEnd = 0;
   m_kept.Clear();
 }

@@ -135,6 +135,9 @@ class CWordBuckets {
   // The words that stay put lie in one mapped source, the first of them
   // here; the others are copied into m_kept.
   const char* m_sourceBase = nullptr;
+  // How far from m_sourceBase the source may be read: the end of the
+  // furthest run AddPlainLines was given.
+  std::uint64_t m_readableEnd = 0;
   CByteArena m_kept;
 };
 
