@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "source/header_directives.h"
 #include "source/text_rules.h"
 
@@ -108,8 +112,30 @@ void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
   const char* row = begin;
   while (rows + taken < kMaxGridSide) {
     const auto left = static_cast<std::size_t>(end - row);
-    const std::size_t lineFeed = lineFeeds.In({row, left});
-    if (lineFeed == left) break;
+    std::size_t lineFeed;
+#if defined(__SSE2__)
+    if (width <= 16 && left >= 18) {
+      // Where the row's line feed should be, looked at there: the next
+      // row's place then follows from the width, and does not wait for a
+      // search of this one. No line feed may come before it.
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+      const auto early = static_cast<std::uint32_t>(
+                             _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))) &
+                         ((1U << width) - 1);
+      if (early != 0) break;
+      if (row[width] == '\n') {
+        lineFeed = width;
+      } else if (row[width] == '\r' && row[width + 1] == '\n') {
+        lineFeed = width + 1;
+      } else {
+        break;
+      }
+    } else
+#endif
+    {
+      lineFeed = lineFeeds.In({row, left});
+      if (lineFeed == left) break;
+    }
     // The row as Next hands it out: a CR before the line feed cut, and no
     // other control byte left at its end.
     if (lineFeed != width && (lineFeed != width + 1 || row[width] != '\r')) break;
