@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -83,6 +84,18 @@ int KeepOwnership(int fd, const struct stat& replaced) {
   return ::fchmod(fd, replaced.st_mode & 0777) == 0 ? 0 : errno;
 }
 
+// From the kernel's random bytes: std::random_device first asks the
+// processor whether it has a random instruction, and on a virtual machine
+// that question is a trip to the host in every run.
+std::uint64_t TemporaryNameSeed() {
+  std::uint64_t seed = 0;
+  if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed)) {
+    std::random_device device;
+    seed = static_cast<std::uint64_t>(device()) << 32 ^ device();
+  }
+  return seed ^ static_cast<std::uint64_t>(::getpid());
+}
+
 }  // namespace
 
 struct COutputFile::CHandle {
@@ -132,9 +145,7 @@ struct COutputFile::CHandle {
 
 COutputFile::COutputFile(std::string path)
     : m_handle(std::make_unique<CHandle>()), m_path(std::move(path)) {
-  std::random_device seed;
-  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
-                         static_cast<std::uint64_t>(::getpid()));
+  std::mt19937_64 random(TemporaryNameSeed());
   const auto replaced = ExistingTarget(m_path);
   // A new file gets 0666, which the umask narrows, as any newly created
   // file; a file that replaces another keeps the other's permissions from
