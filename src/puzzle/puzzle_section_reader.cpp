@@ -305,6 +305,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     if (const std::size_t worth = m_locator.WordsWorthAnIndex();
         worth != 0 && lines.HasLinesBefore(kEndMarker, worth))
       m_locator.IndexAtFirstSearch();
+    m_locator.WordsLieIn(lines.PlainRun());
   }
   bool costly = false;
   CPlainLines plain(lines);

@@ -505,6 +505,7 @@ void CWordLocator::Index(const CPuzzle& puzzle, CUse use) {
   m_suffixes.Forget();
   m_notAtLetterCells = false;
   m_work = 0;
+  m_wordsRun = {};
   m_countWork = 0;
   // A start of an index keeps its rank in kTagShift bits.
   m_startsFit = m_ranksFit && bordered <= (std::size_t{1} << (kTagShift - 3));
@@ -928,6 +929,27 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBy
   return found;
 }
 
+// In line: a call of its own, which only reads, could be left out as doing nothing.
+[[gnu::always_inline]] inline void CWordLocator::AskAheadAfter(const CSequenceIndex& index,
+                                                               std::string_view word) const {
+  // As numbers: the word may lie in another object than the run.
+  const auto at = reinterpret_cast<std::uintptr_t>(word.data());
+  const auto runBegin = reinterpret_cast<std::uintptr_t>(m_wordsRun.data());
+  const std::uintptr_t runEnd = runBegin + m_wordsRun.size();
+  // The word's line feed (after a CR, perhaps) and the key of the line
+  // after it must lie in the run.
+  if (at < runBegin || at > runEnd || runEnd - at < word.size() + 2 + kLongestKey) return;
+  const char* next = word.data() + word.size();
+  next += *next == '\r' ? 2 : 1;
+  // Whatever the line holds: a look-up asked for in vain costs nothing.
+  const std::uint32_t group = GroupOf(KeyOf({next, kLongestKey}, kLongestKey), index.m_hashBits);
+  // The group's place is waited for here, its starts only asked for: most
+  // groups take a cache line or two.
+  const std::uint32_t* const starts = index.m_starts.data() + index.m_groupEnds[group];
+  __builtin_prefetch(starts);
+  __builtin_prefetch(starts + 16);
+}
+
 std::optional<CWordLocation> CWordLocator::FromStartsSorted(std::string_view word) {
   SortStarts();
   return FromSortedStarts(word);
@@ -972,6 +994,9 @@ std::optional<CWordLocation> CWordLocator::LocateOtherwise(std::string_view word
 std::optional<CWordLocation> CWordLocator::LocateInIndex(const CSequenceIndex& index,
                                                          std::string_view word, bool hasZero,
                                                          std::size_t budget) {
+  // Mostly words of 3 letters or more follow, looked up by 3.
+  if (const CSequenceIndex& next = m_sequences[kLongestKey - 2]; next.m_built)
+    AskAheadAfter(next, word);
   bool gaveUp = false;
   const std::optional<CWordLocation> found =
       word.size() == 2 ? LookUp<2>(index, word, hasZero, m_work, budget, gaveUp)

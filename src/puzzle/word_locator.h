@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,14 @@ class CWordLocator {
   // built at the first search of a word of 3 or more letters, rather than
   // once scans have cost as much. The next Index undoes it.
   void IndexAtFirstSearch() { m_sequences[kLongestKey - 2].m_buildAt = 0; }
+
+  // The words searched next lie one a line in `run`, bytes that stay put
+  // until the next Index (a mapped source's lines ahead): a search of the
+  // index of sequences then asks the memory for the look-up of the line
+  // after its word, so that the search meanwhile hides the wait, as on a
+  // large grid each look-up lands at random in megabytes. A word that
+  // does not lie there is searched as ever. Index forgets the run.
+  void WordsLieIn(std::span<const char> run) { m_wordsRun = run; }
 
   // Makes IsFor false for every puzzle, until Index is called.
   void Forget() { m_source = nullptr; }
@@ -233,6 +242,9 @@ class CWordLocator {
   // Locate on the letter bits; also notes how many starts read the word,
   // for CountPlaces.
   std::optional<CWordLocation> LocateOnBits(std::string_view word);
+  // Asks the memory for the look-up in `index` of the line after `word`,
+  // where the words lie in m_wordsRun (see WordsLieIn).
+  void AskAheadAfter(const CSequenceIndex& index, std::string_view word) const;
 
   // The puzzle's own grid storage, by which IsFor knows it.
   const std::uint8_t* m_source = nullptr;
@@ -268,6 +280,8 @@ class CWordLocator {
   // What trying starts has cost on this grid so far, and what it may cost
   // before the starts are sorted.
   std::size_t m_work = 0;
+  // Where the words searched next lie (WordsLieIn); empty for unknown.
+  std::span<const char> m_wordsRun;
   std::size_t m_workBudget = 0;
   // The same for counting the places of words: kept apart, so that the
   // counts do not bring forward the sorting the searches would not need.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -664,5 +667,50 @@ TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
             << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use);
       }
     }
+  }
+}
+
+// Told where its words lie, one a line, a search of the index asks ahead
+// for the look-up of the line after its word. That must change no answer,
+// and read nothing outside the run: the words lie in a heap buffer of the
+// run's exact size, so that AddressSanitizer shows a read past its end,
+// with lines ended by LF and CR LF, the last ones at the very end, and
+// words that lie before the run, after it, or in no run at all.
+TEST(WordLocatorIndex, AsksAheadWithinTheRunOfWordsAlone) {
+  CRandomPuzzles random(20261226);
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const auto rows = random.Rows(40, 40, alphabet);
+  const CPuzzle puzzle = Grid(rows);
+  std::vector<std::string> words;
+  for (int i = 0; i < 400; ++i) words.push_back(random.Word(rows, alphabet));
+  // Short words last, so that the run ends within a few bytes of a word.
+  for (const char* shortWord : {"AB", "A", "ABC", "Q"}) words.emplace_back(shortWord);
+  std::string lines;
+  std::vector<std::pair<std::size_t, std::size_t>> places;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    places.emplace_back(lines.size(), words[i].size());
+    lines += words[i];
+    if (i + 1 < words.size()) lines += i % 3 == 0 ? "\r\n" : "\n";
+  }
+  const auto bytes = std::make_unique<char[]>(lines.size());
+  std::copy(lines.begin(), lines.end(), bytes.get());
+
+  // The whole buffer, and the lines from the middle to a few bytes short
+  // of the end, with words on either side of it.
+  const std::size_t middle = places[words.size() / 2].first;
+  const std::span<const char> runs[] = {{bytes.get(), lines.size()},
+                                        {bytes.get() + middle, lines.size() - middle - 3}};
+  for (const std::span<const char> run : runs) {
+    CWordLocator locator(puzzle);
+    locator.IndexAtFirstSearch();
+    locator.WordsLieIn(run);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::string_view word(bytes.get() + places[i].first, places[i].second);
+      ASSERT_EQ(Describe(puzzle.ScanForWord(words[i])), Describe(locator.Locate(word)))
+          << "word " << i << " \"" << words[i] << "\"";
+      // The same word where no run holds it.
+      ASSERT_EQ(Describe(puzzle.ScanForWord(words[i])), Describe(locator.Locate(words[i])));
+    }
+    EXPECT_TRUE(locator.HasSequenceIndex(3));
   }
 }
