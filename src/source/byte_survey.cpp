@@ -8,8 +8,9 @@
 // The C library has asked the processor what it can do before main, as
 // every program's start does. The compiler's own way asks again, in a
 // constructor of every run, and on a virtual machine each question is a
-// trip to the host.
-#if defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+// trip to the host. The C library's header uses C's _Bool, which clang
+// refuses in C++: there the compiler's way stays.
+#if defined(__GLIBC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 #define PLEXARY_ASK_THE_C_LIBRARY 1
 #endif
