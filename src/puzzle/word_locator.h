@@ -280,8 +280,6 @@ class CWordLocator {
   // What trying starts has cost on this grid so far, and what it may cost
   // before the starts are sorted.
   std::size_t m_work = 0;
-  // Where the words searched next lie (WordsLieIn); empty for unknown.
-  std::span<const char> m_wordsRun;
   std::size_t m_workBudget = 0;
   // The same for counting the places of words: kept apart, so that the
   // counts do not bring forward the sorting the searches would not need.
@@ -310,4 +308,6 @@ class CWordLocator {
   std::size_t m_bitsWordSize = 0;
   std::uint32_t m_bitsFirstRank = kNoRank;
   std::size_t m_bitsStarts = 0;
+  // Where the words searched next lie (WordsLieIn); empty for unknown.
+  std::span<const char> m_wordsRun;
 };
