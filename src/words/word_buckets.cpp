@@ -198,7 +198,7 @@ void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
   // Room for a whole chunk at once (256 entries of at most 513 bytes fit
   // the buffer), so that an entry needs no check of its own.
   static_assert(kChunkEntries * (plexary::kMaxLineLength + 2) + kFixedCopy <=
-                COutputBuffer::kCapacity);
+                COutputBuffer::kMostReserved);
   for (std::size_t c = 0; c < bucket.m_chunks.size(); ++c) {
     const CEntry* const chunk = bucket.m_chunks[c].get();
     const std::size_t count = std::min(left, kChunkEntries);
