@@ -8,8 +8,17 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/processor.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+// The letter bits are also searched with AVX2 where the processor has it.
+// Not with clang, which has no pragma to compile a function's lambdas
+// for it.
+#if PLEXARY_X86_GNU && !defined(__clang__)
+#include <immintrin.h>
+#define PLEXARY_WIDE_VECTORS 1
+#endif
 #endif
 
 namespace {
@@ -310,6 +319,33 @@ template <std::size_t kDirection>
   return true;
 }
 
+// The cells where a word's reading ends, as bits: sixteen columns of
+// sixteen rows, a column two bytes.
+using CEndBytes = std::array<std::uint8_t, 32>;
+
+// Adds the starts of the ends in kDirection to `starts`, and takes the
+// first of them in search order into `firstRank` if it comes first.
+// `held` has a bit for each byte of `bytes` that is not zero.
+template <std::size_t kDirection>
+[[gnu::always_inline]] inline void TallyEnds(const CEndBytes& bytes, std::uint32_t held, int steps,
+                                             std::size_t& starts, std::uint32_t& firstRank) {
+  const int firstByte = std::countr_zero(held);
+  const int end = firstByte * 8 + std::countr_zero(bytes[static_cast<std::size_t>(firstByte)]);
+  // Mostly a bit or two: cheaper cleared one by one than counted by a
+  // machine without a count instruction.
+  for (; held != 0; held &= held - 1) {
+    for (unsigned bit = bytes[static_cast<std::size_t>(std::countr_zero(held))]; bit != 0;
+         bit &= bit - 1)
+      ++starts;
+  }
+  // Each start lies the same distance back from its end, so the first
+  // end gives the first start.
+  constexpr int kPlaceStep =
+      16 * kDirectionSteps[kDirection].m_column + kDirectionSteps[kDirection].m_row;
+  const auto start = static_cast<std::uint32_t>(end - steps * kPlaceStep);
+  firstRank = std::min(firstRank, start << 3 | static_cast<std::uint32_t>(kDirection));
+}
+
 // Sets the bit of each cell of `rows` rows of kColumns letters, one after
 // the other from `letters` on, in the columns of `bits`, a letter's
 // columns kBitsSide apart. The columns are known when compiling, as the
@@ -410,42 +446,32 @@ std::optional<CWordLocation> CWordLocator::LocateOnBits(std::string_view word) {
   const CCellBits right = ShiftColumns<1>(firsts);
   const CCellBits left = ShiftColumns<-1>(firsts);
   [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
-    const auto toward = [&]<std::size_t kDirection>(
-                            std::integral_constant<std::size_t, kDirection>) {
-      CCellBits cells = BothOf(FirstStep<kDirection>(firsts, right, left), seconds);
-      if (third) cells = BothOf(StepCells<kDirection>(cells), thirds);
-      if (NoCell(cells)) return;
-      CCellBits ends;
-      if (!EndsToward<kDirection>(cells, read, word, bits, ends)) return;
-      // The bytes that hold an end, mostly one, found without a loop.
-      alignas(16) std::array<std::uint8_t, 32> bytes;
-      _mm_store_si128(reinterpret_cast<__m128i*>(bytes.data()), ends.m_low);
-      _mm_store_si128(reinterpret_cast<__m128i*>(bytes.data() + 16), ends.m_high);
-      const __m128i zero = _mm_setzero_si128();
-      const auto emptyLow =
-          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ends.m_low, zero)));
-      const auto emptyHigh =
-          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ends.m_high, zero)));
-      std::uint32_t held = ~(emptyLow | emptyHigh << 16);
-      const int firstByte = std::countr_zero(held);
-      const int end = firstByte * 8 + std::countr_zero(bytes[static_cast<std::size_t>(firstByte)]);
-      // Mostly a bit or two: cheaper cleared one by one than counted by a
-      // machine without a count instruction.
-      for (; held != 0; held &= held - 1) {
-        for (unsigned bit = bytes[static_cast<std::size_t>(std::countr_zero(held))]; bit != 0;
-             bit &= bit - 1)
-          ++starts;
-      }
-      // Each start lies the same distance back from its end, so the first
-      // end gives the first start.
-      constexpr int kPlaceStep =
-          16 * kDirectionSteps[kDirection].m_column + kDirectionSteps[kDirection].m_row;
-      const auto start = static_cast<std::uint32_t>(end - steps * kPlaceStep);
-      firstRank = std::min(firstRank, start << 3 | static_cast<std::uint32_t>(kDirection));
-    };
+    const auto toward =
+        [&]<std::size_t kDirection>(std::integral_constant<std::size_t, kDirection>) {
+          CCellBits cells = BothOf(FirstStep<kDirection>(firsts, right, left), seconds);
+          if (third) cells = BothOf(StepCells<kDirection>(cells), thirds);
+          if (NoCell(cells)) return;
+          CCellBits ends;
+          if (!EndsToward<kDirection>(cells, read, word, bits, ends)) return;
+          // The bytes that hold an end, mostly one, found without a loop.
+          alignas(16) CEndBytes bytes;
+          _mm_store_si128(reinterpret_cast<__m128i*>(bytes.data()), ends.m_low);
+          _mm_store_si128(reinterpret_cast<__m128i*>(bytes.data() + 16), ends.m_high);
+          const __m128i zero = _mm_setzero_si128();
+          const auto emptyLow =
+              static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ends.m_low, zero)));
+          const auto emptyHigh =
+              static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ends.m_high, zero)));
+          TallyEnds<kDirection>(bytes, ~(emptyLow | emptyHigh << 16), steps, starts, firstRank);
+        };
     (toward(std::integral_constant<std::size_t, kDirections>{}), ...);
   }
   (std::make_index_sequence<kDirectionSteps.size()>{});
+  return NoteBitsFound(starts, firstRank);
+}
+
+std::optional<CWordLocation> CWordLocator::NoteBitsFound(std::size_t starts,
+                                                         std::uint32_t firstRank) {
   m_bitsStarts = starts;
   if (starts == 0) return std::nullopt;
   m_bitsFirstRank = firstRank;
@@ -453,7 +479,120 @@ std::optional<CWordLocation> CWordLocator::LocateOnBits(std::string_view word) {
   return CWordLocation{static_cast<int>(place >> 4), static_cast<int>(place & 15),
                        static_cast<int>(firstRank & 7)};
 }
+
+#if PLEXARY_WIDE_VECTORS
+// The same search as LocateOnBits, step by step, each step on all sixteen
+// columns at once. Compiled for AVX2 as a whole, lambdas and all, which
+// only a pragma gives: the narrow search must not be, as it runs where
+// AVX2 does not.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace {
+
+using CWideCells = __m256i;
+
+CWideCells LoadWideCells(const std::uint16_t* columns) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns));
+}
+
+bool NoWideCell(CWideCells cells) { return _mm256_testz_si256(cells, cells) != 0; }
+
+// As ShiftColumns: a column is two bytes, and the halves of the vector
+// are joined by a copy of the half that lends its edge.
+template <int kColumn>
+[[gnu::always_inline]] inline CWideCells ShiftWideColumns(CWideCells cells) {
+  if constexpr (kColumn == 1) {
+    return _mm256_alignr_epi8(cells, _mm256_permute2x128_si256(cells, cells, 0x08), 14);
+  } else if constexpr (kColumn == -1) {
+    return _mm256_alignr_epi8(_mm256_permute2x128_si256(cells, cells, 0x81), cells, 2);
+  } else {
+    return cells;
+  }
+}
+
+template <int kRow>
+[[gnu::always_inline]] inline CWideCells ShiftWideRows(CWideCells cells) {
+  if constexpr (kRow == 1) {
+    return _mm256_slli_epi16(cells, 1);
+  } else if constexpr (kRow == -1) {
+    return _mm256_srli_epi16(cells, 1);
+  } else {
+    return cells;
+  }
+}
+
+template <std::size_t kDirection>
+[[gnu::always_inline]] inline CWideCells StepWideCells(CWideCells cells) {
+  return ShiftWideRows<kDirectionSteps[kDirection].m_row>(
+      ShiftWideColumns<kDirectionSteps[kDirection].m_column>(cells));
+}
+
+}  // namespace
+
+std::optional<CWordLocation> CWordLocator::LocateOnWideBits(std::string_view word) {
+  assert(m_bitsBuilt && word.size() >= 2);
+  m_bitsStarts = 0;
+  m_bitsWordSize = word.size();
+  m_bitsFirstRank = kNoRank;
+  if (word.size() > static_cast<std::size_t>(kBitsSide)) return std::nullopt;
+  const std::uint16_t* const bits = m_letterBits.data();
+  const CWideCells firsts = LoadWideCells(LetterBitsIn(bits, word[0]));
+  if (NoWideCell(firsts)) return std::nullopt;
+  std::uint32_t firstRank = std::numeric_limits<std::uint32_t>::max();
+  std::size_t starts = 0;
+  const auto steps = static_cast<int>(word.size()) - 1;
+  // The second and third letters in every direction first, as there.
+  const CWideCells seconds = LoadWideCells(LetterBitsIn(bits, word[1]));
+  const bool third = word.size() >= 3;
+  const CWideCells thirds = LoadWideCells(LetterBitsIn(bits, third ? word[2] : word[1]));
+  const std::size_t read = third ? 3 : 2;
+  const CWideCells right = ShiftWideColumns<1>(firsts);
+  const CWideCells left = ShiftWideColumns<-1>(firsts);
+  [&]<std::size_t... kDirections>(std::index_sequence<kDirections...>) {
+    const auto toward =
+        [&]<std::size_t kDirection>(std::integral_constant<std::size_t, kDirection>) {
+          constexpr int kColumn = kDirectionSteps[kDirection].m_column;
+          const CWideCells moved = kColumn == 1 ? right : kColumn == -1 ? left : firsts;
+          CWideCells cells =
+              _mm256_and_si256(ShiftWideRows<kDirectionSteps[kDirection].m_row>(moved), seconds);
+          if (third) cells = _mm256_and_si256(StepWideCells<kDirection>(cells), thirds);
+          if (NoWideCell(cells)) return;
+          for (std::size_t i = read; i < word.size(); ++i) {
+            cells = _mm256_and_si256(StepWideCells<kDirection>(cells),
+                                     LoadWideCells(LetterBitsIn(bits, word[i])));
+            if (NoWideCell(cells)) return;
+          }
+          alignas(32) CEndBytes bytes;
+          _mm256_store_si256(reinterpret_cast<__m256i*>(bytes.data()), cells);
+          const auto empty = static_cast<std::uint32_t>(
+              _mm256_movemask_epi8(_mm256_cmpeq_epi8(cells, _mm256_setzero_si256())));
+          TallyEnds<kDirection>(bytes, ~empty, steps, starts, firstRank);
+        };
+    (toward(std::integral_constant<std::size_t, kDirections>{}), ...);
+  }
+  (std::make_index_sequence<kDirectionSteps.size()>{});
+  return NoteBitsFound(starts, firstRank);
+}
+
+#pragma GCC pop_options
 #endif
+
+std::optional<CWordLocation> CWordLocator::LocateOnAnyBits(std::string_view word) {
+#if PLEXARY_WIDE_VECTORS
+  if (m_wideVectors) return LocateOnWideBits(word);
+#endif
+  return LocateOnBits(word);
+}
+#endif
+
+bool CWordLocator::WideVectorsRun() {
+#if PLEXARY_WIDE_VECTORS
+  return ProcessorHasAvx2();
+#else
+  return false;
+#endif
+}
 
 #if defined(__SSE2__)
 // The letters of a grid of up to kTransposedSide x kTransposedSide, copied
@@ -910,7 +1049,7 @@ std::optional<CWordLocation> CWordLocator::Locate(std::string_view word, CZeroBy
   if (word.size() < 2 || zeroBytes != CZeroBytes::kNone || m_notAtLetterCells) {
 #if defined(__SSE2__)
     if (m_bitsBuilt && word.size() >= 2 && zeroBytes == CZeroBytes::kNone)
-      return LocateOnBits(word);
+      return LocateOnAnyBits(word);
 #endif
     return LocateOtherwise(word, zeroBytes);
   }
@@ -1012,7 +1151,8 @@ std::size_t CWordLocator::CountPlacesOtherwise(std::string_view word, const CWor
   if (m_bitsBuilt && word.size() >= 2 && zeroBytes == CZeroBytes::kNone) {
     // Mostly the word just searched, whose starts are known: as long as
     // the one searched last, with the same first place, it is that word.
-    if (m_bitsWordSize != word.size() || m_bitsFirstRank != RankOnBits(first)) LocateOnBits(word);
+    if (m_bitsWordSize != word.size() || m_bitsFirstRank != RankOnBits(first))
+      LocateOnAnyBits(word);
     starts = m_bitsStarts;
   } else {
     starts = CountOtherwise(word, first, zeroBytes);

@@ -123,6 +123,10 @@ class CWordLocator {
   // What the searches on this grid have cost so far, in starts tried and
   // letters compared; the sorted starts are not counted.
   std::size_t SearchWork() const { return m_work; }
+  // Searches the letter bits with the instructions every x86-64 processor
+  // has, as one without AVX2 does, so that the tests try both ways on any
+  // machine. The answers are the same.
+  void KeepToNarrowVectors() { m_wideVectors = false; }
 
  private:
   // The starts from which the grid reads at least a key's length of
@@ -240,8 +244,17 @@ class CWordLocator {
   [[gnu::noinline]] void LinkCells();
   void CopyAndLink();
   // Locate on the letter bits; also notes how many starts read the word,
-  // for CountPlaces.
+  // for CountPlaces. The wide form takes all sixteen columns in one AVX2
+  // vector where the narrow one takes two SSE2 vectors, and runs only
+  // where m_wideVectors; LocateOnAnyBits takes the one that runs.
   std::optional<CWordLocation> LocateOnBits(std::string_view word);
+  std::optional<CWordLocation> LocateOnWideBits(std::string_view word);
+  std::optional<CWordLocation> LocateOnAnyBits(std::string_view word);
+  // Notes what a search on the bits found: `starts` starts, the first of
+  // them at `firstRank`; gives its place.
+  std::optional<CWordLocation> NoteBitsFound(std::size_t starts, std::uint32_t firstRank);
+  // Whether this build has LocateOnWideBits and the processor runs it.
+  static bool WideVectorsRun();
   // Asks the memory for the look-up in `index` of the line after `word`,
   // where the words lie in m_wordsRun (see WordsLieIn).
   void AskAheadAfter(const CSequenceIndex& index, std::string_view word) const;
@@ -310,4 +323,6 @@ class CWordLocator {
   std::size_t m_bitsStarts = 0;
   // Where the words searched next lie (WordsLieIn); empty for unknown.
   std::span<const char> m_wordsRun;
+  // Whether the letter bits are searched by LocateOnWideBits.
+  bool m_wideVectors = WideVectorsRun();
 };

@@ -2,18 +2,11 @@
 
 #include <cstring>
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include "platform/processor.h"
+
+#if PLEXARY_X86_GNU
 #include <immintrin.h>
 #define PLEXARY_SURVEY_AVX2 1
-// The C library has asked the processor what it can do before main, as
-// every program's start does. The compiler's own way asks again, in a
-// constructor of every run, and on a virtual machine each question is a
-// trip to the host. The C library's header uses C's _Bool, which clang
-// refuses in C++: there the compiler's way stays.
-#if defined(__GLIBC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
-#include <sys/platform/x86.h>
-#define PLEXARY_ASK_THE_C_LIBRARY 1
-#endif
 #endif
 
 namespace {
@@ -72,11 +65,7 @@ std::size_t CountLeadingOrdinaryAsciiPortably(const std::uint8_t* bytes, std::si
 
 std::size_t CountLeadingOrdinaryAscii(const std::uint8_t* bytes, std::size_t size) {
 #if PLEXARY_SURVEY_AVX2
-#if PLEXARY_ASK_THE_C_LIBRARY
-  if (CPU_FEATURE_ACTIVE(AVX2)) return CountWithAvx2(bytes, size);
-#else
-  if (__builtin_cpu_supports("avx2")) return CountWithAvx2(bytes, size);
-#endif
+  if (ProcessorHasAvx2()) return CountWithAvx2(bytes, size);
 #endif
   return CountLeadingOrdinaryAsciiPortably(bytes, size);
 }

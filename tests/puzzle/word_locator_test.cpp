@@ -259,6 +259,10 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
       const CPuzzle puzzle = Grid(rows);
       const CWordLocator::CUse use = kUses[trial % 4 / 2];
       CWordLocator locator(puzzle, use);
+      // The bits searched with AVX2, where the processor has it, and
+      // without, in the last four trials.
+      const bool narrow = trial >= 4;
+      if (narrow) locator.KeepToNarrowVectors();
       // Every other grid is indexed at its first word of 3 letters or
       // more, as a caller that expects many words asks.
       const bool atOnce = trial % 2 == 1;
@@ -273,7 +277,7 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
         ASSERT_EQ(Describe(expected), Describe(found))
             << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
             << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
-            << NameOf(use);
+            << NameOf(use) << (narrow ? ", narrow vectors" : "");
         // The bits serve such a word without an index.
         const bool servedByBits = KeepsBits(c.width, c.height, use) && word.size() >= 2 &&
                                   zeroBytes == CWordLocator::CZeroBytes::kNone;
@@ -537,8 +541,13 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
     for (int trial = 0; trial < 4; ++trial) {
       const auto rows = random.Rows(c.width, c.height, c.alphabet);
       const CPuzzle puzzle = Grid(rows);
-      // Each word asked of a locator of each use, in the same order.
-      CWordLocator locators[] = {CWordLocator(puzzle, kUses[0]), CWordLocator(puzzle, kUses[1])};
+      // Each word asked of a locator of each use, in the same order, and
+      // of one that counts with the narrow vectors alone.
+      CWordLocator locators[] = {CWordLocator(puzzle, kUses[0]), CWordLocator(puzzle, kUses[1]),
+                                 CWordLocator(puzzle, kUses[1])};
+      locators[2].KeepToNarrowVectors();
+      const char* const names[] = {NameOf(kUses[0]), NameOf(kUses[1]),
+                                   "searched and counted, narrow vectors"};
       for (int i = 0; i < c.words; ++i) {
         std::string word = random.Word(rows, c.alphabet);
         if (word.empty()) continue;
@@ -553,12 +562,12 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
           ASSERT_EQ(Describe(expectedFirst), Describe(first))
               << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
               << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
-              << NameOf(kUses[l]);
+              << names[l];
           if (!first) continue;
           ASSERT_EQ(expected, locator.CountPlaces(word, *first, zeroBytes))
               << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
               << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
-              << NameOf(kUses[l]);
+              << names[l];
         }
         ambiguous += expected > 1;
         palindromes += std::equal(word.begin(), word.end(), word.rbegin()) && word.size() > 1;
@@ -646,6 +655,8 @@ TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
   CRandomPuzzles random(20261225);
   CWordLocator locator;
   for (int round = 0; round < 3; ++round) {
+    // After the first round, without AVX2.
+    if (round == 1) locator.KeepToNarrowVectors();
     for (const Step& step : steps) {
       const auto rows = random.Rows(step.width, step.height, step.alphabet);
       const CPuzzle puzzle = Grid(rows);
@@ -659,12 +670,14 @@ TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
         const auto first = locator.Locate(word, zeroBytes);
         ASSERT_EQ(Describe(puzzle.ScanForWord(word)), Describe(first))
             << "word \"" << Printable(word) << "\" in the " << step.width << " x " << step.height
-            << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use);
+            << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use) << ", round "
+            << round;
         if (!first) continue;
         ASSERT_EQ(PlacesByThePlainSearch(puzzle, word),
                   locator.CountPlaces(word, *first, zeroBytes))
             << "word \"" << Printable(word) << "\" in the " << step.width << " x " << step.height
-            << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use);
+            << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use) << ", round "
+            << round;
       }
     }
   }
