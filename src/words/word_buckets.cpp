@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kPrefetchAhead = 16;
+constexpr std::size_t kPrefetchAhead = 32;
 // An entry whose word, TAB and text take at most this many bytes, as most
 // do, is copied as this many: a copy of its own size would branch on that
 // size, which goes this way and that from one entry to the next.
@@ -147,12 +147,15 @@ std::uint8_t* CWordBuckets::PutChunk(const CEntry* chunk, std::size_t count, std
     return sourceBase + entry.m_at;
   };
   // A bucket's words lie all over the source: the bytes of an entry some
-  // entries ahead are asked for, so that they are at hand when copied, its
-  // end too, which often lies in the next cache line.
+  // entries ahead are asked for, so that they are at hand when copied,
+  // and its end, or the end of what a copy of the fixed size reads, which
+  // often lies in the next cache line. A hint, which never faults, even
+  // past the end of a kept word's storage.
   const auto prefetch = [&wordOf](const CEntry& ahead) {
     const char* const aheadWord = wordOf(ahead);
     __builtin_prefetch(aheadWord);
-    __builtin_prefetch(aheadWord + ahead.m_textOffset + ahead.m_textLength);
+    __builtin_prefetch(
+        aheadWord + std::max<std::size_t>(ahead.m_textOffset + ahead.m_textLength, kFixedCopy - 1));
   };
   // A local, like sourceBase.
   const std::uint64_t readableEnd = m_readableEnd;
