@@ -419,13 +419,17 @@ void CWordLocator::ClearLetterBits() {
   m_bitsStarts = 0;
 }
 
-std::optional<CWordLocation> CWordLocator::LocateOnBits(std::string_view word) {
+bool CWordLocator::BeginBitsSearch(std::string_view word) {
   assert(m_bitsBuilt && word.size() >= 2);
   m_bitsStarts = 0;
   m_bitsWordSize = word.size();
   m_bitsFirstRank = kNoRank;
   // No word longer than the grid's side fits.
-  if (word.size() > static_cast<std::size_t>(kBitsSide)) return std::nullopt;
+  return word.size() <= static_cast<std::size_t>(kBitsSide);
+}
+
+std::optional<CWordLocation> CWordLocator::LocateOnBits(std::string_view word) {
+  if (!BeginBitsSearch(word)) return std::nullopt;
   const std::uint16_t* const bits = m_letterBits.data();
   const CCellBits firsts = LoadCellBits(LetterBitsIn(bits, word[0]));
   if (NoCell(firsts)) return std::nullopt;
@@ -531,11 +535,7 @@ template <std::size_t kDirection>
 }  // namespace
 
 std::optional<CWordLocation> CWordLocator::LocateOnWideBits(std::string_view word) {
-  assert(m_bitsBuilt && word.size() >= 2);
-  m_bitsStarts = 0;
-  m_bitsWordSize = word.size();
-  m_bitsFirstRank = kNoRank;
-  if (word.size() > static_cast<std::size_t>(kBitsSide)) return std::nullopt;
+  if (!BeginBitsSearch(word)) return std::nullopt;
   const std::uint16_t* const bits = m_letterBits.data();
   const CWideCells firsts = LoadWideCells(LetterBitsIn(bits, word[0]));
   if (NoWideCell(firsts)) return std::nullopt;
