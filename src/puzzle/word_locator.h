@@ -250,9 +250,9 @@ class CWordLocator {
   std::optional<CWordLocation> LocateOnBits(std::string_view word);
   std::optional<CWordLocation> LocateOnWideBits(std::string_view word);
   std::optional<CWordLocation> LocateOnAnyBits(std::string_view word);
-  // Notes a search of `word` on the bits as begun, so that CountPlaces
-  // knows none is over until NoteBitsFound; false, the word being longer
-  // than any a grid kept as bits can hold.
+  // Clears what the last search on the bits noted for CountPlaces and
+  // notes `word` as the one searched now; false when the word is longer
+  // than a grid kept as bits can hold.
   bool BeginBitsSearch(std::string_view word);
   // Notes what a search on the bits found: `starts` starts, the first of
   // them at `firstRank`; gives its place.
