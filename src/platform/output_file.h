@@ -2,7 +2,9 @@
 // the bytes go into a new temporary file beside the target, which replaces
 // the target only once every byte is written and the file is closed. Until
 // Commit() succeeds the target is untouched, and the destructor removes the
-// temporary file of an uncommitted write.
+// temporary file of an uncommitted write. What the target is decides how it
+// is written (platform/output_target.h): a link's file is replaced where it
+// lies, and a device, a FIFO or standard output takes the bytes straight.
 //
 // A file that replaces another keeps the other's permission bits, and its
 // owner and group where the process may set them; a new one gets 0666
@@ -16,10 +18,15 @@
 #include <span>
 #include <string>
 
+struct COutputTarget;
+
 class COutputFile {
  public:
-  // Creates the temporary file for `path`. Throws CPlatformError naming
-  // `path` when it cannot be created.
+  // Creates the temporary file for `target`, or opens the stream it is.
+  // Throws CPlatformError naming the target when it cannot.
+  explicit COutputFile(const COutputTarget& target);
+  // The same for the target `path` names; a target that may not be written
+  // (a directory, a dangling link, ...) throws CPlatformError saying why.
   explicit COutputFile(std::string path);
   ~COutputFile();
   COutputFile(const COutputFile&) = delete;
@@ -35,6 +42,9 @@ class COutputFile {
   void Commit();
 
  private:
+  void OpenStream(const std::string& path);
+  void CreateTemporaryBeside(const std::string& replaced);
+
   struct CHandle;
   std::unique_ptr<CHandle> m_handle;
   std::string m_path;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/output_file.h"
+#include "platform/output_target.h"
 #include "platform/platform_error.h"
 #include "platform/temporary_name.h"
 
@@ -96,10 +97,26 @@ std::uint64_t TemporaryNameSeed() {
   return seed ^ static_cast<std::uint64_t>(::getpid());
 }
 
+std::string WriteFailure(bool toStandardOutput, const std::string& path, int error) {
+  if (toStandardOutput)
+    return std::string("Couldn't write to standard output: ") + std::strerror(error);
+  return DescribeFileFailure(kWriteFailure, path, std::strerror(error));
+}
+
+COutputTarget TargetOrThrow(const std::string& path) {
+  auto target = FindOutputTarget(path);
+  if (!target) throw CPlatformError(target.Fault());
+  return std::move(*target);
+}
+
 }  // namespace
 
 struct COutputFile::CHandle {
   int m_fd = -1;
+  // Standard output is the process's, not ours to close.
+  bool m_borrowed = false;
+  // The file the temporary one replaces, empty for a stream.
+  std::string m_replacedPath;
   std::string m_temporaryPath;
   // How the ending signals were handled before this write.
   std::array<struct sigaction, kEndingSignals.size()> m_previousActions{};
@@ -143,16 +160,49 @@ struct COutputFile::CHandle {
   }
 };
 
-COutputFile::COutputFile(std::string path)
-    : m_handle(std::make_unique<CHandle>()), m_path(std::move(path)) {
+COutputFile::COutputFile(std::string path) : COutputFile(TargetOrThrow(path)) {}
+
+COutputFile::COutputFile(const COutputTarget& target)
+    : m_handle(std::make_unique<CHandle>()), m_path(target.m_given) {
+  switch (target.m_kind) {
+    case COutputKind::kStandardOutput:
+      m_handle->m_fd = STDOUT_FILENO;
+      m_handle->m_borrowed = true;
+      return;
+    case COutputKind::kStream:
+      OpenStream(target.m_path);
+      return;
+    case COutputKind::kNewFile:
+    case COutputKind::kFile:
+      CreateTemporaryBeside(target.m_path);
+      return;
+  }
+}
+
+// A device or a FIFO takes the bytes as they come: there is nothing to
+// replace, and a rename would put a regular file in its place.
+void COutputFile::OpenStream(const std::string& path) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) {
+      m_handle->m_fd = fd;
+      return;
+    }
+    if (errno != EINTR) break;
+  }
+  throw CPlatformError(DescribeFileFailure(kOpenFailure, m_path, std::strerror(errno)));
+}
+
+void COutputFile::CreateTemporaryBeside(const std::string& replaced) {
+  m_handle->m_replacedPath = replaced;
   std::mt19937_64 random(TemporaryNameSeed());
-  const auto replaced = ExistingTarget(m_path);
+  const auto existing = ExistingTarget(replaced);
   // A new file gets 0666, which the umask narrows, as any newly created
   // file; a file that replaces another keeps the other's permissions from
   // its first byte on, so a private file is never readable in between.
-  const mode_t mode = replaced ? (replaced->st_mode & 0777) : 0666;
+  const mode_t mode = existing ? (existing->st_mode & 0777) : 0666;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = TemporaryNameBeside(m_path, kSeparators, random());
+    std::string candidate = TemporaryNameBeside(replaced, kSeparators, random());
     int fd = -1;
     {
       // The file and the handler that removes it come into being in one
@@ -168,7 +218,7 @@ COutputFile::COutputFile(std::string path)
       }
     }
     if (fd >= 0) {
-      const int error = replaced ? KeepOwnership(fd, *replaced) : 0;
+      const int error = existing ? KeepOwnership(fd, *existing) : 0;
       if (error == 0) return;
       ::close(fd);
       m_handle->m_fd = -1;
@@ -181,7 +231,7 @@ COutputFile::COutputFile(std::string path)
 }
 
 COutputFile::~COutputFile() {
-  if (m_handle->m_fd >= 0) ::close(m_handle->m_fd);
+  if (m_handle->m_fd >= 0 && !m_handle->m_borrowed) ::close(m_handle->m_fd);
   if (!m_handle->m_temporaryPath.empty()) m_handle->RemoveTemporary();
   m_handle->StopWatching();
 }
@@ -193,8 +243,8 @@ void COutputFile::Write(std::span<const std::uint8_t> bytes) {
     const ssize_t written = ::write(m_handle->m_fd, next, left);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      const int error = written < 0 ? errno : ENOSPC;
-      throw CPlatformError(DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
+      throw CPlatformError(
+          WriteFailure(m_handle->m_borrowed, m_path, written < 0 ? errno : ENOSPC));
     }
     next += written;
     left -= static_cast<std::size_t>(written);
@@ -214,8 +264,8 @@ void COutputFile::Write(std::span<const std::span<const std::uint8_t>> pieces) {
     const ssize_t written = ::writev(m_handle->m_fd, &vectors[next], count);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      const int error = written < 0 ? errno : ENOSPC;
-      throw CPlatformError(DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
+      throw CPlatformError(
+          WriteFailure(m_handle->m_borrowed, m_path, written < 0 ? errno : ENOSPC));
     }
     // A short write ends inside some piece: go on from there.
     auto left = static_cast<std::size_t>(written);
@@ -233,20 +283,22 @@ void COutputFile::Write(std::span<const std::span<const std::uint8_t>> pieces) {
 void COutputFile::Commit() {
   const int fd = m_handle->m_fd;
   m_handle->m_fd = -1;
+  if (m_handle->m_borrowed) return;
   // A failing close (a full disk on some file systems shows only here)
   // counts as a failed write, so the target is never replaced by a short
   // file.
   if (::close(fd) != 0) {
     const int error = errno;
-    m_handle->RemoveTemporary();
-    throw CPlatformError(DescribeFileFailure(kWriteFailure, m_path, std::strerror(error)));
+    if (!m_handle->m_temporaryPath.empty()) m_handle->RemoveTemporary();
+    throw CPlatformError(WriteFailure(false, m_path, error));
   }
+  if (m_handle->m_temporaryPath.empty()) return;
   int error = 0;
   {
     // Renamed and forgotten in one step as far as the signals can tell: a
     // signal in between would remove a name that is the target's by then.
     CSignalsHeld held;
-    if (::rename(m_handle->m_temporaryPath.c_str(), m_path.c_str()) != 0) {
+    if (::rename(m_handle->m_temporaryPath.c_str(), m_handle->m_replacedPath.c_str()) != 0) {
       error = errno;
     } else {
       m_handle->m_temporaryPath.clear();

@@ -8,6 +8,14 @@
 #include <string_view>
 
 inline constexpr const char* kCreateFailure = "Couldn't create the output file";
+inline constexpr const char* kOpenFailure = "Couldn't open the output file";
+
+// An existing output file whose first bytes cannot be read: whether it may
+// be replaced cannot be told.
+inline std::string DescribeUnreadableStart(const std::string& path, const std::string& reason) {
+  return "Couldn't read the output file \"" + path +
+         "\" to tell whether it may be replaced: " + reason;
+}
 inline constexpr const char* kWriteFailure = "Couldn't write the output file";
 inline constexpr const char* kReplaceFailure = "Couldn't replace the output file";
 

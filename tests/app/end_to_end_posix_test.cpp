@@ -187,8 +187,9 @@ TEST(EndToEnd, AnUnwritableOutputIsAPlatformFailure) {
   const CProgramResult run = RunPlexary({"in.txt"});
   EXPECT_EQ(1, run.m_status);
   EXPECT_EQ("", run.m_stdout);
-  EXPECT_EQ("plexary: error: Couldn't replace the output file \"x.pdb\": Is a directory\n",
-            run.m_stderr);
+  EXPECT_EQ(
+      "plexary: error: Couldn't write the output file \"x.pdb\": it is a directory, not a file\n",
+      run.m_stderr);
   EXPECT_EQ((std::vector<std::string>{"in.txt", "x.pdb"}), dir.List());
   const CProgramResult silent = RunPlexary({"in.txt", "-s"});
   EXPECT_EQ(1, silent.m_status);
@@ -240,7 +241,7 @@ TEST(EndToEnd, WarningsComeBeforeTheOutcomeInOneStream) {
            ": error: Word not found :ZZ. It is not in the grid in any of the eight "
            "directions.\n"},
       {"failure of the machine", puzzle + "#puzzle_end\n", true, 1,
-       "plexary: error: Couldn't replace the output file \"x.pdb\": Is a directory\n"},
+       "plexary: error: Couldn't write the output file \"x.pdb\": it is a directory, not a file\n"},
   };
   for (const auto& c : cases) {
     CScratchDir dir;

@@ -23,7 +23,14 @@ constexpr const char* kSource =
     "#puzzle \"Farm\"\nCAT\nODE\nWEB\n#puzzle_words\nCAT\nCOW\n#puzzle_end\n"
     "#words\ndog\ta loyal pet\nemu\ta large bird\nowl\ta night bird\n";
 constexpr std::uint64_t kOutputSize = 382;
-constexpr const char* kOlderDatabase = "an older Animals.pdb, to be kept";
+// An older Animals.pdb, to be kept: a database header without records.
+std::string OlderDatabase() {
+  std::string header = "Animals";
+  header.resize(60, '\0');
+  header += "PXLTTQRN";
+  header.resize(80, '\0');
+  return header;
+}
 constexpr int kSeconds = 60;
 
 constexpr std::string_view kNoHandleLeft = "no file handle left for the output";
@@ -37,7 +44,7 @@ void WriteSourceAndOlderOutput(const CScratchDir& dir) {
   const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                         fs::perms::others_read;
   fs::permissions(dir.Write("animals.txt", kSource), readable);
-  fs::permissions(dir.Write("Animals.pdb", kOlderDatabase), readable);
+  fs::permissions(dir.Write("Animals.pdb", OlderDatabase()), readable);
 }
 
 CRunLimits FileSizeLimit(std::uint64_t bytes) {
@@ -113,7 +120,8 @@ TEST(OutputFaults, FailedOutputLeavesTheDirectoryAsItWas) {
          dir.Write("Animals.pdb/keep", "kept");
        },
        {},
-       "plexary: error: Couldn't replace the output file \"Animals.pdb\": Is a directory\n"},
+       "plexary: error: Couldn't write the output file \"Animals.pdb\": it is a directory, not a "
+       "file\n"},
       {"silent failed replace",
        [](const CScratchDir& dir, CRunLimits&) {
          fs::remove(dir.Path() / "Animals.pdb");

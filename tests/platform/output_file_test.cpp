@@ -77,9 +77,12 @@ TEST(OutputFile, WritesBesideTheTarget) {
 
 TEST(OutputFile, FailedReplaceNamesTheFileAndCleansUp) {
   CScratchDir dir;
-  std::filesystem::create_directory("words.pdb");
   COutputFile file("words.pdb");
   file.Write(BytesOf("bytes"));
+  // A folder that takes the name while the file is written cannot be
+  // replaced.
+  std::filesystem::create_directory("words.pdb");
+  dir.Write("words.pdb/keep", "k");
   try {
     file.Commit();
     FAIL() << "a folder was replaced";
