@@ -11,6 +11,7 @@ constexpr std::size_t kTitleLength = 79;
 constexpr std::string_view kOptionSeparators = "/- ";
 
 constexpr std::string_view kCheckOption = "check";
+constexpr std::string_view kForceOption = "force";
 
 constexpr std::string_view kBadCaseOption =
     "Invalid character case modifier, use -wu[pper] or -wl[ower]!";
@@ -39,6 +40,8 @@ Options (after SOURCE; "-", "/" or nothing in front, any order):
   -wl        lower-case the words of the word section
   -s         silent: print nothing, only set the exit status
   --check    check the source and report as usual, but write no file
+  -f         replace <title>.pdb even when it is no Palm database
+             (also --force)
 
   --help     print this text (also -h, -? or /?)
   --version  print the version
@@ -56,6 +59,10 @@ Example: animals.txt holds
   #words
   dog<TAB>a loyal pet
 and "plexary animals.txt -wu" writes Animals.pdb.
+
+The database replaces an earlier <title>.pdb only once it is complete, and
+only when that file is a Palm database (or empty), unless -f is given; a
+symbolic link is followed and the file it names replaced.
 
 Errors and warnings read FILE:LINE: error: TEXT, which editors jump to.
 Exit status: 0 when the database was written, 1 on any failure.
@@ -89,6 +96,8 @@ std::string UnknownOption(std::string_view spelled) {
 void ParseLongOption(std::string_view name, std::string_view spelled, CCommandLine& parsed) {
   if (name == kCheckOption) {
     parsed.m_options.m_check = true;
+  } else if (name == kForceOption) {
+    parsed.m_options.m_force = true;
   } else {
     parsed.m_warnings.push_back(UnknownOption(spelled));
   }
@@ -104,6 +113,9 @@ bool ParseShortOption(std::string_view token, std::string_view spelled, CCommand
       return true;
     case 's':
       into.m_silent = true;
+      return true;
+    case 'f':
+      into.m_force = true;
       return true;
     case 'w':
       if (token.size() > 1 && token[1] == 'u') {

@@ -23,6 +23,8 @@ struct COptions {
   bool m_silent = false;
   // --check: everything but writing the database.
   bool m_check = false;
+  // -f, --force: replace the output even when it is no Palm database.
+  bool m_force = false;
 };
 
 struct CCommandLine {

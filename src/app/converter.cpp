@@ -108,6 +108,8 @@ void CConverter::Report(bool succeeded, const std::string& platformFailure) {
   CDiagnostic error;
   if (!platformFailure.empty()) {
     error.m_text = error.m_boxText = platformFailure;
+  } else if (m_errorOutsideSource) {
+    error.m_text = error.m_boxText = m_error;
   } else {
     const std::uint32_t line = m_lines ? m_lines->LineNumber() : 0;
     if (m_lines) {
@@ -154,6 +156,11 @@ void CConverter::WarnOutsideSource(const std::string& text) {
 bool CConverter::Fail(std::string_view message) {
   m_error = message;
   return false;
+}
+
+bool CConverter::FailOutsideSource(std::string_view message) {
+  m_errorOutsideSource = true;
+  return Fail(message);
 }
 
 bool CConverter::ConvertSource(CByteStream& source) {

@@ -82,6 +82,9 @@ class CConverter {
   std::optional<std::string_view> RestOfLine();
 
   bool Fail(std::string_view message);
+  // Fails for a reason that lies outside the source (the output file), so
+  // the report names no line.
+  bool FailOutsideSource(std::string_view message);
   // Fails with the fault of the line that could not be taken.
   bool FailLine() { return Fail(m_lines->Fault()); }
   static std::optional<std::string> SecondSource(const CCommandLine& commandLine);
@@ -109,6 +112,7 @@ class CConverter {
   std::unique_ptr<CSourceLines> m_lines;
   std::size_t m_tokenPosition = 0;
   std::string m_error;
+  bool m_errorOutsideSource = false;
 
   // The title as the source path or the last "#title" gave it: the path's
   // own bytes, or the Palm Latin of the "#title" line. The database name

@@ -57,7 +57,10 @@ bool CConverter::Finish() {
   if (m_words.WordCount() == 0 && m_catalogue.PuzzleCount() == 0) return Fail(kNothingToWrite);
 
   const std::string base = OutputBaseName();
-  if (WouldOverwriteSource(CPalmDatabase::FileNameFor(base))) return Fail(kOverwritesSource);
+  const std::string fileName = CPalmDatabase::FileNameFor(base);
+  if (WouldOverwriteSource(fileName)) return Fail(kOverwritesSource);
+  if (auto refusal = m_output.RefusalToReplace(fileName, m_options.m_force))
+    return FailOutsideSource(*refusal);
 
   const CConvertedRecords records(m_catalogue, m_words, m_info);
   // The ledger refused every line that made the database too large; it

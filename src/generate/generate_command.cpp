@@ -8,6 +8,7 @@
 
 #include "generate/generator.h"
 #include "platform/output_file.h"
+#include "platform/output_target.h"
 #include "platform/source_file.h"
 #include "source/encoding_detector.h"
 #include "source/palm_latin.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: plexary-generate DRAFT [-o SOURCE] [--seed N] [--directions LIST]\n"
     "                        [--fill LETTERS] [--forbid FILE] [--size WxH]\n"
+    "                        [--force]\n"
     "Makes the grids of the puzzles in DRAFT that have none, each word of a\n"
     "puzzle readable exactly once, and writes the source (to standard output\n"
     "without -o).\n"
@@ -32,8 +34,16 @@ constexpr std::string_view kUsage =
     "  --forbid FILE      a file of words, one a line, that must read nowhere\n"
     "  --size WxH         the grid of puzzles whose #puzzle line gives none\n"
     "                     (default: the smallest square that fits)\n"
+    "  --force            replace a file that plexary-generate did not write\n"
+    "                     (also -f)\n"
     "  --help             print this text\n"
     "  --version          print the version\n"
+    "\n"
+    "-o - is standard output. An existing file is replaced only when\n"
+    "plexary-generate wrote it, as the seed comment on its first line shows,\n"
+    "unless --force is given; a symbolic link is followed and the file it names\n"
+    "replaced, a device or a FIFO is written into. The source is never written\n"
+    "over the draft or the file of forbidden words.\n"
     "\n"
     "The draft format and what is refused: plexary-generate(1), README.md.\n";
 
@@ -49,6 +59,9 @@ const COptionSlot kOptions[] = {
     {"--forbid", &CGenerateCommand::m_forbid},
     {"--size", &CGenerateCommand::m_size},
 };
+
+// A source of ours shows its seed comment on its first line.
+constexpr std::size_t kStartLookedAt = 256;
 
 std::string ReadWholeFile(const std::string& path, bool& found) {
   CSourceFile file;
@@ -195,6 +208,18 @@ bool BuildSettings(const CGenerateCommand& command, CGenerateSettings& settings,
   return true;
 }
 
+// Why the source may not go to `target`: a file the run reads, or, unless
+// --force, a file that is no source of ours.
+std::optional<std::string> RefuseToWrite(const COutputTarget& target,
+                                         const CGenerateCommand& command) {
+  if (WritesOnto(target, command.m_draft) ||
+      (command.m_forbid && WritesOnto(target, *command.m_forbid)))
+    return "The source \"" + target.m_given + "\" would overwrite a file it is made from";
+  if (command.m_force) return std::nullopt;
+  return RefusalToReplace(target, kStartLookedAt, IsGeneratedSource,
+                          "was not written by plexary-generate");
+}
+
 // A fault of the command line or the machine, in plexary's form.
 CGenerateRun Failed(std::string message) { return {1, "", "plexary-generate: error: " + message}; }
 
@@ -209,7 +234,9 @@ bool ParseGenerateArguments(std::span<const char* const> arguments, CGenerateCom
     for (const COptionSlot& candidate : kOptions) {
       if (candidate.m_name == argument) option = &candidate;
     }
-    if (option != nullptr) {
+    if (argument == "--force" || argument == "-f") {
+      command.m_force = true;
+    } else if (option != nullptr) {
       if (i + 1 == arguments.size()) {
         error = std::string(argument) + " needs a value.";
         return false;
@@ -244,21 +271,19 @@ CGenerateRun RunGenerate(std::span<const char* const> arguments) {
   const std::string draft = ReadWholeFile(command.m_draft, found);
   if (!found) return Failed("Couldn't find the draft: " + command.m_draft);
 
-  if (command.m_output) {
-    const auto target = IdentifyFile(*command.m_output);
-    const auto overwritten = [&](const std::optional<std::string>& path) {
-      return target && path && IdentifyFile(*path) == target;
-    };
-    if (overwritten(command.m_draft) || overwritten(command.m_forbid))
-      return Failed("The source \"" + *command.m_output +
-                    "\" would overwrite a file it is made from");
+  std::optional<COutputTarget> target;
+  if (command.m_output && *command.m_output != "-") {
+    auto lookup = FindOutputTarget(*command.m_output);
+    if (!lookup) return Failed(lookup.Fault());
+    if (auto refusal = RefuseToWrite(*lookup, command)) return Failed(*refusal);
+    target = std::move(*lookup);
   }
 
   CGenerateRun run;
   if (auto fault = GenerateSource(draft, settings, run.m_output))
     return {1, "", DescribeLineError(*fault, command.m_draft)};
-  if (command.m_output) {
-    COutputFile file(*command.m_output);
+  if (target) {
+    COutputFile file(*target);
     file.Write(
         std::span(reinterpret_cast<const std::uint8_t*>(run.m_output.data()), run.m_output.size()));
     file.Commit();

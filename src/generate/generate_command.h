@@ -1,7 +1,7 @@
 // The command line of plexary-generate and one whole run of it:
 //   plexary-generate DRAFT [-o SOURCE] [--seed N] [--directions LIST]
-//                    [--fill LETTERS] [--forbid FILE] [--size WxH]
-// Without -o the source goes to standard output.
+//                    [--fill LETTERS] [--forbid FILE] [--size WxH] [--force]
+// Without -o, or with -o -, the source goes to standard output.
 #pragma once
 
 #include <optional>
@@ -16,6 +16,8 @@ struct CGenerateCommand {
   std::optional<std::string> m_fill;
   std::optional<std::string> m_forbid;
   std::optional<std::string> m_size;
+  // -f, --force: replace a file that is no source of ours.
+  bool m_force = false;
 };
 
 // Returns false with `error` set for an unknown option, an option without

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::string_view kSeedCommentStart = "; plexary-generate --seed ";
+
 // Tries at one size: on a given size before giving up, on each size while
 // the smallest that fits is looked for.
 constexpr int kAttemptsAtGivenSize = 40;
@@ -142,8 +144,14 @@ std::string RowsText(const CByteArray& grid, const CGridSize& size, const CDraft
 
 }  // namespace
 
+bool IsGeneratedSource(std::string_view start) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (start.starts_with(kByteOrderMark)) start.remove_prefix(kByteOrderMark.size());
+  return start.starts_with(kSeedCommentStart);
+}
+
 std::string SeedComment(const CGenerateSettings& settings) {
-  std::string comment = "; plexary-generate --seed " + std::to_string(settings.m_seed);
+  std::string comment = std::string(kSeedCommentStart) + std::to_string(settings.m_seed);
   if (!settings.m_optionsText.empty()) comment += " " + settings.m_optionsText;
   return comment;
 }

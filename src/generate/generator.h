@@ -30,6 +30,10 @@ struct CGenerateSettings {
 // The text of the comment line at the top of a source made with `settings`.
 std::string SeedComment(const CGenerateSettings& settings);
 
+// True when `start`, the first bytes of a file, begin with a seed comment:
+// a source this program made, which -o replaces without --force.
+bool IsGeneratedSource(std::string_view start);
+
 // Makes the source of `draft` into `source`. Returns the first fault, with
 // its line, or none.
 std::optional<CLineError> GenerateSource(std::string_view draft, const CGenerateSettings& settings,

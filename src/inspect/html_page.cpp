@@ -228,7 +228,7 @@ std::string PuzzleName(const std::vector<std::string>& names, std::size_t index)
 
 std::string FormatHtmlPage(const CDecodedDatabase& database, std::string_view fileName,
                            const std::vector<std::string>& names) {
-  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  std::string out(kPageStart);
   out += "<title>" + Escaped(database.m_header.m_name) + " &ndash; plexary-inspect</title>\n";
   const auto& puzzles = database.m_catalogue.m_puzzles;
   out +=

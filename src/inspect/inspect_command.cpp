@@ -6,18 +6,20 @@
 
 #include "inspect/database_decoder.h"
 #include "inspect/html_page.h"
+#include "inspect/html_text.h"
 #include "inspect/inspect_files.h"
 #include "inspect/puzzle_names.h"
 #include "inspect/source_writer.h"
 #include "inspect/text_report.h"
 #include "inspect/worksheet_page.h"
+#include "platform/output_target.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
     R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html]
-                       [--worksheet PAGE.html] [--names SOURCE]
-       plexary-inspect FILE.pdb --source SOURCE.txt
+                       [--worksheet PAGE.html] [--names SOURCE] [--force]
+       plexary-inspect FILE.pdb --source SOURCE.txt [--force]
 
 Reads a Palm database written by plexary, checks it strictly and shows what
 the handheld will get: the container with its record list, the catalogue,
@@ -35,8 +37,17 @@ Options:
   --source SOURCE.txt    write a plexary source instead of the report, which
                          plexary converts back to this database byte for
                          byte; refused, writing nothing, when no source can
+  --force                replace a file that plexary-inspect did not write
+                         (also -f)
   --help                 print this text
   --version              print the version
+
+A page or a source given as - goes to standard output. An existing file is
+replaced only when plexary-inspect wrote it, as its first line shows (a
+page, or a source of --source), unless --force is given; a symbolic link is
+followed and the file it names replaced, a device or a FIFO is written into.
+Two outputs on one file, or an output on the database or the source of the
+names, are refused before anything is written.
 
 The letters of the grid that belong to a word are highlighted when the
 output is a terminal and NO_COLOR is not set.
@@ -53,7 +64,20 @@ struct CInspectRequest {
   std::optional<std::string> m_worksheet;
   std::optional<std::string> m_names;
   std::optional<std::string> m_source;
+  bool m_force = false;
 };
+
+// Where the run's outputs go, decided before anything is written.
+struct CPlannedOutputs {
+  std::optional<COutputTarget> m_page;
+  std::optional<COutputTarget> m_worksheet;
+  std::optional<COutputTarget> m_source;
+};
+
+// How much of an existing file is read to tell whether it is ours: a page
+// carries its marker in the head, a source in its first line.
+constexpr std::size_t kStartLookedAt = 1024;
+constexpr std::string_view kSourceOption = "--source";
 
 CInspectOutcome Failed(const std::string& message) {
   CInspectOutcome outcome;
@@ -84,6 +108,8 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
       return Printed(kUsage);
     } else if (argument == "--version") {
       return Printed(kVersion);
+    } else if (argument == "--force" || argument == "-f") {
+      request.m_force = true;
     } else if (argument == "--html" || argument == "--worksheet" || argument == "--names" ||
                argument == "--source") {
       if (i + 1 == arguments.size())
@@ -114,14 +140,67 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
   return std::nullopt;
 }
 
+CResult<COutputTarget> TargetOf(const std::string& path) {
+  if (path == "-") return StandardOutputTarget();
+  return FindOutputTarget(path);
+}
+
+// Why the output `option` asked for may not be written to `target`, or
+// none.
+std::optional<std::string> RefuseToWrite(std::string_view option, const COutputTarget& target,
+                                         const CInspectRequest& request) {
+  const bool isSource = option == kSourceOption;
+  const std::string quoted = "\"" + target.m_given + "\"";
+  if (WritesOnto(target, request.m_database))
+    return isSource ? "The source " + quoted + " would overwrite the database it is made from"
+                    : "The page " + quoted + " would overwrite the database it shows";
+  if (request.m_names && WritesOnto(target, *request.m_names))
+    return "The page " + quoted + " would overwrite the source of the names";
+  if (request.m_force) return std::nullopt;
+  if (isSource)
+    return RefusalToReplace(target, kStartLookedAt, IsSourceOfOurs,
+                            "was not written by plexary-inspect --source");
+  return RefusalToReplace(target, kStartLookedAt, IsPageOfOurs,
+                          "was not written by plexary-inspect");
+}
+
+// Where every output of the run goes, or why the run must write nothing:
+// decided before the database is even read.
+std::optional<std::string> PlanOutputs(const CInspectRequest& request, CPlannedOutputs& planned) {
+  struct CAsked {
+    std::string_view m_option;
+    const std::optional<std::string>& m_path;
+    std::optional<COutputTarget>& m_target;
+  };
+  const CAsked asked[] = {{"--html", request.m_page, planned.m_page},
+                          {"--worksheet", request.m_worksheet, planned.m_worksheet},
+                          {kSourceOption, request.m_source, planned.m_source}};
+  std::vector<const CAsked*> earlier;
+  for (const CAsked& one : asked) {
+    if (!one.m_path) continue;
+    auto target = TargetOf(*one.m_path);
+    if (!target) return target.Fault();
+    for (const CAsked* before : earlier) {
+      if (before->m_target->m_place == target->m_place)
+        return std::string(before->m_option) + " and " + std::string(one.m_option) +
+               " would write one file, \"" + *one.m_path + "\": give each its own.";
+    }
+    if (auto refusal = RefuseToWrite(one.m_option, *target, request)) return refusal;
+    one.m_target = std::move(*target);
+    earlier.push_back(&one);
+  }
+  return std::nullopt;
+}
+
 // Nothing is written for a database no source gives back.
-CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequest& request) {
+CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequest& request,
+                            const COutputTarget& target) {
   std::string source;
   CDecodeError refusal;
   if (!MakeSource(database, request.m_database, source, refusal))
     return Failed(request.m_database +
                   ": no source converts back to this database: " + DescribeDecodeError(refusal));
-  ReplaceFile(*request.m_source, source);
+  WriteOutput(target, source);
   return Printed("");
 }
 
@@ -130,16 +209,8 @@ CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequ
 CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) {
   CInspectRequest request;
   if (auto early = ParseArguments(arguments, request)) return *early;
-  for (const auto& page : {request.m_page, request.m_worksheet}) {
-    if (!page) continue;
-    if (IsSameFile(*page, request.m_database))
-      return Failed("The page \"" + *page + "\" would overwrite the database it shows");
-    if (request.m_names && IsSameFile(*page, *request.m_names))
-      return Failed("The page \"" + *page + "\" would overwrite the source of the names");
-  }
-  if (request.m_source && IsSameFile(*request.m_source, request.m_database))
-    return Failed("The source \"" + *request.m_source +
-                  "\" would overwrite the database it is made from");
+  CPlannedOutputs outputs;
+  if (auto refusal = PlanOutputs(request, outputs)) return Failed(*refusal);
 
   const std::string file = ReadWholeFile(request.m_database);
   CDecodedDatabase database;
@@ -147,14 +218,14 @@ CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) 
   if (!DecodeDatabase(file, database, error))
     return Failed(request.m_database + ": " + DescribeDecodeError(error));
 
-  if (request.m_source) return WriteSource(database, request);
+  if (outputs.m_source) return WriteSource(database, request, *outputs.m_source);
   if (!request.m_page && !request.m_worksheet)
     return Printed(FormatTextReport(database, request.m_database, colour));
   const std::vector<std::string> names = request.m_names
                                              ? ReadPuzzleNames(ReadWholeFile(*request.m_names))
                                              : std::vector<std::string>{};
-  if (request.m_page)
-    ReplaceFile(*request.m_page, FormatHtmlPage(database, request.m_database, names));
-  if (request.m_worksheet) ReplaceFile(*request.m_worksheet, FormatWorksheetPage(database, names));
+  if (outputs.m_page)
+    WriteOutput(*outputs.m_page, FormatHtmlPage(database, request.m_database, names));
+  if (outputs.m_worksheet) WriteOutput(*outputs.m_worksheet, FormatWorksheetPage(database, names));
   return Printed("");
 }

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "platform/output_file.h"
@@ -38,20 +37,14 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 // Through the output file of the programs: a temporary file of its own,
-// created exclusively beside the target and renamed over it, so that no
-// file a name there points to is ever opened, an interrupted run leaves
-// nothing behind, and a replaced page keeps its mode.
-void ReplaceFile(const std::string& path, std::string_view content) {
+// created exclusively beside the target and renamed over it, so that an
+// interrupted run leaves nothing behind and a replaced page keeps its mode.
+void WriteOutput(const COutputTarget& target, std::string_view content) {
   try {
-    COutputFile file(path);
+    COutputFile file(target);
     file.Write({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
     file.Commit();
   } catch (const CPlatformError& failure) {
     throw CInspectFileError(failure.what());
   }
-}
-
-bool IsSameFile(const std::string& first, const std::string& second) {
-  std::error_code ignored;
-  return std::filesystem::equivalent(first, second, ignored);
 }

@@ -1,5 +1,6 @@
-// The two files plexary-inspect touches: the database it reads and the
-// page it writes. Failures of the machine are exceptions, as in plexary.
+// The files plexary-inspect touches: the database and the source of names
+// it reads, and the pages or the source it writes. Failures of the machine
+// are exceptions, as in plexary.
 #pragma once
 
 #include <stdexcept>
@@ -16,9 +17,9 @@ class CInspectFileError : public std::runtime_error {
 // The whole content of the file at `path`.
 std::string ReadWholeFile(const std::string& path);
 
-// Puts `content` into the file at `path`: written beside it first and
-// moved over it once complete, so a failure leaves any earlier file whole.
-void ReplaceFile(const std::string& path, std::string_view content);
+struct COutputTarget;
 
-// True when both paths name one existing file.
-bool IsSameFile(const std::string& first, const std::string& second);
+// Puts `content` into `target`: a file is written beside it first and moved
+// over it once complete, so a failure leaves any earlier file whole; a
+// device, a FIFO or standard output takes it straight.
+void WriteOutput(const COutputTarget& target, std::string_view content);

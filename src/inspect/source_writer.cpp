@@ -12,6 +12,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // reads, not the comments, and ignores what follows a quoted argument, so
 // it goes behind the title.
 constexpr std::string_view kNotUtf8 = " \xFF";
+constexpr std::string_view kFirstComment = "; Made by plexary-inspect --source from ";
 constexpr std::string_view kNotUtf8Note =
     "; The byte behind the title keeps this file from being read as UTF-8.\n";
 
@@ -93,7 +94,7 @@ std::string Body(const CDecodedDatabase& database, CSourceCharset charset, bool 
 
 std::string Header(std::string_view madeFrom, std::size_t size, CSourceCharset charset) {
   std::string header = charset == CSourceCharset::kUtf8 ? std::string(kByteOrderMark) : "";
-  header += "; Made by plexary-inspect --source from " + ShownPath(madeFrom, charset) + " (" +
+  header += std::string(kFirstComment) + ShownPath(madeFrom, charset) + " (" +
             std::to_string(size) + " bytes).\n";
   header += "; Converted without options, it gives that database again, byte for byte.\n";
   if (charset == CSourceCharset::kPalmLatin)
@@ -132,6 +133,11 @@ std::string FormatSource(const CDecodedDatabase& database, std::string_view made
   if (charset == CSourceCharset::kPalmLatin && IsMultiByteUtf8(header + body))
     return header + std::string(kNotUtf8Note) + Body(database, charset, true);
   return header + body;
+}
+
+bool IsSourceOfOurs(std::string_view start) {
+  if (start.starts_with(kByteOrderMark)) start.remove_prefix(kByteOrderMark.size());
+  return start.starts_with(kFirstComment);
 }
 
 bool MakeSource(const CDecodedDatabase& database, std::string_view madeFrom, std::string& source,

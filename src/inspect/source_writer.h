@@ -29,6 +29,10 @@ CSourceCharset ChooseSourceCharset(const CDecodedDatabase& database);
 std::string FormatSource(const CDecodedDatabase& database, std::string_view madeFrom,
                          CSourceCharset charset);
 
+// True when `start`, the first bytes of a file, show a source that
+// FormatSource wrote: a later --source replaces it without asking.
+bool IsSourceOfOurs(std::string_view start);
+
 // Checks the database and formats its source in the charset chosen for it.
 // False, with `refusal`, when no source converts back to it.
 bool MakeSource(const CDecodedDatabase& database, std::string_view madeFrom, std::string& source,

@@ -63,7 +63,7 @@ void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puz
 std::string FormatWorksheetPage(const CDecodedDatabase& database,
                                 const std::vector<std::string>& names) {
   const auto& puzzles = database.m_catalogue.m_puzzles;
-  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  std::string out(kPageStart);
   out += "<title>" + Escaped(database.m_header.m_name) + "</title>\n";
   out +=
       "<style>" + std::string(BaseStyle()) + std::string(kStyle) + PageRule() + "@media print {\n";

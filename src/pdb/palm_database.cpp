@@ -4,6 +4,7 @@
 
 #include "pdb/size_ledger.h"
 #include "platform/output_file.h"
+#include "platform/output_target.h"
 #include "platform/platform_error.h"
 
 namespace {
@@ -73,6 +74,44 @@ void CFileOutput::Replace(const std::string& fileName,
   CFileSink sink(file);
   write(sink);
   file.Commit();
+}
+
+std::optional<std::string> CFileOutput::RefusalToReplace(const std::string& fileName,
+                                                         bool force) const {
+  const auto target = FindOutputTarget(fileName);
+  if (!target) return target.Fault();
+  if (force) return std::nullopt;
+  const std::uint64_t size = target->m_size;
+  return ::RefusalToReplace(
+      *target, plexary::kHeaderSize,
+      [size](std::string_view start) { return LooksLikePalmDatabase(start, size); },
+      "is not a Palm database");
+}
+
+namespace {
+
+bool IsPrintableCode(std::string_view code) {
+  for (const char c : code)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+std::uint32_t ReadU16(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) << 8 |
+                                    static_cast<unsigned char>(bytes[at + 1]));
+}
+
+}  // namespace
+
+bool LooksLikePalmDatabase(std::string_view start, std::uint64_t size) {
+  using plexary::kHeaderSize;
+  using plexary::kNameFieldSize;
+  constexpr std::size_t kTypeAt = 60;
+  constexpr std::size_t kCountAt = 76;
+  if (start.size() < kHeaderSize || size < kHeaderSize) return false;
+  if (start.substr(0, kNameFieldSize).find('\0') == std::string_view::npos) return false;
+  if (!IsPrintableCode(start.substr(kTypeAt, 8))) return false;
+  return kHeaderSize + std::uint64_t{plexary::kRecordEntrySize} * ReadU16(start, kCountAt) <= size;
 }
 
 void CPalmDatabase::Write(std::string_view title, const CRecordWriter& records,

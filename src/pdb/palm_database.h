@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,12 +62,28 @@ class CDatabaseOutput {
   // no file is left and nothing is replaced.
   virtual void Replace(const std::string& fileName,
                        const std::function<void(CByteSink&)>& write) = 0;
+  // Why `fileName` may not be written, asked before anything is: a target
+  // no file may replace (a directory, a dangling link, ...), or, unless
+  // `force`, a file there that is not empty and no Palm database, which
+  // the user may want to keep. None when the write may go ahead.
+  virtual std::optional<std::string> RefusalToReplace(const std::string& /*fileName*/,
+                                                      bool /*force*/) const {
+    return std::nullopt;
+  }
 };
 
 class CFileOutput final : public CDatabaseOutput {
  public:
   void Replace(const std::string& fileName, const std::function<void(CByteSink&)>& write) override;
+  std::optional<std::string> RefusalToReplace(const std::string& fileName,
+                                              bool force) const override;
 };
+
+// True when `start`, the first bytes of a file of `size` bytes, hold a
+// Palm database header: a name ended by a zero byte within its field, type
+// and creator codes of printable ASCII, and a record list that fits the
+// file. A debugger's symbol file or a text named like the output fails it.
+bool LooksLikePalmDatabase(std::string_view start, std::uint64_t size);
 
 // The records of a database in the file's order. Their sizes must be known
 // before any byte is written, as the header that comes first says where

@@ -217,12 +217,15 @@ TEST(InspectCommand, DamagedDatabaseWritesNoPage) {
   std::string file = ConvertSource(scratch, "animals.txt", kAnimals, {});
   file.pop_back();
   scratch.Write("cut.pdb", file);
-  scratch.Write("old.html", "earlier page");
+  const std::string earlier =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"generator\" content=\"plexary-inspect\">\nan earlier page";
+  scratch.Write("old.html", earlier);
   const CProgramResult run = RunInspectTool({"cut.pdb", "--html", "old.html"});
   EXPECT_EQ(1, run.m_status);
   EXPECT_EQ(
       "Error: cut.pdb: offset 381 (0x17d): bucket 3: the end mark after its 3 entries "
       "is missing\n",
       run.m_stderr);
-  EXPECT_EQ("earlier page", scratch.Read("old.html"));
+  EXPECT_EQ(earlier, scratch.Read("old.html"));
 }

@@ -54,7 +54,7 @@ TEST(InspectSourceCommand, RefusedDatabaseWritesNothing) {
   std::string file = ConvertSource(scratch, "animals.txt", kAnimals, {"-wu"});
   file[331] = ';';  // the bucket word DOG
   scratch.Write("odd.pdb", file);
-  scratch.Write("back.txt", "an earlier source");
+  scratch.Write("back.txt", "; Made by plexary-inspect --source from old.pdb (382 bytes).\n");
   const auto before = scratch.Snapshot();
   const CProgramResult run = RunInspectTool({"odd.pdb", "--source", "back.txt"});
   EXPECT_EQ(1, run.m_status);
@@ -70,7 +70,8 @@ TEST(InspectSourceCommand, RefusedDatabaseWritesNothing) {
 TEST(InspectSourceCommand, ReplacesAnEarlierSourceWhole) {
   CScratchDir scratch;
   scratch.Write("Animals.pdb", ConvertSource(scratch, "animals.txt", kAnimals, {}));
-  scratch.Write("back.txt", std::string(5000, 'x'));
+  scratch.Write("back.txt", "; Made by plexary-inspect --source from old.pdb (9 bytes).\n" +
+                                std::string(5000, 'x'));
   const CProgramResult run = RunInspectTool({"Animals.pdb", "--source", "back.txt"});
   EXPECT_EQ(0, run.m_status) << run.m_stderr;
   const std::string source = scratch.Read("back.txt");

@@ -101,7 +101,8 @@ TEST(OutputFaults, FailedOutputLeavesTheDirectoryAsItWas) {
          limits.m_openFiles = 4;
        },
        {},
-       "plexary: error: Couldn't create the output file \"Animals.pdb\": Too many open files\n"},
+       "plexary: error: Couldn't read the output file \"Animals.pdb\" to tell whether it may be "
+       "replaced: Too many open files\n"},
       {"read-only directory",
        [](const CScratchDir& dir, CRunLimits& limits) {
          // Permission bits do not bind root: the run then drops to an
