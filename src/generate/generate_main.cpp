@@ -5,13 +5,24 @@
 #include <span>
 
 #include "generate/generate_command.h"
+#include "platform/terminal_text.h"
+
+namespace {
+
+// The one error line, however the paths and words in it are made.
+void PrintError(std::string_view message) {
+  const std::string line = OneTerminalLine(message) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + 1,
                                                static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   try {
     const CGenerateRun run = RunGenerate(arguments);
-    if (!run.m_message.empty()) std::fprintf(stderr, "%s\n", run.m_message.c_str());
+    if (!run.m_message.empty()) PrintError(run.m_message);
     if (!run.m_output.empty() &&
         (std::fwrite(run.m_output.data(), 1, run.m_output.size(), stdout) != run.m_output.size() ||
          std::fflush(stdout) != 0)) {
@@ -21,7 +32,7 @@ int main(int argc, char** argv) {
     }
     return run.m_status;
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "plexary-generate: error: %s\n", failure.what());
+    PrintError(std::string("plexary-generate: error: ") + failure.what());
     return 1;
   }
 }

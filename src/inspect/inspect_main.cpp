@@ -7,6 +7,18 @@
 
 #include "inspect/inspect_command.h"
 #include "platform/terminal.h"
+#include "platform/terminal_text.h"
+
+namespace {
+
+// The one error line, however the paths and texts in it are made.
+void PrintError(std::string_view message) {
+  if (message.ends_with('\n')) message.remove_suffix(1);
+  const std::string line = OneTerminalLine(message) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + 1,
@@ -15,11 +27,11 @@ int main(int argc, char** argv) {
     const bool colour = StandardOutputTakesColour() && std::getenv("NO_COLOR") == nullptr;
     const CInspectOutcome outcome = RunInspect(arguments, colour);
     std::fwrite(outcome.m_stdout.data(), 1, outcome.m_stdout.size(), stdout);
-    std::fwrite(outcome.m_stderr.data(), 1, outcome.m_stderr.size(), stderr);
+    if (!outcome.m_stderr.empty()) PrintError(outcome.m_stderr);
     if (std::fflush(stdout) != 0) return 1;
     return outcome.m_status;
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "Error: %s\n", failure.what());
+    PrintError(std::string("Error: ") + failure.what());
     return 1;
   }
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "source/palm_latin.h"
-#include "source/utf8_decoder.h"
+#include "platform/utf8_decoder.h"
 
 namespace {
 

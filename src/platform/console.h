@@ -35,7 +35,9 @@ struct CDiagnostic {
 };
 
 // The console line of `diagnostic`, without a line end: always one line,
-// a line break of the message and the blanks after it becoming one space.
+// a line break of the message and the blanks after it becoming one space,
+// and no control byte of the file name or the message left raw
+// (platform/terminal_text.h).
 std::string ConsoleLine(const CDiagnostic& diagnostic);
 // The same, appended to `line`.
 void AppendConsoleLine(std::string& line, const CDiagnostic& diagnostic);

@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "source/utf8_decoder.h"
+#include "platform/utf8_decoder.h"
 
 enum class CSourceEncoding { kPalmLatin, kUtf8 };
 

@@ -6,7 +6,7 @@
 #include "platform/platform_error.h"
 #include "source/byte_survey.h"
 #include "source/text_rules.h"
-#include "source/utf8_decoder.h"
+#include "platform/utf8_decoder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "source/utf8_decoder.h"
+#include "platform/utf8_decoder.h"
 
 namespace {
 

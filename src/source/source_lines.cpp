@@ -4,7 +4,7 @@
 
 #include "source/palm_latin.h"
 #include "source/text_rules.h"
-#include "source/utf8_decoder.h"
+#include "platform/utf8_decoder.h"
 
 namespace {
 

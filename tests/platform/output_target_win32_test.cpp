@@ -12,8 +12,8 @@
 TEST(OutputTargetWin32, ReservedNamesAreDevices) {
   CScratchDir dir;
   std::filesystem::create_directory("folder");
-  for (const char* name : {"NUL", "nul", "NUL.pdb", "folder\\con.txt", "COM1", "lpt9.pdb",
-                           "CONOUT$", "NUL .pdb"}) {
+  for (const char* name :
+       {"NUL", "nul", "NUL.pdb", "folder\\con.txt", "COM1", "lpt9.pdb", "CONOUT$", "NUL .pdb"}) {
     const auto target = FindOutputTarget(name);
     ASSERT_TRUE(target) << name << ": " << target.Fault();
     EXPECT_EQ(COutputKind::kStream, target->m_kind) << name;

@@ -1,0 +1,104 @@
+#include "platform/terminal_text.h"
+
+#include <cstdint>
+
+#include "platform/utf8_decoder.h"
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void AppendEscape(std::string& out, std::string_view introducer, unsigned value, int digits) {
+  out += introducer;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
+
+// The length of the UTF-8 character at the start of `text`, and what it is;
+// 0 when no whole character starts there.
+std::size_t CharacterAt(std::string_view text, char32_t& character) {
+  CUtf8Decoder decoder;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (decoder.Step(static_cast<std::uint8_t>(text[i]))) {
+      case CUtf8Decoder::CStep::kCharacter:
+        character = decoder.Character();
+        return i + 1;
+      case CUtf8Decoder::CStep::kInvalid:
+        return 0;
+      case CUtf8Decoder::CStep::kPending:
+        break;
+    }
+  }
+  return 0;
+}
+
+// True when every byte of `text` is printable ASCII, as nearly every
+// message is: it is then taken as it stands.
+bool IsPlainAscii(std::string_view text) {
+  for (const char c : text) {
+    const auto octet = static_cast<unsigned char>(c);
+    if (octet < 0x20 || octet >= 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ShowOutsideText(std::string_view text) {
+  std::string shown;
+  AppendShownText(shown, text);
+  return shown;
+}
+
+void AppendShownText(std::string& shown, std::string_view text) {
+  if (IsPlainAscii(text)) {
+    shown += text;
+    return;
+  }
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto octet = static_cast<unsigned char>(text[at]);
+    if (octet < 0x20 || octet == 0x7F) {
+      AppendEscape(shown, "\\x", octet, 2);
+      ++at;
+      continue;
+    }
+    if (octet < 0x80) {
+      shown += text[at++];
+      continue;
+    }
+    char32_t character = 0;
+    if (const std::size_t length = CharacterAt(text.substr(at), character); length > 0) {
+      if (character <= 0x9F) {
+        AppendEscape(shown, "\\u", static_cast<unsigned>(character), 4);
+      } else {
+        shown.append(text.substr(at, length));
+      }
+      at += length;
+      continue;
+    }
+    if (octet <= 0x9F) {
+      AppendEscape(shown, "\\x", octet, 2);
+    } else {
+      shown += text[at];
+    }
+    ++at;
+  }
+}
+
+std::string OneTerminalLine(std::string_view message) {
+  std::string line;
+  AppendOneTerminalLine(line, message);
+  return line;
+}
+
+void AppendOneTerminalLine(std::string& line, std::string_view message) {
+  for (;;) {
+    const std::size_t lineFeed = message.find('\n');
+    AppendShownText(line, message.substr(0, lineFeed));
+    if (lineFeed == std::string_view::npos) return;
+    std::size_t next = lineFeed + 1;
+    while (next < message.size() && (message[next] == ' ' || message[next] == '\n')) ++next;
+    line.push_back(' ');
+    message.remove_prefix(next);
+  }
+}
