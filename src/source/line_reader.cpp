@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/platform_error.h"
+#include "platform/utf8_decoder.h"
 #include "source/byte_survey.h"
 #include "source/text_rules.h"
-#include "platform/utf8_decoder.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ CLineReader::CLineReader(CByteStream& stream) : m_stream(stream) {}
 // which a byte 0x1A marks as well as the stream's end.
 std::size_t CLineReader::ReadStream(std::uint8_t* into, std::size_t capacity) {
   if (m_sourceEnded) return 0;
-  std::size_t got = m_stream.Read(into, capacity);
+  std::size_t got = m_source->Read(into, capacity);
   if (const void* stop = std::memchr(into, kEndOfFile, got)) {
     got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - into);
     m_sourceEnded = true;
@@ -96,26 +96,25 @@ void CLineReader::JudgeFrom(CEncodingDetector& detector) {
   m_mayHoldHigh = false;
   if (!detector.Decided()) {
     // Seeking to where the stream stands tells a file from a pipe without
-    // losing a byte of either.
-    const bool rewinds = !m_sourceEnded && m_stream.SeekTo(m_streamPosition);
-    if (rewinds || m_sourceEnded) {
-      CLineSorter sorter(detector, nullptr);
-      sorter.Take({m_data + m_begin, m_end - m_begin});
-      if (!sorter.Done() && rewinds) ReadAheadAndReturn(sorter);
-    } else {
-      KeepUntilDecided(detector);
+    // losing a byte of either; a pipe is read ahead through a spool.
+    if (!m_sourceEnded && !m_stream.SeekTo(m_streamPosition)) {
+      m_spool = std::make_unique<CSpooledStream>(m_stream, m_streamPosition);
+      m_source = m_spool.get();
     }
+    CLineSorter sorter(detector);
+    sorter.Take({m_data + m_begin, m_end - m_begin});
+    if (!sorter.Done() && !m_sourceEnded) ReadAheadAndReturn(sorter);
   }
   m_encoding = detector.Verdict();
   UpdateHoldBack();
 }
 
-// Reads the rest of the file for the verdict, into a buffer of its own, and
-// goes back to where the lines stand.
+// Reads the rest of the source for the verdict, into a buffer of its own,
+// and goes back to where the lines stand.
 void CLineReader::ReadAheadAndReturn(CLineSorter& sorter) {
   std::vector<std::uint8_t> ahead(kChunkSize);
   for (;;) {
-    std::size_t got = m_stream.Read(ahead.data(), ahead.size());
+    std::size_t got = m_source->Read(ahead.data(), ahead.size());
     const void* stop = std::memchr(ahead.data(), kEndOfFile, got);
     if (stop != nullptr)
       got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - ahead.data());
@@ -124,62 +123,8 @@ void CLineReader::ReadAheadAndReturn(CLineSorter& sorter) {
   }
   // A stream that went back once goes back again; a failure of the file
   // system in between is raised by the stream itself.
-  if (!m_stream.SeekTo(m_streamPosition))
+  if (!m_source->SeekTo(m_streamPosition))
     throw CPlatformError("Couldn't read the source file a second time");
-}
-
-// A stream that cannot go back has its lines kept until the verdict is
-// certain, and then read on through the buffer from the line where it
-// became certain. The buffer is free for that: every line in it is kept.
-void CLineReader::KeepUntilDecided(CEncodingDetector& detector) {
-  CLineSorter sorter(detector, &m_kept);
-  m_begin += sorter.Take({m_buffer.data() + m_begin, m_end - m_begin});
-  while (!sorter.Done()) {
-    m_begin = 0;
-    m_end = ReadStream(m_buffer.data(), m_buffer.size());
-    if (m_end == 0) {
-      sorter.EndOfSource();
-      break;
-    }
-    m_begin = sorter.Take({m_buffer.data(), m_end});
-  }
-  m_mayHoldNul = true;
-}
-
-// Hands out the next kept line, or gives false once none is left.
-bool CLineReader::ServeKept(std::span<char> storage, CLineFacts& facts) {
-  while (m_kept.m_next < m_kept.m_lines.size()) {
-    CKeptLine& line = m_kept.m_lines[m_kept.m_next];
-    if (line.m_blankBefore > 0) {
-      --line.m_blankBefore;
-      facts = CLineFacts{};
-      facts.m_text = storage.first(0);
-      return true;
-    }
-    ++m_kept.m_next;
-    if (!line.m_isLine) continue;
-    // Copied out, so that the store can go once its last line is out.
-    const std::size_t size = std::min({line.m_stored, line.m_length, storage.size()});
-    std::memcpy(storage.data(), m_kept.m_bytes.data() + line.m_offset, size);
-    facts.m_text = storage.first(size);
-    facts.m_length = line.m_length;
-    facts.m_hasNul = line.m_hasNul;
-    facts.m_blankOrComment = line.m_blankOrComment;
-    if (line.m_cut) {
-      m_skipRestOfLine = true;
-      UpdateHoldBack();
-    }
-    if (m_kept.m_next == m_kept.m_lines.size()) {
-      m_kept = CKeptLines{};
-      UpdateHoldBack();
-    }
-    return true;
-  }
-  if (!m_kept.m_lines.empty()) {
-    m_kept = CKeptLines{};
-    UpdateHoldBack();
-  }
-  return false;
 }
 
 void CLineReader::SkipByteOrderMark() {
@@ -209,7 +154,6 @@ void CLineReader::SkipRestOfLine() {
 
 bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
   Start();
-  if (ServeKept(storage, facts)) return true;
   if (m_skipRestOfLine) SkipRestOfLine();
   if (m_begin == m_end && !Fill()) return false;
 
@@ -228,7 +172,7 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
       const auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
       TakeWholeLine({start, length}, storage.size(), facts);
       m_begin += length + 1;
-      LookAtWholeLine({start, length}, true, storage, facts);
+      LookAtWholeLine({start, length}, true, facts);
       return true;
     }
     searched = available;
@@ -257,14 +201,14 @@ bool CLineReader::TakeLastLine(std::span<char> storage, CLineFacts& facts) {
   const std::size_t length = m_end - m_begin;
   TakeWholeLine({line, length}, storage.size(), facts);
   m_begin = m_end;
-  LookAtWholeLine({line, length}, false, storage, facts);
+  LookAtWholeLine({line, length}, false, facts);
   return true;
 }
 
 // Judges the source if `line`, just handed out whole from the buffer, is
 // the first significant one that needs the verdict.
 void CLineReader::LookAtWholeLine(std::span<const char> line, bool lineFeed,
-                                  std::span<char> storage, CLineFacts& facts) {
+                                  const CLineFacts& facts) {
   if (!m_verdictPending || !m_mayHoldHigh || !NeedsVerdict(facts)) return;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
   if (CountLeadingAscii(bytes, line.size()) == line.size()) return;
@@ -274,12 +218,6 @@ void CLineReader::LookAtWholeLine(std::span<const char> line, bool lineFeed,
   if (lineFeed) {
     constexpr std::uint8_t kLineFeed[] = {'\n'};
     detector.Feed(kLineFeed);
-  }
-  // Keeping a pipe's lines reuses the buffer the line lies in; a mapped
-  // source has no such buffer.
-  if (!m_mapped) {
-    std::memcpy(storage.data(), facts.m_text.data(), facts.m_text.size());
-    facts.m_text = storage.first(facts.m_text.size());
   }
   JudgeFrom(detector);
 }

@@ -11,10 +11,10 @@
 // the same either way, so the verdict is only needed once a significant
 // line holds a byte of 0x80 or above: until then the reader reads on, and
 // an ASCII source is read once. At that line the rest of the source is
-// judged: a file is read ahead and the reader goes back to where it was; a
-// stream that cannot go back (a pipe) keeps its significant lines until
-// the verdict and hands them out next, and a blank or comment line it kept
-// is handed out without its text, which nothing converts.
+// judged: a file is read ahead and the reader goes back to where it was. A
+// stream that cannot go back (a pipe) is read ahead the same way through a
+// spool file (platform/spooled_stream.h), which keeps what was read ahead
+// on disk, not in memory, and the reader goes back to it.
 // A line is read whole however long it is, but only its first bytes are
 // stored: the rest is scanned to the line's end so that its facts (its
 // length without trailing control bytes, a NUL in it, whether it is blank
@@ -29,11 +29,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/byte_stream.h"
+#include "platform/spooled_stream.h"
 #include "source/encoding_detector.h"
 #include "source/line_sorter.h"
 #include "source/text_rules.h"
@@ -81,7 +83,7 @@ class CLineReader {
   bool LinesStayPut() const { return m_mapped; }
   // The bytes from the next line to the end of the source, when they lie
   // mapped and each line among them would be handed out as it lies there:
-  // no NUL in the source, nothing kept or skipped, no verdict pending on
+  // no NUL in the source, nothing skipped, no verdict pending on
   // a byte of 0x80 or above, and no UTF-8 to convert. Empty otherwise.
   // A reader of many lines may take whole lines from its start itself and
   // pass over them with SkipPlain.
@@ -121,23 +123,19 @@ class CLineReader {
   void Start();
   void JudgeFrom(CEncodingDetector& detector);
   void ReadAheadAndReturn(CLineSorter& sorter);
-  void KeepUntilDecided(CEncodingDetector& detector);
-  bool ServeKept(std::span<char> storage, CLineFacts& facts);
   std::size_t ReadStream(std::uint8_t* into, std::size_t capacity);
   bool Fill();
   void SkipByteOrderMark();
   void SkipRestOfLine();
   bool ReadLongLine(std::span<char> storage, CLineFacts& facts, CEncodingDetector* detector);
-  void LookAtWholeLine(std::span<const char> line, bool lineFeed, std::span<char> storage,
-                       CLineFacts& facts);
+  void LookAtWholeLine(std::span<const char> line, bool lineFeed, const CLineFacts& facts);
   bool TakeLastLine(std::span<char> storage, CLineFacts& facts);
   bool ReadLineSlowly(std::span<char> storage, CLineFacts& facts);
   static bool NeedsVerdict(const CLineFacts& facts) {
     return !facts.m_blankOrComment && !facts.m_hasNul;
   }
   void UpdateHoldBack() {
-    m_holdBack =
-        !m_started || m_skipRestOfLine || m_kept.m_next < m_kept.m_lines.size() || m_mayHoldHigh;
+    m_holdBack = !m_started || m_skipRestOfLine || m_mayHoldHigh;
     m_plain = m_mapped && !m_holdBack && !m_mayHoldNul && m_encoding != CSourceEncoding::kUtf8;
   }
 
@@ -152,6 +150,10 @@ class CLineReader {
   }
 
   CByteStream& m_stream;
+  // What the lines are read from: the stream, or once a pipe had to be read
+  // ahead for the verdict, the spool in front of it.
+  CByteStream* m_source = &m_stream;
+  std::unique_ptr<CSpooledStream> m_spool;
   // Where the lines are read from: the mapped stream, or m_buffer, into
   // which the stream is read piece by piece.
   const std::uint8_t* m_data = nullptr;
@@ -161,9 +163,6 @@ class CLineReader {
   std::size_t m_end = 0;
   // Bytes of the source read from the stream so far.
   std::uint64_t m_streamPosition = 0;
-  // Lines of a stream that cannot go back, kept for the verdict and to be
-  // handed out before the buffer.
-  CKeptLines m_kept;
   bool m_sourceEnded = false;  // the stream is exhausted or hit 0x1A
   bool m_started = false;
   bool m_byteOrderMark = false;
@@ -173,8 +172,8 @@ class CLineReader {
   // True while the verdict is pending and the buffer may hold a byte of
   // 0x80 or above, so that each line must be looked at.
   bool m_mayHoldHigh = false;
-  // Lines go the slow way: the reader has not started, kept lines are
-  // handed out, lines are looked at, or the rest of a line is skipped.
+  // Lines go the slow way: the reader has not started, lines are looked
+  // at, or the rest of a line is skipped.
   bool m_holdBack = true;
   // The lines from here on lie mapped and read as they lie: see PlainRun.
   bool m_plain = false;

@@ -507,3 +507,52 @@ TEST(HostileSources, AnEndlessPipeOfCommentsIsReadInConstantMemory) {
     EXPECT_FALSE(run.m_timedOut) << head;
   }
 }
+
+// A pipe whose encoding stays undecided (valid UTF-8 without a byte order
+// mark) is read ahead for the verdict through a spool file, not kept in
+// memory: the run takes the memory its output needs, and a little, as a
+// run on the same bytes in a file does. Repeated #Info lines give a tiny
+// database however many come; a word list gives the database a file gives.
+TEST(HostileSources, APipeUnderVerdictTakesTheMemoryOfItsOutput) {
+  constexpr std::uint64_t kLittle = std::uint64_t{16} << 20;
+  std::string words = "#words\n";
+  for (int i = 0; i < 60000; ++i)
+    words += "caf\xC3\xA9" + std::to_string(i) + "\tun caf\xC3\xA9 cr\xC3\xA8me no. " +
+             std::to_string(i) + "\n";
+  std::string infos;
+  while (infos.size() < (std::uint64_t{40} << 20)) infos += "#Info \"caf\xC3\xA9 au lait\"\n";
+  infos += kOneWord;
+  std::string letters = "#words\n";
+  while (letters.size() < (std::uint64_t{2} << 20)) letters += "\xC3\xA9\n";
+  struct Case {
+    std::string_view name;
+    const std::string& source;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"60,000 UTF-8 words", words, ""},
+      {"40 MB of #Info lines", infos, ""},
+      {"a million one-letter words", letters, "words.txt:65537: error: Too many words!\n"},
+  };
+  for (const Case& c : cases) {
+    // The same bytes in a file: its database and its warnings.
+    CScratchDir fileDir;
+    fileDir.Write("words.txt", c.source);
+    const CProgramResult fromFile = RunPlexary({"words.txt"});
+    const std::string expected = fileDir.Read("words.pdb");
+    EXPECT_EQ(c.error.empty() ? "" : c.error, c.error.empty() ? "" : fromFile.m_stderr) << c.name;
+
+    CScratchDir dir;
+    const fs::path fifo = dir.Path() / "words.txt";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    CRunLimits limits;
+    limits.m_seconds = kSeconds;
+    limits.m_addressSpace = (expected == "<missing>" ? 0 : expected.size()) + kLittle;
+    limits.m_whileRunning = [&](int) { FeedFifo(fifo, c.source, kSeconds); };
+    const CProgramResult run = RunPlexary({"words.txt"}, limits);
+    EXPECT_EQ(fromFile.m_status, run.m_status) << c.name;
+    EXPECT_EQ(c.error.empty() ? 0 : 1, run.m_status) << c.name;
+    EXPECT_EQ(fromFile.m_stderr, run.m_stderr) << c.name;
+    EXPECT_EQ(expected, dir.Read("words.pdb")) << c.name;
+  }
+}
