@@ -92,9 +92,13 @@ bool CConverter::SetDatabaseName() {
 // A title from the source is outside input: it names a file in the working
 // directory and never reaches into another one, nor holds a control byte or
 // a character the file system refuses (or reads as a drive or a stream).
-// A title taken from the command-line path keeps that path's directory.
+// A title taken from the command-line path keeps that path's directory,
+// unless the source is no file in it (`plexary /dev/stdin` from a pipe):
+// the database then goes into the working directory, under the path's
+// last part, not into /dev.
 std::string CConverter::OutputBaseName() const {
-  if (!m_titleFromSource) return m_title;
+  if (!m_titleFromSource)
+    return m_source.IsRegularFile() ? m_title : std::string(LastPathPart(m_title));
   return FileNameFromTitle(m_lines->AsWritten(m_title),
                            m_lines->IsUtf8() ? CTitleEncoding::kUtf8 : CTitleEncoding::kEightBit);
 }

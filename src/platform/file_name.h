@@ -16,6 +16,10 @@ enum class CTitleEncoding { kUtf8, kEightBit };
 // platform's paths are kept in (PathTextOfTitle).
 std::string FileNameFromTitle(std::string_view title, CTitleEncoding encoding);
 
+// The last part of `path`, behind its last directory separator ('/', and on
+// Windows also '\' and a drive's ':').
+std::string_view LastPathPart(std::string_view path);
+
 // True when `c` cannot stand in a file name on this platform, besides the
 // separators and control bytes that FileNameFromTitle replaces anyway.
 bool IsForbiddenFileNameCharacter(char c);

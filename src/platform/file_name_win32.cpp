@@ -19,3 +19,8 @@ std::string PathTextOfTitle(std::string title, CTitleEncoding encoding) {
   if (encoding == CTitleEncoding::kUtf8) return title;
   return Utf8FromWindows1252(title);
 }
+
+std::string_view LastPathPart(std::string_view path) {
+  const auto separator = path.find_last_of("/\\:");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}

@@ -40,6 +40,9 @@ class CSourceFile final : public CByteStream {
   void Close();
   // The identity of the open file.
   std::optional<CFileIdentity> Identity() const;
+  // False for a pipe, a FIFO, a terminal or a device: a stream that is no
+  // file in a folder of the user's.
+  bool IsRegularFile() const;
 
   std::size_t Read(std::uint8_t* buffer, std::size_t capacity) override;
   // Seeks in a regular file only: other files (a pipe, a device) may accept

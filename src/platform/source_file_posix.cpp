@@ -82,6 +82,11 @@ std::optional<CFileIdentity> CSourceFile::Identity() const {
   return IdentityOf(info);
 }
 
+bool CSourceFile::IsRegularFile() const {
+  struct stat info {};
+  return IsOpen() && ::fstat(m_handle->m_fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::size_t CSourceFile::Read(std::uint8_t* buffer, std::size_t capacity) {
   if (!IsOpen()) return 0;
   for (;;) {

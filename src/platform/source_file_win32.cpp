@@ -84,6 +84,10 @@ std::optional<CFileIdentity> CSourceFile::Identity() const {
   return IdentityOf(m_handle->m_file);
 }
 
+bool CSourceFile::IsRegularFile() const {
+  return IsOpen() && GetFileType(m_handle->m_file) == FILE_TYPE_DISK;
+}
+
 std::size_t CSourceFile::Read(std::uint8_t* buffer, std::size_t capacity) {
   if (!IsOpen()) return 0;
   const auto wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 30));

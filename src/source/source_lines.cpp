@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "platform/utf8_decoder.h"
 #include "source/palm_latin.h"
 #include "source/text_rules.h"
-#include "platform/utf8_decoder.h"
 
 namespace {
 

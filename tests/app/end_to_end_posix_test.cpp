@@ -295,3 +295,22 @@ TEST(EndToEnd, EndingSignalsEndTheRunByThemselves) {
     EXPECT_EQ(std::vector<std::string>{"words.txt"}, dir.List()) << ::strsignal(signal);
   }
 }
+
+// A title from the path keeps the path's folder for a file there, but a
+// source that is no file (`plexary /dev/stdin`, a FIFO) puts its database
+// into the working directory, under the path's last part.
+TEST(EndToEnd, ASourceThatIsNoFileWritesIntoTheWorkingDirectory) {
+  CScratchDir dir;
+  std::filesystem::create_directory(dir.Path() / "sub");
+  dir.Write("sub/file.txt", "#words\ndog\n");
+  const std::filesystem::path fifo = dir.Path() / "sub" / "pipe.txt";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  CRunLimits limits;
+  limits.m_seconds = 30;
+  limits.m_whileRunning = [&](int) { FeedFifo(fifo, "#words\ncat\n", 30); };
+  EXPECT_EQ(0, RunPlexary({"sub/pipe.txt", "-s"}, limits).m_status);
+  EXPECT_EQ(0, RunPlexary({"sub/file.txt", "-s"}).m_status);
+  EXPECT_NE("<missing>", dir.Read("pipe.pdb"));
+  EXPECT_NE("<missing>", dir.Read("sub/file.pdb"));
+  EXPECT_EQ((std::vector<std::string>{"pipe.pdb", "sub"}), dir.List());
+}

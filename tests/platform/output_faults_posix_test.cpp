@@ -152,28 +152,28 @@ TEST(OutputFaults, FailedOutputLeavesTheDirectoryAsItWas) {
 }
 
 // The target's directory goes away while the source is still being read:
-// the source is a FIFO inside it, and the directory is removed before the
-// FIFO's end is written.
+// the source is a FIFO, and the run's working directory, where the
+// database of a source that is no file goes, is removed before the FIFO's
+// end is written.
 TEST(OutputFaults, DirectoryRemovedWhileTheSourceIsRead) {
   CScratchDir dir;
   fs::create_directory(dir.Path() / "sub");
-  const fs::path fifo = dir.Path() / "sub" / "words.txt";
+  const fs::path fifo = dir.Path() / "words.txt";
   ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
   CRunLimits limits;
   limits.m_seconds = kSeconds;
   limits.m_whileRunning = [&](int) {
-    FeedFifo(fifo, "#words\ndog\ta loyal pet\n", kSeconds, [&] {
-      fs::remove(fifo);
-      fs::remove(dir.Path() / "sub");
-    });
+    FeedFifo(fifo, "#words\ndog\ta loyal pet\n", kSeconds, [&] { fs::remove(dir.Path() / "sub"); });
   };
 
-  const CProgramResult run = RunPlexary({"sub/words.txt"}, limits);
+  fs::current_path(dir.Path() / "sub");
+  const CProgramResult run = RunPlexary({"../words.txt"}, limits);
+  fs::current_path(dir.Path());
   EXPECT_EQ(1, run.m_status);
   EXPECT_EQ("", run.m_stdout);
   EXPECT_EQ(
-      "plexary: error: Couldn't create the output file \"sub/words.pdb\": No such file or "
+      "plexary: error: Couldn't create the output file \"words.pdb\": No such file or "
       "directory\n",
       run.m_stderr);
-  EXPECT_TRUE(dir.Snapshot().empty());
+  EXPECT_EQ((std::vector<std::string>{"words.txt"}), dir.List());
 }
