@@ -167,7 +167,16 @@ new_case source-as-output words.pdb -s
 printf '#words\nemu\n' >"$dir/words.pdb"
 new_case existing-output-replaced words.txt -s
 printf '#words\nemu\n' >"$dir/words.txt"
-printf 'old output' >"$dir/words.pdb"
+# An older database: a header without records.
+{ printf 'words'; head -c 55 /dev/zero; printf 'PXLTTQRN'; head -c 12 /dev/zero; } >"$dir/words.pdb"
+new_case title-8-bit t.txt -s
+printf '#title "Caf\xE9"\n#words\nemu\n' >"$dir/t.txt"
+new_case foreign-output-kept words.txt -s
+printf '#words\nemu\n' >"$dir/words.txt"
+printf 'symbols of a debugger' >"$dir/words.pdb"
+new_case foreign-output-forced words.txt -s -f
+printf '#words\nemu\n' >"$dir/words.txt"
+printf 'symbols of a debugger' >"$dir/words.pdb"
 
 compared=0
 for args_file in "$cases"/*.args; do
@@ -211,17 +220,14 @@ run_windows windows-reserved-characters t.txt -s
 [[ $win_status == 0 ]] || fail "reserved characters: exit $win_status"
 cmp "$dir/a_b_c_d_e_f_g_.pdb" "$dir/a:b*c?d<e>f|g_.pdb" ||
   fail "reserved characters: the Windows file differs from the Linux one"
-# An 8-bit title is read as Windows-1252 there: the Linux program keeps the
-# byte in the name, the Windows one writes the character it stands for.
-new_case windows-title-8-bit t.txt
-printf '#title "Caf\xE9"\n#words\nemu\n' >"$dir/t.txt"
-run_windows windows-title-8-bit t.txt -s
-(cd "$dir" && "$linux_exe" t.txt -s) || fail "8-bit title: the Linux run failed"
-[[ $win_status == 0 ]] || fail "8-bit title: exit $win_status"
-windows_name=$dir/$(printf 'Caf\xC3\xA9.pdb') linux_name=$dir/$(printf 'Caf\xE9.pdb')
-[[ $(ls "$dir" | wc -l) == 3 && -f $windows_name && -f $linux_name ]] ||
-  fail "8-bit title: files $(ls "$dir" | tr '\n' ' ')"
-cmp "$windows_name" "$linux_name" || fail "8-bit title: the Windows file differs from the Linux one"
+# A title Windows keeps for a device names a file there, with "_" in
+# front; Linux has no such names and keeps it.
+new_case windows-device-title t.txt
+printf '#title "NUL"\n#words\nemu\n' >"$dir/t.txt"
+run_windows windows-device-title t.txt -s
+(cd "$dir" && "$linux_exe" t.txt -s) || fail "device title: the Linux run failed"
+[[ $win_status == 0 ]] || fail "device title: exit $win_status"
+cmp "$dir/_NUL.pdb" "$dir/NUL.pdb" || fail "device title: files $(ls "$dir" | tr '\n' ' ')"
 
 # ---------------------------------------------------------------------------
 step "2b. plexary-generate: the same grids from the same seed"

@@ -88,19 +88,23 @@ bool CConverter::SetDatabaseName() {
 }
 
 // The file name keeps the title as the user wrote it, so that it shows in
-// the file system as it does in the source or on the command line.
-// A title from the source is outside input: it names a file in the working
-// directory and never reaches into another one, nor holds a control byte or
-// a character the file system refuses (or reads as a drive or a stream).
+// the file system as it does in the source or on the command line; an
+// 8-bit title is put into UTF-8 from Palm Latin, as a file name is shown
+// by every system today. A title from the source is outside input: it
+// names a file in the working directory and never reaches into another
+// one, nor holds a control byte or a character the file system refuses
+// (or reads as a drive, a stream or a device).
 // A title taken from the command-line path keeps that path's directory,
 // unless the source is no file in it (`plexary /dev/stdin` from a pipe):
 // the database then goes into the working directory, under the path's
 // last part, not into /dev.
 std::string CConverter::OutputBaseName() const {
-  if (!m_titleFromSource)
-    return m_source.IsRegularFile() ? m_title : std::string(LastPathPart(m_title));
-  return FileNameFromTitle(m_lines->AsWritten(m_title),
-                           m_lines->IsUtf8() ? CTitleEncoding::kUtf8 : CTitleEncoding::kEightBit);
+  if (!m_titleFromSource) {
+    const bool noFileThere = m_source.IsOpen() && !m_source.IsRegularFile();
+    return noFileThere ? std::string(LastPathPart(m_title)) : m_title;
+  }
+  const std::string written = m_lines->AsWritten(m_title);
+  return FileNameFromTitle(m_lines->IsUtf8() ? written : PalmLatinToUtf8(written));
 }
 
 bool CConverter::WouldOverwriteSource(const std::string& fileName) const {

@@ -6,15 +6,15 @@
 #include <string>
 #include <string_view>
 
-// How the bytes of a title are to be read: a UTF-8 source gives its title
-// in UTF-8, an 8-bit source in its own bytes.
-enum class CTitleEncoding { kUtf8, kEightBit };
-
-// The file name, without any directory, for `title`: every directory
-// separator ('/' and '\'), control byte (0x01-0x1F, 0x7F) and character
-// this platform refuses becomes '_', and the rest is put into the text the
-// platform's paths are kept in (PathTextOfTitle).
-std::string FileNameFromTitle(std::string_view title, CTitleEncoding encoding);
+// The file name, without any directory, for `title`, given in UTF-8 (an
+// 8-bit title is converted before it gets here, so that `Café` names the
+// same file on every platform): every directory separator ('/' and '\'),
+// control byte of C0 or C1 and DEL, and character this platform refuses
+// becomes '_'; a name that would begin with '.', hidden or a step up, or
+// be empty begins with '_' instead; and on Windows a name the system keeps
+// for a device (NUL, CON, COM1, ...) gets '_' in front, so that it names a
+// file and not the device.
+std::string FileNameFromTitle(std::string_view title);
 
 // The last part of `path`, behind its last directory separator ('/', and on
 // Windows also '\' and a drive's ':').
@@ -24,7 +24,8 @@ std::string_view LastPathPart(std::string_view path);
 // separators and control bytes that FileNameFromTitle replaces anyway.
 bool IsForbiddenFileNameCharacter(char c);
 
-// `title` in the text of this platform's paths. POSIX paths are bytes, so
-// both kinds of title stay as they are; the Windows build keeps its paths
-// in UTF-8 and reads an 8-bit title as Windows-1252.
-std::string PathTextOfTitle(std::string title, CTitleEncoding encoding);
+// True when `name` (the last part of a path) is one Windows keeps for a
+// device in every folder, with any extension and trailing blanks: CON,
+// PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CONIN$, CONOUT$. Always false on
+// POSIX, where no such names exist.
+bool IsReservedDeviceName(std::string_view name);

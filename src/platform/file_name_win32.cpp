@@ -1,7 +1,9 @@
+#include <algorithm>
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/file_name.h"
-#include "platform/wide_text.h"
 
 // The characters Windows reserves in file names: the control bytes 1-31,
 // and those with a meaning of their own in a path (':' would name a drive
@@ -12,12 +14,19 @@ bool IsForbiddenFileNameCharacter(char c) {
   return (byte >= 1 && byte <= 31) || kReserved.find(c) != std::string_view::npos;
 }
 
-// An 8-bit source was most likely written on Windows, in its Western code
-// page, from which the handheld's Palm Latin differs in only six bytes of
-// 0x80-0x9F; so that is how its title is read.
-std::string PathTextOfTitle(std::string title, CTitleEncoding encoding) {
-  if (encoding == CTitleEncoding::kUtf8) return title;
-  return Utf8FromWindows1252(title);
+// Writing to such a name writes into the device, in whatever folder and
+// with whatever extension ("nul.pdb", "CON "), and no file of that name can
+// be made.
+bool IsReservedDeviceName(std::string_view name) {
+  std::string base(name.substr(0, name.find('.')));
+  for (char& c : base)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  static constexpr std::array<std::string_view, 6> kFixed = {"CON", "PRN",    "AUX",
+                                                             "NUL", "CONIN$", "CONOUT$"};
+  if (std::find(kFixed.begin(), kFixed.end(), base) != kFixed.end()) return true;
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+         base[3] >= '1' && base[3] <= '9';
 }
 
 std::string_view LastPathPart(std::string_view path) {

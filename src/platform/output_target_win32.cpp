@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "platform/file_name.h"
 #include "platform/output_target.h"
 #include "platform/platform_error.h"
 #include "platform/system_error_win32.h"
@@ -31,20 +32,6 @@ std::string Upper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
-}
-
-// The names Windows keeps for its devices in every directory, also with an
-// extension and trailing blanks ("NUL.txt", "con "): writing there writes
-// into the device, and no file of that name can be made.
-bool IsReservedDeviceName(const std::string& path) {
-  std::string name = Upper(path.substr(NameStart(path)));
-  name = name.substr(0, name.find('.'));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  static constexpr std::array<std::string_view, 6> kFixed = {"CON", "PRN",    "AUX",
-                                                             "NUL", "CONIN$", "CONOUT$"};
-  if (std::find(kFixed.begin(), kFixed.end(), name) != kFixed.end()) return true;
-  return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
-         name[3] >= '1' && name[3] <= '9';
 }
 
 class CHandleCloser {
@@ -133,7 +120,7 @@ CResult<COutputTarget> ClassifyOpened(COutputTarget target, HANDLE file, bool li
 CResult<COutputTarget> FindOutputTarget(const std::string& path) {
   COutputTarget target;
   target.m_given = target.m_path = path;
-  if (IsReservedDeviceName(path) || path.starts_with("\\\\.\\")) {
+  if (IsReservedDeviceName(LastPathPart(path)) || path.starts_with("\\\\.\\")) {
     target.m_kind = COutputKind::kStream;
     target.m_place = {{}, Upper(path.substr(NameStart(path)))};
     return target;

@@ -189,11 +189,11 @@ TEST(Converter, ASourceTitleNeverPicksADirectory) {
     std::string file;
   };
   const Case cases[] = {
-      {"../escape", ".._escape.pdb"},
+      {"../escape", "_._escape.pdb"},
       {"/tmp/abs", "_tmp_abs.pdb"},
       {"a\\b/c", "a_b_c.pdb"},
       {"Zoo.PDB", "Zoo.PDB"},
-      {"", ".pdb"},
+      {"", "_.pdb"},
   };
   for (const auto& c : cases) {
     CScratchDir dir;
@@ -235,3 +235,4 @@ TEST(Converter, LargeRecordsAreWarnedAboutButWritten) {
             run.m_shown);
   EXPECT_TRUE(Convert(dir, source, "-s").m_shown.empty());
 }
+

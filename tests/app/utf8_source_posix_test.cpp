@@ -84,9 +84,9 @@ TEST(Utf8Source, SavedInUtf8OrWindows1252ItGivesTheSameDatabase) {
   CScratchDir legacy;
   const CConversion legacyRun = Convert(legacy, kWindows1252Source);
   ASSERT_EQ(0, legacyRun.m_status) << legacyRun.Last();
-  // The output file is named as the user wrote the title.
-  ASSERT_EQ((std::vector<std::string>{"Caf\xE9.pdb", "source.txt"}), legacy.List());
-  const std::string expected = legacy.Read("Caf\xE9.pdb");
+  // The output file is named as the user wrote the title, in UTF-8.
+  ASSERT_EQ((std::vector<std::string>{"Caf\xC3\xA9.pdb", "source.txt"}), legacy.List());
+  const std::string expected = legacy.Read("Caf\xC3\xA9.pdb");
   EXPECT_EQ(Field("Caf\xE9", 32), NameField(expected));
   EXPECT_EQ(Hex(std::string("\x00\x01\x00\x00"
                             "caf\xE9\0un caf\xE9 noir\0\0",
@@ -144,13 +144,13 @@ TEST(Utf8Source, CaseOptionsChangeAccentedLettersInBothEncodings) {
     ASSERT_EQ(0, Convert(legacy, kWindows1252Source, c.option).m_status) << c.option;
     CScratchDir dir;
     ASSERT_EQ(0, Convert(dir, kUtf8Source, c.option).m_status) << c.option;
-    const std::string expected = legacy.Read("Caf\xE9.pdb");
+    const std::string expected = legacy.Read("Caf\xC3\xA9.pdb");
     EXPECT_EQ(Hex(expected), Hex(dir.Read("Café.pdb"))) << c.option;
     EXPECT_EQ(Hex(c.bucket), Hex(RecordOf(expected, c.length))) << c.option << " " << c.length;
     // Record 0 holds the grid and the puzzle words: as without the option.
     CScratchDir plain;
     ASSERT_EQ(0, Convert(plain, kWindows1252Source).m_status);
-    EXPECT_EQ(Hex(RecordOf(plain.Read("Caf\xE9.pdb"), 0)), Hex(RecordOf(expected, 0)));
+    EXPECT_EQ(Hex(RecordOf(plain.Read("Caf\xC3\xA9.pdb"), 0)), Hex(RecordOf(expected, 0)));
   }
 }
 

@@ -21,10 +21,6 @@ constexpr bool kWindows = false;
 bool ExpectedForbidden(unsigned char) { return false; }
 #endif
 
-// What "Café" gives on this platform when its source is 8-bit: the bytes
-// themselves on POSIX, their Windows-1252 reading in UTF-8 on Windows.
-const std::string kEightBitCafe = kWindows ? "Caf\xC3\xA9" : "Caf\xE9";
-
 }  // namespace
 
 TEST(FileName, ForbiddenCharactersOfThisPlatform) {
@@ -42,32 +38,33 @@ TEST(FileName, NameOfATitle) {
   struct Case {
     const char* name;
     std::string title;
-    CTitleEncoding encoding;
     std::string file;
   };
-  const auto kUtf8 = CTitleEncoding::kUtf8;
-  const auto kEightBit = CTitleEncoding::kEightBit;
   const std::string reserved = kWindows ? "a_b_c_d_e_f_g_h" : "a<b>c:d\"e|f?g*h";
+  const std::string device = kWindows ? "_" : "";
   const Case cases[] = {
-      {"plain", "Animals", kUtf8, "Animals"},
-      {"separators", "../up/and\\back", kUtf8, ".._up_and_back"},
-      {"escape sequence", "\x1B[31mred\x1B[0m", kUtf8, "_[31mred_[0m"},
-      {"first and last control byte", "\x01x\x1F", kEightBit, "_x_"},
+      {"plain", "Animals", "Animals"},
+      {"separators", "../up/and\\back", "_._up_and_back"},
+      {"escape sequence", "\x1B[31mred\x1B[0m", "_[31mred_[0m"},
+      {"first and last control byte", "\x01x\x1F", "_x_"},
       {"delete",
        "a\x7F"
        "b",
-       kUtf8, "a_b"},
-      {"space and tilde stay", " ~ ", kUtf8, " ~ "},
-      {"reserved by Windows", "a<b>c:d\"e|f?g*h", kUtf8, reserved},
-      {"UTF-8", "Caf\xC3\xA9", kUtf8, "Caf\xC3\xA9"},
-      {"8-bit", "Caf\xE9", kEightBit, kEightBitCafe},
-      {"8-bit control bytes",
-       "\x1B"
-       "Caf\xE9\x7F",
-       kEightBit, "_" + kEightBitCafe + "_"},
-      {"empty", "", kEightBit, ""},
+       "a_b"},
+      {"C1 controls",
+       "\xC2\x9B"
+       "2J\xC2\x80\xC2\x9F\xC2\xA0",
+       "_2J__\xC2\xA0"},
+      {"space and tilde stay", " ~ ", " ~ "},
+      {"reserved by Windows", "a<b>c:d\"e|f?g*h", reserved},
+      {"UTF-8", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+      {"hidden", ".profile", "_profile"},
+      {"empty", "", "_"},
+      {"a device on Windows", "NUL", device + "NUL"},
+      {"a device with an extension", "com1.txt", device + "com1.txt"},
+      {"no device", "NULL", "NULL"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.file, FileNameFromTitle(c.title, c.encoding)) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(c.file, FileNameFromTitle(c.title)) << c.name;
 }
 
 // A title from the source names a file in the working directory, made only
@@ -100,11 +97,16 @@ TEST(FileName, NamesOutsideAscii) {
        "#title \"" + cafeUtf8 + "\"\n" + words,
        0,
        {cafeUtf8 + ".pdb", "t.txt"}},
-      {"8-bit title",
+      {"8-bit title, put into UTF-8",
        "t.txt",
        "#title \"Caf\xE9\"\n" + words,
        0,
-       {kEightBitCafe + ".pdb", "t.txt"}},
+       {cafeUtf8 + ".pdb", "t.txt"}},
+      {"8-bit C1 control of Palm Latin",
+       "t.txt",
+       "#title \"x\x9By\"\n" + words,
+       0,
+       {"t.txt", "x_y.pdb"}},
       {"source path", "caf\xC3\xA9.txt", words, 0, {"caf\xC3\xA9.pdb", "caf\xC3\xA9.txt"}},
       {"path beyond Palm Latin",
        "\xCE\xB1\xCE\xB2.txt",
