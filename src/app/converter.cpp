@@ -25,18 +25,18 @@ constexpr std::string_view kOutOfMemory = "Out of memory.";
 
 CConverter::CConverter(CConsole& console) : CConverter(console, m_file) {}
 
-CConverter::CConverter(CConsole& console, CDatabaseOutput& output)
+CConverter::CConverter(CConsole& console, CDatabaseOutput& output, std::uint64_t catalogueBefore)
     : m_console(console), m_output(output) {
-  m_sizes.SetRecordSize(0, kCatalogueHeaderSize);
+  m_sizes.SetRecordSize(0, kCatalogueHeaderSize + catalogueBefore);
 }
 
-int CConverter::Run(const CCommandLine& commandLine) {
+int CConverter::RunOn(const CCommandLine& commandLine, CByteStream* source) {
   bool succeeded = false;
   std::string platformFailure;
   m_options = commandLine.m_options;
   m_title = m_options.m_title;
   try {
-    succeeded = OpenAndConvert(commandLine);
+    succeeded = OpenAndConvert(commandLine, source);
   } catch (const CPlatformError& failure) {
     succeeded = false;
     platformFailure = failure.what();
@@ -52,10 +52,11 @@ int CConverter::Run(const CCommandLine& commandLine) {
   return succeeded ? 0 : 1;
 }
 
-bool CConverter::OpenAndConvert(const CCommandLine& commandLine) {
+bool CConverter::OpenAndConvert(const CCommandLine& commandLine, CByteStream* source) {
   if (const auto second = SecondSource(commandLine)) return Fail(*second);
   if (!commandLine.m_error.empty()) return Fail(commandLine.m_error);
   for (const std::string& warning : commandLine.m_warnings) WarnOutsideSource(warning);
+  if (source != nullptr) return ConvertSource(*source);
   if (!m_source.Open(m_options.m_sourcePath)) return Fail(NoSourceText());
   return ConvertSource(m_source);
 }
@@ -228,8 +229,9 @@ bool CConverter::ParseWords() {
   const CWordRules rules{m_options.m_caseMode, m_options.m_stripSet};
   // The word list is the last section, so it can only take the file past
   // what its offsets address when the puzzles have taken it nearly there
-  // already. Only then is every line counted as it comes.
-  const bool mayOutgrow = m_sizes.LastOffset() + kMostWordSectionBytes > kLargestRecordOffset;
+  // already: its buckets come behind the catalogue, whose size counts for
+  // them. Only then is every line counted as it comes.
+  const bool mayOutgrow = m_sizes.EndOffset() + kMostWordSectionBytes > kLargestRecordOffset;
   // Plain word lines of a mapped source are filed in one go, without being
   // handed out one by one; any other line comes the usual way.
   const bool takesPlainLines =

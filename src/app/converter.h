@@ -40,20 +40,30 @@ class CConverter {
  public:
   // Writes the database to the file its title names.
   explicit CConverter(CConsole& console);
-  // Hands the database to `output` instead.
-  CConverter(CConsole& console, CDatabaseOutput& output);
+  // Hands the database to `output` instead. `catalogueBefore` bytes of
+  // puzzle blocks count as if earlier puzzles had put them into the
+  // catalogue, so that the 4 GiB the format addresses can be reached
+  // without a source that large.
+  CConverter(CConsole& console, CDatabaseOutput& output, std::uint64_t catalogueBefore = 0);
   CConverter(const CConverter&) = delete;
   CConverter& operator=(const CConverter&) = delete;
 
   // Converts as `commandLine` asks and shows the outcome. Returns 0 when
   // the database was written, 1 otherwise.
-  int Run(const CCommandLine& commandLine);
+  int Run(const CCommandLine& commandLine) { return RunOn(commandLine, nullptr); }
+  // The same for a source already open, or held in memory: `source` is
+  // read instead of the file the command line names, whose name stands
+  // for it in messages and gives the title as usual.
+  int Run(const CCommandLine& commandLine, CByteStream& source) {
+    return RunOn(commandLine, &source);
+  }
   // The same for a command line in one string (null counts as empty).
   int Run(const char* commandLine) { return Run(ParseCommandLine(commandLine ? commandLine : "")); }
   // Whether the last run was asked to show nothing.
   bool IsSilent() const { return m_options.m_silent; }
 
  private:
+  int RunOn(const CCommandLine& commandLine, CByteStream* source);
   // Reads the directives of `source` to its end and writes the database.
   // Returns true only when the database was written.
   bool ConvertSource(CByteStream& source);
@@ -88,7 +98,7 @@ class CConverter {
   // Fails with the fault of the line that could not be taken.
   bool FailLine() { return Fail(m_lines->Fault()); }
   static std::optional<std::string> SecondSource(const CCommandLine& commandLine);
-  bool OpenAndConvert(const CCommandLine& commandLine);
+  bool OpenAndConvert(const CCommandLine& commandLine, CByteStream* source);
   std::string NoSourceText() const;
   void Report(bool succeeded, const std::string& platformFailure);
   // A warning, at the current line of the source once it is being read:

@@ -51,6 +51,9 @@ class CSizeLedger {
     return FirstRecordOffset(m_sizes.size()) + m_total - m_sizes.back();
   }
   bool FitsTheFormat() const { return LastOffset() <= kLargestRecordOffset; }
+  // Where a record behind the last would start, were the record list no
+  // longer: the end of the file as it stands.
+  std::uint64_t EndOffset() const { return FirstRecordOffset(m_sizes.size()) + m_total; }
 
  private:
   void AddRecords(std::size_t index, std::uint64_t size);

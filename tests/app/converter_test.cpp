@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "support/conversion.h"
+#include "support/memory_output.h"
+#include "support/memory_stream.h"
 #include "support/recording_console.h"
 #include "support/scratch_dir.h"
 
@@ -236,3 +238,27 @@ TEST(Converter, LargeRecordsAreWarnedAboutButWritten) {
   EXPECT_TRUE(Convert(dir, source, "-s").m_shown.empty());
 }
 
+// The word list's buckets come behind the catalogue: when the puzzles have
+// taken the file near the 4 GiB its offsets address, the word that takes
+// a bucket past them is refused at its own line, before the rest is read.
+// The catalogue is started at that size instead of being read that large.
+TEST(Converter, TheWordThatPassesThe4GiBIsRefusedAtItsLine) {
+  // Behind a first word of 10 letters the buckets 1-10 exist, 11 records
+  // in all: the header (78), the record list (8 each) and the gap (2),
+  // then record 0, then the empty buckets 1-9 (5 bytes each; bucket 2
+  // grows by 2 + 2 for each word "ab"), and bucket 10 last.
+  const std::uint64_t firstRecord = 78 + 11 * 8 + 2;
+  const std::uint64_t limit = 0xFFFFFFFFu;
+  const std::uint64_t catalogue = limit - firstRecord - 9 * 5 - 3 * 4;
+  std::string source = "#words\nabcdefghij\n";
+  for (int i = 0; i < 10; ++i) source += "ab\n";
+  CMemoryStream stream(source);
+  CRecordingConsole console;
+  CMemoryOutput output;
+  CConverter converter(console, output, catalogue - kCatalogueHeaderSize);
+  EXPECT_EQ(1, converter.Run(ParseCommandLine(""), stream));
+  EXPECT_EQ(std::vector<std::string>{"plexary.txt:6: error: The database would be larger than "
+                                     "the 4 GiB the file format can address!"},
+            console.m_shown);
+  EXPECT_TRUE(output.m_files.empty());
+}
