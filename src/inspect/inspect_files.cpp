@@ -44,6 +44,8 @@ void WriteOutput(const COutputTarget& target, std::string_view content) {
     COutputFile file(target);
     file.Write({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
     file.Commit();
+  } catch (const CClosedPipe&) {
+    throw;
   } catch (const CPlatformError& failure) {
     throw CInspectFileError(failure.what());
   }

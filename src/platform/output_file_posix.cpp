@@ -103,6 +103,11 @@ std::string WriteFailure(bool toStandardOutput, const std::string& path, int err
   return DescribeFileFailure(kWriteFailure, path, std::strerror(error));
 }
 
+[[noreturn]] void ThrowWriteFailure(bool toStandardOutput, const std::string& path, int error) {
+  if (error == EPIPE) throw CClosedPipe(WriteFailure(toStandardOutput, path, error));
+  throw CPlatformError(WriteFailure(toStandardOutput, path, error));
+}
+
 COutputTarget TargetOrThrow(const std::string& path) {
   auto target = FindOutputTarget(path);
   if (!target) throw CPlatformError(target.Fault());
@@ -243,8 +248,7 @@ void COutputFile::Write(std::span<const std::uint8_t> bytes) {
     const ssize_t written = ::write(m_handle->m_fd, next, left);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      throw CPlatformError(
-          WriteFailure(m_handle->m_borrowed, m_path, written < 0 ? errno : ENOSPC));
+      ThrowWriteFailure(m_handle->m_borrowed, m_path, written < 0 ? errno : ENOSPC);
     }
     next += written;
     left -= static_cast<std::size_t>(written);
@@ -264,8 +268,7 @@ void COutputFile::Write(std::span<const std::span<const std::uint8_t>> pieces) {
     const ssize_t written = ::writev(m_handle->m_fd, &vectors[next], count);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      throw CPlatformError(
-          WriteFailure(m_handle->m_borrowed, m_path, written < 0 ? errno : ENOSPC));
+      ThrowWriteFailure(m_handle->m_borrowed, m_path, written < 0 ? errno : ENOSPC);
     }
     // A short write ends inside some piece: go on from there.
     auto left = static_cast<std::size_t>(written);

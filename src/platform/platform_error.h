@@ -12,6 +12,13 @@ class CPlatformError : public std::runtime_error {
   explicit CPlatformError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A write into a pipe or FIFO whose reader has gone (`... | head`): the
+// programs end quietly then, with status 1, as other tools do.
+class CClosedPipe final : public CPlatformError {
+ public:
+  using CPlatformError::CPlatformError;
+};
+
 // Builds the message for a failed file operation: `<what> "<path>": <reason>`.
 std::string DescribeFileFailure(const std::string& what, const std::string& path,
                                 const std::string& reason);

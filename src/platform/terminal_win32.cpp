@@ -10,3 +10,5 @@ bool StandardOutputTakesColour() {
   if (output == INVALID_HANDLE_VALUE || !::GetConsoleMode(output, &mode)) return false;
   return ::SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
+
+void ReportClosedPipesAsErrors() {}

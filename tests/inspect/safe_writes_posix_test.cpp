@@ -135,3 +135,34 @@ TEST(InspectSafeWrites, DashWritesToStandardOutput) {
     EXPECT_EQ(before, DetailedSnapshot(dir)) << option;
   }
 }
+
+// Standard output that takes nothing: a reader that went away ends the run
+// quietly, with status 1, as other tools end; a full device is told.
+TEST(InspectSafeWrites, StandardOutputThatTakesNothing) {
+  const std::string database = Database();
+  const std::string full = "Error: Couldn't write to standard output: No space left on device\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    CRunLimits::CStdout where;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"Animals.pdb"}, CRunLimits::CStdout::kBrokenPipe, ""},
+      {{"Animals.pdb"}, CRunLimits::CStdout::kFull, full},
+      {{"Animals.pdb", "--html", "-"}, CRunLimits::CStdout::kBrokenPipe, ""},
+      {{"Animals.pdb", "--html", "-"},
+       CRunLimits::CStdout::kFull,
+       "Error: Couldn't write to standard output: No space left on device\n"},
+      {{"--help"}, CRunLimits::CStdout::kFull, full},
+  };
+  for (const Case& c : cases) {
+    CScratchDir dir;
+    dir.Write("Animals.pdb", database);
+    CRunLimits limits;
+    limits.m_seconds = 30;
+    limits.m_stdout = c.where;
+    const CProgramResult run = RunProgram(PLEXARY_INSPECT_BINARY, c.arguments, limits);
+    EXPECT_EQ(1, run.m_status) << c.arguments.back();
+    EXPECT_EQ(c.error, run.m_stderr) << c.arguments.back();
+  }
+}
