@@ -4,7 +4,8 @@
 #   app      -> everything below
 #   generate -> puzzle words pdb source platform
 #   inspect  -> puzzle (the grid and its word search, for --source)
-#               source (the Palm Latin table and UTF-8 decoder) platform
+#               source (the Palm Latin table, and the converter's reader of
+#               source lines for --names) platform
 #   puzzle   -> pdb source platform
 #   words    -> pdb source platform
 #   pdb      -> source platform
@@ -23,9 +24,10 @@ declare -A allowed=(
   [source]="source platform"
   [platform]="platform"
 )
-# inspect reads the Palm Latin table and the UTF-8 decoder of source/, and
-# the grid with its word search of puzzle/, no more: never the writer.
-inspect_source_files="source/palm_latin.h source/utf8_decoder.h"
+# inspect reads the Palm Latin table and the reader of source lines of
+# source/, and the grid with its word search of puzzle/, no more: never
+# the writer.
+inspect_source_files="source/palm_latin.h source/source_lines.h source/text_rules.h"
 inspect_puzzle_files="puzzle/puzzle.h"
 
 status=0

@@ -420,7 +420,31 @@ class CDecoder {
   CDecodeError& m_error;
 };
 
+std::uint64_t ReadNumber(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size) {
+  std::uint64_t number = 0;
+  for (std::size_t i = 0; i < size; ++i) number = number << 8 | bytes[at + i];
+  return number;
+}
+
 }  // namespace
+
+std::optional<std::uint64_t> LargestFileFor(std::span<const std::uint8_t> start) {
+  constexpr std::uint64_t kMostCount = 65535;
+  constexpr std::uint64_t kLargestBlock =
+      kBlockHeaderSize + 255 * 255 + kPlacementSize * kMostCount;
+  constexpr std::uint64_t kLargestCatalogue = kCatalogueHeaderSize + kMostCount * kLargestBlock;
+  // An entry holds the word, its text and their two zero bytes: at most a
+  // line of 511 bytes and one more.
+  constexpr std::uint64_t kLargestBucket = kBucketHeaderSize + kMostCount * 512 + 1;
+  if (start.size() < kFileHeaderSize) return std::nullopt;
+  const std::uint64_t count = ReadNumber(start, kFileHeaderSize - 2, 2);
+  const std::uint64_t listEnd = kFileHeaderSize + kEntrySize * count;
+  if (count == 0) return listEnd + kGapSize;
+  if (start.size() < listEnd) return std::nullopt;
+  const std::uint64_t lastStart = ReadNumber(start, listEnd - kEntrySize, 4);
+  return std::max(lastStart, listEnd + kGapSize) +
+         (count == 1 ? kLargestCatalogue : kLargestBucket);
+}
 
 bool DecodeDatabase(std::span<const std::uint8_t> file, CDecodedDatabase& database,
                     CDecodeError& error) {

@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,14 @@ struct CDecodeError {
 bool DecodeDatabase(std::span<const std::uint8_t> file, CDecodedDatabase& database,
                     CDecodeError& error);
 bool DecodeDatabase(std::string_view file, CDecodedDatabase& database, CDecodeError& error);
+
+// The most bytes a database that begins with `start` can have: the end of
+// the largest last record its record list allows (a catalogue of 65,535
+// puzzles of 255 x 255 letters and 65,535 words each when it is the only
+// record, else a bucket of 65,535 entries of the longest line), so that a
+// reader of a stream (a device, a pipe) knows when to stop. None while
+// `start` is too short to tell.
+std::optional<std::uint64_t> LargestFileFor(std::span<const std::uint8_t> start);
 
 // "offset 86 (0x56): <message>".
 std::string DescribeDecodeError(const CDecodeError& error);

@@ -13,6 +13,7 @@
 #include "inspect/text_report.h"
 #include "inspect/worksheet_page.h"
 #include "platform/output_target.h"
+#include "platform/source_file.h"
 
 namespace {
 
@@ -204,6 +205,13 @@ CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequ
   return Printed("");
 }
 
+std::vector<std::string> ReadNames(const std::string& path) {
+  CSourceFile source;
+  if (!source.Open(path))
+    throw CInspectFileError("Couldn't open \"" + path + "\": " + source.OpenFailure());
+  return ReadPuzzleNames(source);
+}
+
 }  // namespace
 
 CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) {
@@ -212,18 +220,25 @@ CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) 
   CPlannedOutputs outputs;
   if (auto refusal = PlanOutputs(request, outputs)) return Failed(*refusal);
 
-  const std::string file = ReadWholeFile(request.m_database);
+  // A file read only as far as a database can go still has its first
+  // fault told, where the decoder finds one in what was read.
+  std::optional<std::uint64_t> passedAt;
+  const std::string file = ReadDatabaseFile(request.m_database, passedAt);
   CDecodedDatabase database;
   CDecodeError error;
   if (!DecodeDatabase(file, database, error))
     return Failed(request.m_database + ": " + DescribeDecodeError(error));
+  if (passedAt)
+    return Failed(request.m_database + ": " +
+                  DescribeDecodeError({static_cast<std::size_t>(*passedAt),
+                                       "the file goes on past the end of the largest database "
+                                       "its header describes"}));
 
   if (outputs.m_source) return WriteSource(database, request, *outputs.m_source);
   if (!request.m_page && !request.m_worksheet)
     return Printed(FormatTextReport(database, request.m_database, colour));
-  const std::vector<std::string> names = request.m_names
-                                             ? ReadPuzzleNames(ReadWholeFile(*request.m_names))
-                                             : std::vector<std::string>{};
+  const std::vector<std::string> names =
+      request.m_names ? ReadNames(*request.m_names) : std::vector<std::string>{};
   if (outputs.m_page)
     WriteOutput(*outputs.m_page, FormatHtmlPage(database, request.m_database, names));
   if (outputs.m_worksheet) WriteOutput(*outputs.m_worksheet, FormatWorksheetPage(database, names));

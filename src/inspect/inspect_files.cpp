@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "inspect/database_decoder.h"
 #include "platform/output_file.h"
 #include "platform/platform_error.h"
 
@@ -21,15 +22,23 @@ std::string Failure(std::string_view what, const std::string& path, int error) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadDatabaseFile(const std::string& path, std::optional<std::uint64_t>& passedAt) {
   errno = 0;
   CFileHandle file(std::fopen(path.c_str(), "rb"));
   if (!file) throw CInspectFileError(Failure("Couldn't open", path, errno));
   std::string content;
   char chunk[65536];
+  passedAt.reset();
   for (;;) {
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
     content.append(chunk, got);
+    const auto largest =
+        LargestFileFor({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+    if (largest && content.size() > *largest) {
+      content.resize(static_cast<std::size_t>(*largest));
+      passedAt = *largest;
+      return content;
+    }
     if (got < sizeof chunk) break;
   }
   if (std::ferror(file.get())) throw CInspectFileError(Failure("Couldn't read", path, errno));

@@ -3,6 +3,8 @@
 // are exceptions, as in plexary.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,8 +16,11 @@ class CInspectFileError : public std::runtime_error {
   explicit CInspectFileError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The whole content of the file at `path`.
-std::string ReadWholeFile(const std::string& path);
+// The database file at `path`, whole, or, when it goes on past the largest
+// database its header describes (LargestFileFor), its bytes up to there
+// and `passedAt` set to that size: a device or a pipe without end
+// (/dev/zero) is never read for ever.
+std::string ReadDatabaseFile(const std::string& path, std::optional<std::uint64_t>& passedAt);
 
 struct COutputTarget;
 

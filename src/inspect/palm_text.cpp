@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "source/palm_latin.h"
 #include "platform/utf8_decoder.h"
+#include "source/palm_latin.h"
 
 namespace {
 

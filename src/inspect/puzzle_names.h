@@ -3,12 +3,14 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-// The puzzle names of the source `bytes`, in UTF-8: read as the converter
-// reads the source (lines split at LF, a byte 0x1A ends it, blank and
-// comment lines skipped, no directive inside a puzzle section, the word
-// list runs to the end), from UTF-8 when the source is UTF-8, else from
-// Palm Latin. A "#puzzle" line without a quoted name gives "".
-std::vector<std::string> ReadPuzzleNames(std::string_view bytes);
+#include "platform/byte_stream.h"
+
+// The puzzle names of `source`, in UTF-8, read by the converter's own
+// reader (source/source_lines.h), so that its lines and its encoding are
+// judged as a conversion judges them: blank and comment lines skipped and
+// never deciding the encoding, no directive inside a puzzle section, the
+// word list running to the end. A "#puzzle" line without a quoted name
+// gives "". Reading stops at a line the converter would refuse.
+std::vector<std::string> ReadPuzzleNames(CByteStream& source);

@@ -170,3 +170,21 @@ TEST(DatabaseDecoder, RefusedFileKeepsWhatCameBeforeTheFault) {
   EXPECT_TRUE(database.m_records.empty());
   EXPECT_TRUE(database.m_buckets.empty());
 }
+
+// How far a reader of a stream reads: the header tells, once it is there.
+TEST(DatabaseDecoder, TheLargestFileAHeaderAllows) {
+  std::string header(78, '\0');
+  const auto largest = [&header] {
+    return LargestFileFor({reinterpret_cast<const std::uint8_t*>(header.data()), header.size()});
+  };
+  EXPECT_EQ(std::nullopt, LargestFileFor({}));
+  EXPECT_EQ(80u, largest());  // no record
+  header[77] = 1;             // the catalogue alone, from offset 88
+  EXPECT_EQ(std::nullopt, largest());
+  header += std::string("\0\0\0\x58\0\0\0\0", 8);
+  // 65,535 blocks of 30 bytes, 255 x 255 letters and 65,535 placements.
+  EXPECT_EQ(88u + 158 + 65535ull * (30 + 65025 + 4 * 65535), largest());
+  header[77] = 2;  // a bucket behind it, from 1,000
+  header += std::string("\0\0\x03\xE8\0\0\0\x01", 8);
+  EXPECT_EQ(1000u + 4 + 65535 * 512 + 1, largest());
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_stream.h"
+
 namespace {
 
 struct CNamesCase {
@@ -34,11 +36,24 @@ TEST(PuzzleNames, AreTheQuotedNamesOfThePuzzleLinesInOrder) {
        "#puzzle \"Caf\xE9\"\n#puzzle_end\n#puzzle \"\x8D\"\n#puzzle_end\n",
        {"Caf\xC3\xA9", "\xE2\x99\xA6"}},  // 0x8D is the diamond
       {"UTF-8", "#puzzle \"Caf\xC3\xA9\"\n#puzzle_end\n", {"Caf\xC3\xA9"}},
+      // The encoding is judged as the converter judges it: a comment never
+      // decides it, a line of the word list does.
+      {"UTF-8 with an 8-bit byte in a comment",
+       "; caf\xE9\n#puzzle \"Caf\xC3\xA9\"\n#puzzle_end\n",
+       {"Caf\xC3\xA9"}},
+      {"UTF-8 names and an 8-bit word",
+       "#puzzle \"Caf\xC3\xA9\"\n#puzzle_end\n#words\ncaf\xE9\n",
+       {"Caf\xC3\x83\xC2\xA9"}},
       {"the end of the file",
        "#puzzle \"A\"\n#puzzle_end\n\x1A#puzzle \"B\"\n#puzzle_end\n",
        {"A"}},
   };
-  for (const CNamesCase& c : cases) EXPECT_EQ(c.m_names, ReadPuzzleNames(c.m_source)) << c.m_name;
+  for (const CNamesCase& c : cases) {
+    for (const std::size_t chunk : {std::size_t{3}, CMemoryStream::kMapped}) {
+      CMemoryStream source(c.m_source, chunk);
+      EXPECT_EQ(c.m_names, ReadPuzzleNames(source)) << c.m_name;
+    }
+  }
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 // refuses two outputs on one file or an output on a file it reads,
 // however the path is spelt.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "inspect/inspect_support.h"
+#include "support/fifo_feeder.h"
 #include "support/output_targets.h"
 
 namespace fs = std::filesystem;
@@ -165,4 +167,24 @@ TEST(InspectSafeWrites, StandardOutputThatTakesNothing) {
     EXPECT_EQ(1, run.m_status) << c.arguments.back();
     EXPECT_EQ(c.error, run.m_stderr) << c.arguments.back();
   }
+}
+
+// A stream without end (a device of zeros) is read only as far as the
+// largest database its header describes (for zeros: no record, 80 bytes),
+// and the first fault in that is told, instead of reading until memory
+// runs out.
+TEST(InspectSafeWrites, AStreamWithoutEndIsReadOnlyAsFarAsADatabaseGoes) {
+  CScratchDir dir;
+  const fs::path fifo = dir.Path() / "zeros.pdb";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  CRunLimits limits;
+  limits.m_seconds = 30;
+  // Within a pipe's buffer, since the reader stops early.
+  limits.m_whileRunning = [&](int) { FeedFifo(fifo, std::string(60000, '\0'), 30); };
+  const CProgramResult run = RunProgram(PLEXARY_INSPECT_BINARY, {"zeros.pdb"}, limits);
+  EXPECT_EQ(1, run.m_status);
+  EXPECT_EQ(
+      "Error: zeros.pdb: offset 60 (0x3c): the database type is "
+      "\"\xE2\x90\x80\xE2\x90\x80\xE2\x90\x80\xE2\x90\x80\", not \"PXLT\"\n",
+      run.m_stderr);
 }
