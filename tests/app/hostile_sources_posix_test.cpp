@@ -556,3 +556,23 @@ TEST(HostileSources, APipeUnderVerdictTakesTheMemoryOfItsOutput) {
     EXPECT_EQ(expected, dir.Read("words.pdb")) << c.name;
   }
 }
+
+// A NUL line ends the verdict, and the line is refused: the reader stops
+// there, however much the pipe would still give.
+TEST(HostileSources, ANulLineEndsTheReadingOfAnEndlessPipe) {
+  CScratchDir dir;
+  const fs::path fifo = dir.Path() / "words.txt";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  CRunLimits limits;
+  limits.m_seconds = kSeconds;
+  bool tookEveryByte = true;
+  const std::string head = "#words\ncaf\xC3\xA9\nab" + std::string(1, '\0') + "c\n";
+  limits.m_whileRunning = [&](int) {
+    tookEveryByte = FeedComments(fifo, head, std::uint64_t{1} << 40);
+  };
+  const CProgramResult run = RunPlexary({"words.txt"}, limits);
+  EXPECT_FALSE(tookEveryByte);
+  EXPECT_EQ(1, run.m_status);
+  EXPECT_EQ("words.txt:3: error: Line contains a NUL byte!\n", run.m_stderr);
+  EXPECT_FALSE(run.m_timedOut);
+}

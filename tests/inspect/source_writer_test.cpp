@@ -257,8 +257,9 @@ TEST(InspectSource, PalmLatinSourcesMakeTheRoundTripToo) {
 
 TEST(InspectSource, ShowsTheDatabasePathOnlyAsPlainText) {
   const CDecodedDatabase database = Decoded(Converted("#words\nox\n"));
-  const std::string utf8 = FormatSource(database, "a\nb\x1a\xc3\xa9.pdb", CSourceCharset::kUtf8);
-  EXPECT_NE(std::string::npos, utf8.find("from a?b?\xc3\xa9.pdb (")) << utf8;
+  const std::string utf8 =
+      FormatSource(database, "a\nb\x1a\x7f\xc3\xa9.pdb", CSourceCharset::kUtf8);
+  EXPECT_NE(std::string::npos, utf8.find("from a?b??\xc3\xa9.pdb (")) << utf8;
   const std::string broken = FormatSource(database, "\xe9.pdb", CSourceCharset::kUtf8);
   EXPECT_NE(std::string::npos, broken.find("from ?.pdb (")) << broken;
   const std::string palm = FormatSource(database, "\xc3\xa9.pdb", CSourceCharset::kPalmLatin);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -70,6 +71,10 @@ TEST(OutputBuffer, PutsEveryByteInOrderInAlignedWrites) {
       {{CKind::kReserve, COutputBuffer::kMostReserved, 0},
        {CKind::kReserve, kAlignment, 0},
        {CKind::kPut, COutputBuffer::kCapacity / 2, 0}},
+      // A piece of exactly half the buffer is a large one, amid a few bytes.
+      {{CKind::kReserve, 10, 0},
+       {CKind::kPut, COutputBuffer::kCapacity / 2, 0},
+       {CKind::kReserve, 10, 0}},
   };
   std::vector<std::vector<CStep>> all = runs;
   // And many random mixes, as the records of a database give them.
@@ -117,6 +122,11 @@ TEST(OutputBuffer, PutsEveryByteInOrderInAlignedWrites) {
     }
     ASSERT_EQ(expected.size(), sink.m_bytes.size()) << "run " << r;
     EXPECT_TRUE(expected == sink.m_bytes) << "run " << r;
+    // Every large piece is a write of its own.
+    for (const auto& [start, size] : large) {
+      EXPECT_NE(sink.m_starts.end(), std::find(sink.m_starts.begin(), sink.m_starts.end(), start))
+          << "run " << r << ": the piece at " << start << " was copied";
+    }
     for (std::size_t i = 0; i + 1 < sink.m_starts.size(); ++i) {
       const std::size_t start = sink.m_starts[i];
       const std::size_t end = sink.m_starts[i + 1];

@@ -62,20 +62,32 @@ void TakeDefaultCourse(int signal) {
 }  // namespace
 
 TEST(OutputFilePosix, ReplacedFileKeepsItsModeAndNewOneTakesTheUmask) {
-  CScratchDir dir;
-  const mode_t previousMask = ::umask(022);
-  dir.Write("private.pdb", "old");
-  ::chmod("private.pdb", 0600);
-  dir.Write("shared.pdb", "old");
-  ::chmod("shared.pdb", 0664);
-  WriteAndCommit("private.pdb", "new");
-  WriteAndCommit("shared.pdb", "new");
-  WriteAndCommit("fresh.pdb", "new");
-  ::umask(previousMask);
-  EXPECT_EQ(0600u, StatOf("private.pdb").st_mode & 07777);
-  EXPECT_EQ(0664u, StatOf("shared.pdb").st_mode & 07777);
-  EXPECT_EQ(0644u, StatOf("fresh.pdb").st_mode & 07777);
-  EXPECT_EQ("new", dir.Read("private.pdb"));
+  struct Case {
+    mode_t umask;
+    const char* name;
+    mode_t before;  // 0 for a new file
+    mode_t after;
+  };
+  // A replaced file keeps its permission bits, never its set-user-ID,
+  // set-group-ID or sticky bit: a database is no program.
+  const Case cases[] = {
+      {022, "private.pdb", 0600, 0600}, {022, "shared.pdb", 0664, 0664},
+      {022, "fresh.pdb", 0, 0644},      {002, "group.pdb", 0, 0664},
+      {077, "mine.pdb", 0, 0600},       {022, "setgid.pdb", 02775, 0775},
+      {022, "setuid.pdb", 04755, 0755},
+  };
+  for (const Case& c : cases) {
+    CScratchDir dir;
+    const mode_t previousMask = ::umask(c.umask);
+    if (c.before != 0) {
+      dir.Write(c.name, "old");
+      ::chmod(c.name, c.before);
+    }
+    WriteAndCommit(c.name, "new");
+    ::umask(previousMask);
+    EXPECT_EQ(c.after, StatOf(c.name).st_mode & 07777) << c.name;
+    EXPECT_EQ("new", dir.Read(c.name));
+  }
 }
 
 TEST(OutputFilePosix, ReplacedFileKeepsItsOwnerWhereThatIsAllowed) {
