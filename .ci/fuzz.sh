@@ -16,8 +16,7 @@ cd "$(dirname "$0")/.."
 source .ci/install.sh
 
 seconds=${PLEXARY_FUZZ_SECONDS:-60}
-jobs=$(nproc)
-((jobs > 8)) && jobs=8  # the machine may be shared
+jobs=$(capped_jobs)
 
 packages=(clang libclang-rt-14-dev cmake make)
 install_missing "${packages[@]}"

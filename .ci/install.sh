@@ -18,3 +18,12 @@ install_missing() {
     sleep 15
   done
 }
+
+# How many jobs a stage builds and tests with: the cores, but no more than
+# eight, as the machine may be shared.
+capped_jobs() {
+  local jobs
+  jobs=$(nproc)
+  ((jobs > 8)) && jobs=8
+  echo "$jobs"
+}

@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 source .ci/install.sh
 root=$PWD
 
-jobs=$(nproc)
-((jobs > 8)) && jobs=8  # the machine may be shared
+jobs=$(capped_jobs)
 
 packages=(cmake g++ make dpkg-dev lintian man-db)
 install_missing "${packages[@]}"

@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -B build -DPLEXARY_BUILD_BENCH=ON >/dev/null
-cmake --build build -j"$(nproc)" --target plexary plexary_generate_source
+source .ci/install.sh
+cmake -B build-perf -DPLEXARY_BUILD_BENCH=ON >/dev/null
+cmake --build build-perf -j"$(capped_jobs)" --target plexary plexary_generate_source
 top=$PWD
 
 work=$(mktemp -d)
@@ -17,11 +18,11 @@ cd "$work"
 for kind in words big-puzzle many-puzzles one-b-repeated one-b-around two-letters; do
   for divisor in 1 2; do
     name="$kind-$divisor"
-    "$top/build/bench/plexary_generate_source" "$kind" "$divisor" "$name.txt"
-    "$top/build/bench/plexary_generate_source" "$kind" "$divisor" "$name.again"
+    "$top/build-perf/bench/plexary_generate_source" "$kind" "$divisor" "$name.txt"
+    "$top/build-perf/bench/plexary_generate_source" "$kind" "$divisor" "$name.again"
     cmp "$name.txt" "$name.again"
     started=$SECONDS
-    timeout 60 "$top/build/plexary" "$name.txt" -s
+    timeout 60 "$top/build-perf/plexary" "$name.txt" -s
     echo "== $name: $(stat -c %s "$name.txt") bytes -> $(stat -c %s "$name.pdb") bytes in $((SECONDS - started)) s"
     ((SECONDS - started <= 10)) || { echo "$name took too long" >&2; exit 1; }
   done

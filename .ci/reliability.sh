@@ -8,9 +8,9 @@ source .ci/install.sh
 
 install_missing valgrind
 
-cmake -B build >/dev/null
-cmake --build build -j"$(nproc)" --target plexary
-program="$PWD/build/plexary"
+cmake -B build-reliability >/dev/null
+cmake --build build-reliability -j"$(capped_jobs)" --target plexary
+program="$PWD/build-reliability/plexary"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -6,8 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
 
-jobs=$(nproc)
-((jobs > 8)) && jobs=8  # the machine may be shared
+jobs=$(capped_jobs)
 
 # Debian's names for what the tests need: the compiler and CMake,
 # GoogleTest, Perl's Palm::PDB (the independent reader of one end-to-end

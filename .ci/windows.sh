@@ -14,8 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
 root=$PWD
-jobs=$(nproc)
-((jobs > 8)) && jobs=8
+jobs=$(capped_jobs)
 stage_start=$SECONDS
 
 step() {
@@ -39,9 +38,9 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 gtest_prefix=$root/build-win-gtest/install
 
 step "building the Linux program to compare with"
-cmake -B build >/dev/null
-cmake --build build -j"$jobs" --target plexary >/dev/null
-linux_exe=$root/build/plexary
+cmake -B build-windows-host >/dev/null
+cmake --build build-windows-host -j"$jobs" --target plexary >/dev/null
+linux_exe=$root/build-windows-host/plexary
 
 step "cross-building GoogleTest from /usr/src/googletest"
 if [[ ! -f $gtest_prefix/lib/cmake/GTest/GTestConfig.cmake ]]; then
@@ -240,13 +239,13 @@ sed 's/$/\r/' examples/drafts/zoo.txt >"$gen/zoo-crlf.txt"
 printf '#puzzle "Caf\xC3\xA9" 9x9\n#puzzle_words\nCAF\xC3\x89\nTH\xC3\x89\n#puzzle_end\n' >"$gen/utf8.txt"
 printf '#puzzle "Caf\xE9" 9x9\n#puzzle_words\nCAF\xC9\nTH\xC9\n#puzzle_end\n' >"$gen/latin.txt"
 printf 'RAT\nEMU\n' >"$gen/bad.txt"
-cmake --build build -j"$jobs" --target plexary-generate >/dev/null
+cmake --build build-windows-host -j"$jobs" --target plexary-generate >/dev/null
 for draft in zoo zoo-crlf utf8 latin; do
   for options in "--seed 1" "--seed 18446744073709551615 --directions N,SW" \
                  "--seed 42 --fill XYZQ --size 12x12 --forbid bad.txt"; do
     rm -f "$gen/$draft.linux" "$gen/$draft.windows"
     # shellcheck disable=SC2086
-    (cd "$gen" && "$root/build/plexary-generate" "$draft.txt" $options -o "$draft.linux")
+    (cd "$gen" && "$root/build-windows-host/plexary-generate" "$draft.txt" $options -o "$draft.linux")
     # shellcheck disable=SC2086
     (cd "$gen" && timeout 60 wine "$root/build-win/plexary-generate.exe" "$draft.txt" $options \
       -o "$draft.windows" >/dev/null 2>&1) || fail "plexary-generate.exe $draft $options (exit $?)"

@@ -27,3 +27,9 @@ add_test(NAME Install.Tree
           -DPREFIX=${PROJECT_BINARY_DIR}/install-tree-test
           -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/install_tree.txt
           -P ${CMAKE_CURRENT_LIST_DIR}/install_tree.cmake)
+
+set_tests_properties(ManPages.LintClean Install.Tree PROPERTIES LABELS docs)
+foreach(page IN LISTS plexary_program_pages)
+  string(REGEX REPLACE "\\.1$" "" program ${page})
+  set_tests_properties(ManPages.OptionsAgree.${program} PROPERTIES LABELS docs)
+endforeach()
