@@ -59,8 +59,6 @@ class CConverter {
   }
   // The same for a command line in one string (null counts as empty).
   int Run(const char* commandLine) { return Run(ParseCommandLine(commandLine ? commandLine : "")); }
-  // Whether the last run was asked to show nothing.
-  bool IsSilent() const { return m_options.m_silent; }
 
  private:
   int RunOn(const CCommandLine& commandLine, CByteStream* source);
@@ -84,10 +82,12 @@ class CConverter {
   // output would replace the source, or the database is too large.
   bool Finish();
 
+  // Warns of a line of the word list that starts with a directive: the
+  // word list runs to the end of the file, so it is taken as a word.
+  void WarnIfDirective(std::string_view line);
   // The tokeniser over the current line. CutDirectiveToken skips leading
   // spaces and gives the token up to the next space; RestOfLine then gives
   // everything behind that space, or none when the token ended the line.
-  void WarnIfDirective(std::string_view line);
   std::string_view CutDirectiveToken();
   std::optional<std::string_view> RestOfLine();
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-using plexary::kGapSize;
-using plexary::kHeaderSize;
-using plexary::kRecordEntrySize;
-
 constexpr std::uint16_t kAttributes = 0x8000;
 constexpr std::uint16_t kVersion = 1;
 constexpr std::uint32_t kModificationNumber = 1;
@@ -29,11 +25,11 @@ CPalmDatabase::CPalmDatabase()
 CByteArray CPalmDatabase::BuildHeader(const CRecordWriter& records) const {
   const std::size_t count = records.RecordCount();
   CByteArray header;
-  header.reserve(kHeaderSize + kRecordEntrySize * count + kGapSize);
-  AppendFixedText(header, m_name, plexary::kNameFieldSize);
+  header.reserve(kDatabaseHeaderSize + kRecordEntrySize * count + kRecordListGapSize);
+  AppendFixedText(header, m_name, kDatabaseNameSize);
   AppendU16(header, kAttributes);
   AppendU16(header, kVersion);
-  for (int date = 0; date < 3; ++date) AppendU32(header, plexary::kFixedDate);
+  for (int date = 0; date < 3; ++date) AppendU32(header, kDatabaseDate);
   AppendU32(header, kModificationNumber);
   AppendZeros(header, 8);
   AppendCode(header, m_type);
@@ -51,7 +47,7 @@ CByteArray CPalmDatabase::BuildHeader(const CRecordWriter& records) const {
     AppendU8(header, 0);
     AppendU24(header, static_cast<std::uint32_t>(i));
   }
-  AppendZeros(header, kGapSize);
+  AppendZeros(header, kRecordListGapSize);
   return header;
 }
 
@@ -83,7 +79,7 @@ std::optional<std::string> CFileOutput::RefusalToReplace(const std::string& file
   if (force) return std::nullopt;
   const std::uint64_t size = target->m_size;
   return ::RefusalToReplace(
-      *target, plexary::kHeaderSize,
+      *target, kDatabaseHeaderSize,
       [size](std::string_view start) { return LooksLikePalmDatabase(start, size); },
       "is not a Palm database");
 }
@@ -104,14 +100,12 @@ std::uint32_t ReadU16(std::string_view bytes, std::size_t at) {
 }  // namespace
 
 bool LooksLikePalmDatabase(std::string_view start, std::uint64_t size) {
-  using plexary::kHeaderSize;
-  using plexary::kNameFieldSize;
   constexpr std::size_t kTypeAt = 60;
   constexpr std::size_t kCountAt = 76;
-  if (start.size() < kHeaderSize || size < kHeaderSize) return false;
-  if (start.substr(0, kNameFieldSize).find('\0') == std::string_view::npos) return false;
+  if (start.size() < kDatabaseHeaderSize || size < kDatabaseHeaderSize) return false;
+  if (start.substr(0, kDatabaseNameSize).find('\0') == std::string_view::npos) return false;
   if (!IsPrintableCode(start.substr(kTypeAt, 8))) return false;
-  return kHeaderSize + std::uint64_t{plexary::kRecordEntrySize} * ReadU16(start, kCountAt) <= size;
+  return kDatabaseHeaderSize + std::uint64_t{kRecordEntrySize} * ReadU16(start, kCountAt) <= size;
 }
 
 void CPalmDatabase::Write(std::string_view title, const CRecordWriter& records,

@@ -35,15 +35,11 @@
 #include "pdb/byte_array.h"
 #include "pdb/output_buffer.h"
 
-namespace plexary {
-
-inline constexpr std::size_t kNameFieldSize = 32;
-inline constexpr std::size_t kHeaderSize = 78;
+inline constexpr std::size_t kDatabaseNameSize = 32;
+inline constexpr std::size_t kDatabaseHeaderSize = 78;
 inline constexpr std::size_t kRecordEntrySize = 8;
-inline constexpr std::size_t kGapSize = 2;
-inline constexpr std::uint32_t kFixedDate = 0xB08823AD;
-
-}  // namespace plexary
+inline constexpr std::size_t kRecordListGapSize = 2;
+inline constexpr std::uint32_t kDatabaseDate = 0xB08823AD;
 // The catalogue's fixed header, before its puzzle blocks (pdb/catalogue.h).
 inline constexpr std::size_t kCatalogueHeaderSize = 158;
 inline constexpr std::string_view kDatabaseTooLarge =
@@ -100,6 +96,9 @@ class CRecordWriter {
 
 class CPalmDatabase {
  public:
+  // Starts with codes and a name that no handheld program claims, so that
+  // a database whose codes were never set stands out; the converter sets
+  // its own before it writes.
   CPalmDatabase();
 
   void SetName(std::string_view name) { m_name = name; }
@@ -115,10 +114,6 @@ class CPalmDatabase {
   // out at another size than it announced would make every offset behind
   // it wrong, so it throws CPlatformError and no file is written.
   void Write(std::string_view title, const CRecordWriter& records, CDatabaseOutput& output) const;
-  void Write(std::string_view title, const CRecordWriter& records) const {
-    CFileOutput file;
-    Write(title, records, file);
-  }
 
   // The output file name: `title` with ".pdb" appended, unless it already
   // contains ".pdb" or ".PDB" anywhere.

@@ -12,15 +12,6 @@ constexpr std::size_t kLargestBlock = 1024 * 1024;
 
 }  // namespace
 
-CRecord::CRecord(CByteArray bytes) : m_size(bytes.size()) {
-  if (bytes.empty()) return;
-  CBlock block;
-  block.m_taken = std::move(bytes);
-  block.m_data = block.m_taken.data();
-  block.m_used = block.m_capacity = block.m_taken.size();
-  m_blocks.push_back(std::move(block));
-}
-
 void CRecord::AddBlock(std::size_t count) {
   const std::size_t next =
       m_blocks.empty() ? kFirstBlock : std::min(2 * m_blocks.back().m_capacity, kLargestBlock);

@@ -1,25 +1,20 @@
-// The bytes of one record, kept in blocks that never move. A word bucket
-// grows one entry at a time to as much as the whole source; in one buffer
-// that doubles it would be copied again and again, and each copy would
-// take fresh pages while the old ones are still held. Here every byte is
-// written once, into a block that stays where it is until the file is
-// written, block after block.
+// The bytes of one record, kept in blocks that never move: the catalogue
+// grows a puzzle block at a time, to hundreds of megabytes for the largest
+// sources; in one buffer that doubles it would be copied again and again,
+// and each copy would take fresh pages while the old ones are still held.
+// Here every byte is written once, into a block that stays where it is
+// until the file is written, block after block.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
-#include "pdb/byte_array.h"
-
 class CRecord {
  public:
   CRecord() = default;
-  // A record of the given bytes, which it takes over as its first block.
-  explicit CRecord(CByteArray bytes);
 
   std::size_t size() const { return m_size; }
 
@@ -33,24 +28,12 @@ class CRecord {
     m_size += count;
     return out;
   }
-  // Removes the last `count` bytes (at most those of the last block).
-  void Shrink(std::size_t count) {
-    assert(!m_blocks.empty() && m_blocks.back().m_used >= count);
-    m_blocks.back().m_used -= count;
-    m_size -= count;
-  }
-  // The byte at `index` of the first block, which the caller knows to hold
-  // it (a bucket's count, say).
-  std::uint8_t& Front(std::size_t index) { return m_blocks.front().m_data[index]; }
-
   // The bytes, block by block.
   std::vector<std::span<const std::uint8_t>> Pieces() const;
 
  private:
   struct CBlock {
-    // One of the two holds the bytes.
     std::unique_ptr<std::uint8_t[]> m_fresh;
-    CByteArray m_taken;
     std::uint8_t* m_data = nullptr;
     std::size_t m_used = 0;
     std::size_t m_capacity = 0;

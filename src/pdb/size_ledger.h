@@ -28,8 +28,7 @@ class CSizeLedger {
 
   // Where the first of `count` records starts, behind the record list.
   static constexpr std::uint64_t FirstRecordOffset(std::size_t count) {
-    return plexary::kHeaderSize + plexary::kRecordEntrySize * std::uint64_t{count} +
-           plexary::kGapSize;
+    return kDatabaseHeaderSize + kRecordEntrySize * std::uint64_t{count} + kRecordListGapSize;
   }
 
   // Record `index` now has `size` bytes. Inline for a record that is

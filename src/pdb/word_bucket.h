@@ -38,9 +38,5 @@ inline std::uint8_t* PutBucketEntry(std::uint8_t* entry, std::string_view word,
   return entry + text.size() + 1;
 }
 
-inline void WriteBucketEntry(COutputBuffer& out, std::string_view word, std::string_view text) {
-  PutBucketEntry(out.Reserve(BucketEntrySize(word.size(), text.size())), word, text);
-}
-
 // The end mark behind the last entry.
 inline void WriteBucketEnd(COutputBuffer& out) { *out.Reserve(1) = 0; }

@@ -24,9 +24,3 @@ void AppendConsoleLine(std::string& line, const CDiagnostic& diagnostic) {
   line += diagnostic.m_severity == CSeverity::kError ? ": error: " : ": warning: ";
   AppendOneTerminalLine(line, diagnostic.m_text);
 }
-
-std::string ConsoleLine(const CDiagnostic& diagnostic) {
-  std::string line;
-  AppendConsoleLine(line, diagnostic);
-  return line;
-}

@@ -34,12 +34,10 @@ struct CDiagnostic {
   std::string m_boxText;
 };
 
-// The console line of `diagnostic`, without a line end: always one line,
-// a line break of the message and the blanks after it becoming one space,
-// and no control byte of the file name or the message left raw
-// (platform/terminal_text.h).
-std::string ConsoleLine(const CDiagnostic& diagnostic);
-// The same, appended to `line`.
+// Appends the console line of `diagnostic`, without a line end, to `line`:
+// always one line, a line break of the message and the blanks after it
+// becoming one space, and no control byte of the file name or the message
+// left raw (platform/terminal_text.h).
 void AppendConsoleLine(std::string& line, const CDiagnostic& diagnostic);
 
 // The words that tell how to convert several sources, one run each, in the

@@ -75,8 +75,6 @@ class CLineReader {
     return ReadLineSlowly(storage, facts);
   }
 
-  // Known once the first line has been asked for.
-  bool StartedWithByteOrderMark() const { return m_byteOrderMark; }
   // True when the stream's bytes lie mapped in memory, so that a line
   // handed out where it lies there stays good until the stream is closed.
   // Known once the first line has been asked for.

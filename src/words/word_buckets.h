@@ -47,7 +47,7 @@ struct CWordRules {
 // length.
 inline constexpr std::uint64_t kMostWordSectionBytes =
     std::uint64_t{65535} * (plexary::kMaxLineLength + 2) +
-    (plexary::kMaxLineLength + 1) * (kEmptyBucketSize + plexary::kRecordEntrySize);
+    (plexary::kMaxLineLength + 1) * (kEmptyBucketSize + kRecordEntrySize);
 
 class CWordBuckets {
  public:

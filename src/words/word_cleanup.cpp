@@ -26,8 +26,3 @@ std::string_view ConvertAndStrip(std::string_view trimmed, CCaseMode caseMode,
   std::erase_if(scratch, [stripSet](char c) { return stripSet.find(c) != std::string_view::npos; });
   return scratch;
 }
-
-std::string CleanWord(std::string_view wordPart, CCaseMode caseMode, std::string_view stripSet) {
-  std::string scratch;
-  return std::string(CleanWord(wordPart, caseMode, stripSet, scratch));
-}

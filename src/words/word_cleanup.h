@@ -29,6 +29,3 @@ inline std::string_view CleanWord(std::string_view wordPart, CCaseMode caseMode,
   if (caseMode == CCaseMode::kKeep && stripSet.empty()) return trimmed;
   return ConvertAndStrip(trimmed, caseMode, stripSet, scratch);
 }
-
-// The same, as a string of its own.
-std::string CleanWord(std::string_view wordPart, CCaseMode caseMode, std::string_view stripSet);

@@ -111,7 +111,10 @@ TEST(PalmDatabase, WritesRecordsOfManyPiecesInOrder) {
     expected += record;
     records.Add(std::move(record));
   }
-  database.Write("many", records);
+  {
+    CFileOutput file;
+    database.Write("many", records, file);
+  }
   const std::string file = dir.Read("many.pdb");
   const std::string header = Bytes(database.BuildHeader(records));
   ASSERT_EQ(header.size() + expected.size(), file.size());
@@ -130,7 +133,10 @@ TEST(PalmDatabase, ARecordOfAnotherSizeThanAnnouncedWritesNothing) {
     records.m_lie = true;
     records.m_lieAt = lieAt;
     try {
-      CPalmDatabase().Write("words", records);
+      {
+        CFileOutput file;
+        CPalmDatabase().Write("words", records, file);
+      }
       ADD_FAILURE() << "no failure raised for record " << lieAt;
     } catch (const std::exception& failure) {
       EXPECT_EQ("Record " + std::to_string(lieAt) +
@@ -161,7 +167,10 @@ TEST(PalmDatabase, WriteReplacesAnExistingFileWhole) {
   CPalmDatabase database;
   CHeldRecords records;
   records.Add(std::string(4, '\xAB'));
-  database.Write("words", records);
+  {
+    CFileOutput file;
+    database.Write("words", records, file);
+  }
   const std::string file = dir.Read("words.pdb");
   ASSERT_EQ(92u, file.size());
   EXPECT_EQ(Bytes(database.BuildHeader(records)), file.substr(0, 88));
@@ -172,8 +181,9 @@ TEST(PalmDatabase, WriteReplacesAnExistingFileWhole) {
 TEST(PalmDatabase, WriteIntoAMissingDirectoryThrowsAndLeavesNothing) {
   CScratchDir dir;
   CPalmDatabase database;
+  CFileOutput file;
   try {
-    database.Write("missing/words", CHeldRecords());
+    database.Write("missing/words", CHeldRecords(), file);
     FAIL() << "no failure raised";
   } catch (const std::exception& failure) {
     const std::string message = failure.what();

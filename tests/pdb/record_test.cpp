@@ -27,26 +27,16 @@ TEST(Record, GrowsInPiecesThatKeepTheirOrder) {
         out[i] = next;
         expected.push_back(static_cast<char>(next++));
       }
-      // Every third piece gives back its last byte, as a word bucket does
-      // with its end mark.
-      if (piece % 3 == 2) {
-        record.Shrink(1);
-        expected.pop_back();
-        --next;
-      }
     }
     ASSERT_EQ(expected.size(), record.size()) << step;
     EXPECT_EQ(expected, Joined(record)) << step;
-    EXPECT_EQ(static_cast<std::uint8_t>(expected[1]), record.Front(1)) << step;
   }
 }
 
-TEST(Record, TakesOverItsFirstBytesAndGrowsBehindThem) {
-  CRecord record(CByteArray{1, 2, 3});
-  std::uint8_t* out = record.Extend(2);
-  out[0] = 4;
-  out[1] = 5;
-  EXPECT_EQ(5u, record.size());
-  EXPECT_EQ(std::string("\1\2\3\4\5"), Joined(record));
-  EXPECT_TRUE(CRecord(CByteArray{}).Pieces().empty());
+TEST(Record, AnEmptyRecordHasNoPiece) {
+  CRecord record;
+  EXPECT_EQ(0u, record.size());
+  EXPECT_TRUE(record.Pieces().empty());
+  record.Extend(0);
+  EXPECT_TRUE(record.Pieces().empty());
 }

@@ -89,6 +89,7 @@ TEST(LineReader, LineRules) {
   }
 }
 
+// The byte order mark is passed over and settles the verdict at once.
 TEST(LineReader, TellsOfTheByteOrderMark) {
   CMemoryStream marked("\xEF\xBB\xBFx\n");
   CMemoryStream plain("x\n");
@@ -97,9 +98,10 @@ TEST(LineReader, TellsOfTheByteOrderMark) {
   CLineReader first(marked);
   CLineReader second(plain);
   ASSERT_TRUE(first.ReadLine(storage, facts));
+  EXPECT_EQ("x", std::string_view(facts.m_text.data(), facts.m_text.size()));
   ASSERT_TRUE(second.ReadLine(storage, facts));
-  EXPECT_TRUE(first.StartedWithByteOrderMark());
-  EXPECT_FALSE(second.StartedWithByteOrderMark());
+  EXPECT_EQ(CSourceEncoding::kUtf8, first.Encoding());
+  EXPECT_EQ(CSourceEncoding::kPalmLatin, second.Encoding());
 }
 
 TEST(LineReader, LinesLongerThanTheBufferOfTheReader) {

@@ -16,7 +16,9 @@ class CRecordingConsole final : public CConsole {
     m_shown.push_back(std::string(caption) + ": " + std::string(text));
   }
   void Report(const CDiagnostic& diagnostic) override {
-    m_shown.push_back(ConsoleLine(diagnostic));
+    std::string line;
+    AppendConsoleLine(line, diagnostic);
+    m_shown.push_back(std::move(line));
     m_boxes.push_back(std::string(diagnostic.m_caption) + ": " + diagnostic.m_boxText);
   }
   std::vector<std::string> m_shown;

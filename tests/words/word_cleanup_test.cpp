@@ -4,6 +4,16 @@
 
 #include <string>
 
+namespace {
+
+// The clean-up as a string of its own.
+std::string CleanWord(std::string_view part, CCaseMode mode, std::string_view strip) {
+  std::string scratch;
+  return std::string(CleanWord(part, mode, strip, scratch));
+}
+
+}  // namespace
+
 TEST(WordCleanup, Order) {
   struct Case {
     std::string part;
