@@ -13,24 +13,6 @@ void AppendEscape(std::string& out, std::string_view introducer, unsigned value,
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
 }
 
-// The length of the UTF-8 character at the start of `text`, and what it is;
-// 0 when no whole character starts there.
-std::size_t CharacterAt(std::string_view text, char32_t& character) {
-  CUtf8Decoder decoder;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    switch (decoder.Step(static_cast<std::uint8_t>(text[i]))) {
-      case CUtf8Decoder::CStep::kCharacter:
-        character = decoder.Character();
-        return i + 1;
-      case CUtf8Decoder::CStep::kInvalid:
-        return 0;
-      case CUtf8Decoder::CStep::kPending:
-        break;
-    }
-  }
-  return 0;
-}
-
 // True when every byte of `text` is printable ASCII, as nearly every
 // message is: it is then taken as it stands.
 bool IsPlainAscii(std::string_view text) {
@@ -67,7 +49,7 @@ void AppendShownText(std::string& shown, std::string_view text) {
       continue;
     }
     char32_t character = 0;
-    if (const std::size_t length = CharacterAt(text.substr(at), character); length > 0) {
+    if (const std::size_t length = Utf8CharacterAt(text.substr(at), character); length > 0) {
       if (character <= 0x9F) {
         AppendEscape(shown, "\\u", static_cast<unsigned>(character), 4);
       } else {

@@ -1,19 +1,30 @@
 // Reads UTF-8 one byte at a time, the strict way: overlong forms, the
 // surrogate halves and anything above U+10FFFF are invalid, like a stray
-// continuation byte or a lead byte whose sequence breaks off. Sources and
-// command lines are judged and converted by this one decoder, so a text the
-// detection takes for UTF-8 is one the conversion can read. The two
-// helpers at the end serve both directions: ASCII runs and the encoder.
+// continuation byte or a lead byte whose sequence breaks off. Sources,
+// command lines, terminal texts and the file names of Windows are read by
+// this one decoder, so a text the detection takes for UTF-8 is one the
+// conversion can read. The helpers at the end serve both directions: a
+// character at a place, ASCII runs and the encoder.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+// Whether the decoder takes the three bytes that would encode a surrogate
+// half, which UTF-8 has no place for. Only the file names Windows hands
+// over need it: one may hold a half alone, and is written so to be handed
+// back (platform/wide_text.h). Everything else refuses them.
+enum class CSurrogates { kRefused, kLetThrough };
 
 class CUtf8Decoder {
  public:
   enum class CStep { kPending, kCharacter, kInvalid };
+
+  explicit CUtf8Decoder(CSurrogates surrogates = CSurrogates::kRefused)
+      : m_surrogates(surrogates) {}
 
   // Takes the next byte. kCharacter when it completes a character (then
   // Character() holds it), kPending inside a sequence, kInvalid when the
@@ -54,7 +65,7 @@ class CUtf8Decoder {
       m_needed = 2;
       m_character = octet & 0x0Fu;
       if (octet == 0xE0) m_low = 0xA0;
-      if (octet == 0xED) m_high = 0x9F;
+      if (octet == 0xED && m_surrogates == CSurrogates::kRefused) m_high = 0x9F;
     } else if (octet >= 0xF0 && octet <= 0xF4) {
       m_needed = 3;
       m_character = octet & 0x07u;
@@ -72,6 +83,7 @@ class CUtf8Decoder {
     m_high = kContinuationHigh;
   }
 
+  CSurrogates m_surrogates;
   char32_t m_character = 0;
   int m_needed = 0;
   std::uint8_t m_low = kContinuationLow;
@@ -125,4 +137,23 @@ inline void AppendUtf8(std::string& out, char32_t character) {
     unit(0x80 | ((character >> 6) & 0x3F));
     unit(0x80 | (character & 0x3F));
   }
+}
+
+// The length of the UTF-8 character at the start of `text`, and what it
+// is; 0 when no whole character starts there.
+inline std::size_t Utf8CharacterAt(std::string_view text, char32_t& character,
+                                   CSurrogates surrogates = CSurrogates::kRefused) {
+  CUtf8Decoder decoder(surrogates);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (decoder.Step(static_cast<std::uint8_t>(text[i]))) {
+      case CUtf8Decoder::CStep::kCharacter:
+        character = decoder.Character();
+        return i + 1;
+      case CUtf8Decoder::CStep::kInvalid:
+        return 0;
+      case CUtf8Decoder::CStep::kPending:
+        break;
+    }
+  }
+  return 0;
 }
