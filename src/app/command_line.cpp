@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/source_file.h"
 #include "source/palm_latin.h"
 
 namespace {
@@ -33,7 +34,9 @@ The source, one directive a line (";" starts a comment line):
   #puzzle_end            each in any of the eight directions
   #words                 last: to the end of the file, a word, TAB, a text
 
-Options (after SOURCE; "-", "/" or nothing in front, any order):
+Options (after SOURCE; "-", "/" or nothing in front, any order: "wu" is -wu;
+but a word that looks like a file, ending in .txt, holding a "/" or naming a
+file or folder, sets no option and is refused as a second source):
   -r<chars>  remove these characters from every word of the word section;
              S stands for a space and M for a minus
   -wu        upper-case the words of the word section
@@ -161,28 +164,63 @@ void ParseOptions(std::string_view options, CCommandLine& parsed) {
   }
 }
 
+// A word of the one-string grammar behind the path, quotes removed, and
+// where it lies in the text, quotes and all.
+struct CWord {
+  std::string m_text;
+  std::size_t m_begin = 0;
+  std::size_t m_end = 0;
+};
+
 // The words of the one-string grammar behind the path: separated by
 // blanks, a double-quoted stretch belonging to its word.
-std::vector<std::string> WordsOf(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
+std::vector<CWord> WordsIn(std::string_view text) {
+  std::vector<CWord> words;
+  CWord word;
   bool quoted = false;
   bool inWord = false;
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (!quoted && IsCommandLineBlank(c)) {
+      if (inWord) {
+        word.m_end = at;
+        words.push_back(std::move(word));
+      }
+      word = CWord{};
+      inWord = false;
+      continue;
+    }
+    if (!inWord) word.m_begin = at;
+    inWord = true;
     if (c == '"') {
       quoted = !quoted;
-      inWord = true;
-    } else if (!quoted && IsCommandLineBlank(c)) {
-      if (inWord) words.push_back(std::move(word));
-      word.clear();
-      inWord = false;
     } else {
-      word.push_back(c);
-      inWord = true;
+      word.m_text.push_back(c);
     }
   }
-  if (inWord) words.push_back(std::move(word));
+  if (inWord) {
+    word.m_end = text.size();
+    words.push_back(std::move(word));
+  }
   return words;
+}
+
+std::vector<std::string> WordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  for (CWord& word : WordsIn(text)) words.push_back(std::move(word.m_text));
+  return words;
+}
+
+// The option text without the words that look like a file, which set no
+// option: each is blanked where it lies, so the others keep their place.
+std::string WithoutFileNames(std::string_view options) {
+  std::string kept(options);
+  for (const CWord& word : WordsIn(options)) {
+    if (LooksLikeAFile(word.m_text))
+      std::fill(kept.begin() + static_cast<std::ptrdiff_t>(word.m_begin),
+                kept.begin() + static_cast<std::ptrdiff_t>(word.m_end), ' ');
+  }
+  return kept;
 }
 
 // The title a path gives: its first 79 bytes, but never part of a
@@ -221,6 +259,13 @@ CCommandLine Complete(std::string_view path, std::string_view options, std::stri
 
 }  // namespace
 
+bool LooksLikeAFile(std::string_view word) {
+  if (word.empty() || word.front() == '-' || word.front() == '/') return false;
+  if (word.ends_with(".txt") || word.ends_with(".TXT")) return true;
+  if (word.find_first_of("/\\") != std::string_view::npos) return true;
+  return KindOfPath(std::string(word)) != CPathKind::kNothing;
+}
+
 CCommandLine ParseCommandLine(std::string_view commandLine) {
   if (commandLine.empty()) return Complete(kDefaultSource, "", "");
   std::size_t start = 0;
@@ -236,8 +281,8 @@ CCommandLine ParseCommandLine(std::string_view commandLine) {
     end = std::min(commandLine.find(' ', start), commandLine.size());
     options = end;
   }
-  CCommandLine parsed =
-      Complete(commandLine.substr(start, end - start), commandLine.substr(options), commandLine);
+  CCommandLine parsed = Complete(commandLine.substr(start, end - start),
+                                 WithoutFileNames(commandLine.substr(options)), commandLine);
   parsed.m_words = WordsOf(commandLine.substr(options));
   return parsed;
 }
@@ -246,7 +291,8 @@ CCommandLine ParseArguments(std::span<const char* const> arguments) {
   if (arguments.empty()) return Complete(kDefaultSource, "", "");
   // A space is a separator of the options, so it joins them safely.
   std::string options;
-  for (const char* argument : arguments.subspan(1)) options.append(" ").append(argument);
+  for (const char* argument : arguments.subspan(1))
+    if (!LooksLikeAFile(argument)) options.append(" ").append(argument);
   const std::string_view path = arguments[0];
   const std::string wholeLine = std::string(path) + options;
   CCommandLine parsed = Complete(path, options, wholeLine);

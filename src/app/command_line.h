@@ -35,9 +35,17 @@ struct CCommandLine {
   // What the command line asked that means nothing, ignored.
   std::vector<std::string> m_warnings;
   // The words behind the path, as typed (quotes removed): one that names
-  // a file is a second source, which a run refuses.
+  // a file, or looks like a file's name, is a second source, which a run
+  // refuses.
   std::vector<std::string> m_words;
 };
+
+// True when `word`, a word behind the source, reads as the name of a file
+// rather than as options: nothing of "-" or "/" in front, and it ends in
+// ".txt" or ".TXT", holds a directory separator, or names a file or a
+// folder that exists. Such a word sets no option ("spanish.txt" is no -s),
+// and a run refuses it as a second source.
+bool LooksLikeAFile(std::string_view word);
 
 // The one-string grammar: an empty string gives the defaults (plexary.txt);
 // otherwise the path comes first, quoted or up to the first space, and the

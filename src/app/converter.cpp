@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/platform_error.h"
+#include "platform/terminal_text.h"
 #include "source/header_directives.h"
 #include "source/text_rules.h"
 
@@ -20,6 +21,17 @@ constexpr std::string_view kWordListLookalikes[] = {"#title",        "#Info",   
                                                     "#puzzle_words", "#puzzle_end", "#words"};
 constexpr std::string_view kSuccess = "Completed successfully!";
 constexpr std::string_view kOutOfMemory = "Out of memory.";
+
+// `word` as a POSIX shell takes it back: in single quotes unless it holds
+// nothing a shell would read otherwise.
+std::string QuotedForShell(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789-_./+,:=@%") == std::string::npos)
+    return word;
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
 
 }  // namespace
 
@@ -53,6 +65,7 @@ int CConverter::RunOn(const CCommandLine& commandLine, CByteStream* source) {
 }
 
 bool CConverter::OpenAndConvert(const CCommandLine& commandLine, CByteStream* source) {
+  if (const auto misplaced = OptionsBeforeTheSource(commandLine)) return Fail(*misplaced);
   if (const auto second = SecondSource(commandLine)) return Fail(*second);
   if (!commandLine.m_error.empty()) return Fail(commandLine.m_error);
   for (const std::string& warning : commandLine.m_warnings) WarnOutsideSource(warning);
@@ -61,21 +74,47 @@ bool CConverter::OpenAndConvert(const CCommandLine& commandLine, CByteStream* so
   return ConvertSource(m_source);
 }
 
-// A word behind the path that names a file or a directory is a second
-// source: converting the first and quietly taking the second for options
-// (recipes.txt as -r with "ecipes.txt") would report a success that is
-// none.
+// A word behind the path that names a file or a directory, or looks like
+// a file's name, is a second source: converting the first and quietly
+// taking the second for options (recipes.txt as -r with "ecipes.txt", or
+// spanish.txt as -s, which hid the refusal itself) would report a success
+// that is none.
 std::optional<std::string> CConverter::SecondSource(const CCommandLine& commandLine) {
+  constexpr std::string_view kOnlyOne = "Only one source file can be converted at a time: \"";
   for (const std::string& word : commandLine.m_words) {
     // "-" or "/" alone are separators, whatever the file system says.
     if (word.find_first_not_of("/- ") == std::string::npos) continue;
     const CPathKind kind = KindOfPath(word);
-    if (kind == CPathKind::kNothing) continue;
-    return "Only one source file can be converted at a time: \"" + word + "\" is a " +
-           (kind == CPathKind::kDirectory ? "directory" : "file") + ". " +
-           std::string(ConvertEachInTurn());
+    if (kind != CPathKind::kNothing)
+      return std::string(kOnlyOne) + ShowOutsideText(word) + "\" is a " +
+             (kind == CPathKind::kDirectory ? "directory" : "file") + ". " +
+             std::string(ConvertEachInTurn());
+    if (LooksLikeAFile(word))
+      return std::string(kOnlyOne) + ShowOutsideText(word) +
+             "\" looks like another source, though there is no such file. Options begin "
+             "with - or /, e.g. -wu.";
   }
   return std::nullopt;
+}
+
+// An option typed before the source (plexary -wu good.txt) makes it the
+// path; when no file of that name exists and a later word names a file,
+// that is the mistake to name, with the command line that was meant.
+std::optional<std::string> CConverter::OptionsBeforeTheSource(
+    const CCommandLine& commandLine) const {
+  const std::string& path = m_options.m_sourcePath;
+  if (path.empty() || path.front() != '-' || KindOfPath(path) != CPathKind::kNothing)
+    return std::nullopt;
+  const auto& words = commandLine.m_words;
+  const auto source = std::find_if(words.begin(), words.end(), [](const std::string& word) {
+    return KindOfPath(word) == CPathKind::kFile;
+  });
+  if (source == words.end()) return std::nullopt;
+  std::string meant = "plexary " + QuotedForShell(*source) + " " + QuotedForShell(path);
+  for (auto word = words.begin(); word != words.end(); ++word)
+    if (word != source) meant += " " + QuotedForShell(*word);
+  return std::string(kNoSource) + " \"" + ShowOutsideText(path) +
+         "\" does not exist. Options come after the source: " + ShowOutsideText(meant);
 }
 
 // The message for a source that cannot be opened: which, and why.

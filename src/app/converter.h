@@ -98,6 +98,7 @@ class CConverter {
   // Fails with the fault of the line that could not be taken.
   bool FailLine() { return Fail(m_lines->Fault()); }
   static std::optional<std::string> SecondSource(const CCommandLine& commandLine);
+  std::optional<std::string> OptionsBeforeTheSource(const CCommandLine& commandLine) const;
   bool OpenAndConvert(const CCommandLine& commandLine, CByteStream* source);
   std::string NoSourceText() const;
   void Report(bool succeeded, const std::string& platformFailure);

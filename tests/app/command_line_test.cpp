@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -86,8 +89,10 @@ TEST(CommandLine, InvalidCaseModifierStopsTheParse) {
     bool silent;
   };
   const Case cases[] = {
-      {"words.txt -wx", false},   {"words.txt -w u", false}, {"words.txt -wx -s", false},
-      {"words.txt -s -wx", true}, {"-s words.txt", false},
+      {"words.txt -wx", false},
+      {"words.txt -w u", false},
+      {"words.txt -wx -s", false},
+      {"words.txt -s -wx", true},
   };
   for (const auto& c : cases) {
     const CCommandLine parsed = ParseCommandLine(c.line);
@@ -245,4 +250,52 @@ TEST(CommandLine, AOneStringLineAsksForInformationTheSameWay) {
       {"   ", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(c.m_expected, InformationRequest(c.m_line)) << c.m_line;
+}
+
+// A word behind the path that reads as a file's name sets no option, so it
+// cannot turn a second source into options (spanish.txt into -s, rhymes.txt
+// into -r with "hymes.txt"); a bare word that does not is options, as ever.
+TEST(CommandLine, AWordThatLooksLikeAFileSetsNoOption) {
+  CScratchDir dir;
+  dir.Write("spanish.txt", "#words\nhola\n");
+  std::filesystem::create_directory(dir.Path() / "s");
+  struct Case {
+    std::vector<const char*> arguments;
+    bool silent;
+    std::string stripSet;
+    CCaseMode caseMode;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {{"w.txt", "spanish.txt"}, false, "", CCaseMode::kKeep, {"spanish.txt"}},
+      {{"w.txt", "rhymes.txt"}, false, "", CCaseMode::kKeep, {"rhymes.txt"}},
+      {{"w.txt", "SCIENCE.TXT"}, false, "", CCaseMode::kKeep, {"SCIENCE.TXT"}},
+      {{"w.txt", "./x.txt"}, false, "", CCaseMode::kKeep, {"./x.txt"}},
+      {{"w.txt", "a/b"}, false, "", CCaseMode::kKeep, {"a/b"}},
+      {{"w.txt", "s"}, false, "", CCaseMode::kKeep, {"s"}},
+      {{"-s", "words.txt"}, false, "", CCaseMode::kKeep, {"words.txt"}},
+      // What is no file stays options: a bare word, or one with - or /.
+      {{"w.txt", "wu"}, false, "", CCaseMode::kUpper, {"wu"}},
+      {{"w.txt", "silent"}, true, "", CCaseMode::kKeep, {"silent"}},
+      {{"w.txt", "-rhymes.txt"}, false, "hymes.txt", CCaseMode::kKeep, {"-rhymes.txt"}},
+      {{"w.txt", "spanish.txt", "-s"}, true, "", CCaseMode::kKeep, {"spanish.txt", "-s"}},
+  };
+  for (const Case& c : cases) {
+    const CCommandLine parsed = ParseArguments(c.arguments);
+    const std::string label = c.arguments[1];
+    EXPECT_EQ("", parsed.m_error) << label;
+    EXPECT_TRUE(parsed.m_warnings.empty()) << label;
+    EXPECT_EQ(c.silent, parsed.m_options.m_silent) << label;
+    EXPECT_EQ(c.stripSet, parsed.m_options.m_stripSet) << label;
+    EXPECT_EQ(c.caseMode, parsed.m_options.m_caseMode) << label;
+    EXPECT_EQ(c.words, parsed.m_words) << label;
+    // The one-string grammar of Windows reads them alike.
+    std::string line;
+    for (const char* argument : c.arguments)
+      line += std::string(line.empty() ? "" : " ") + argument;
+    const CCommandLine fromLine = ParseCommandLine(line);
+    EXPECT_EQ(c.silent, fromLine.m_options.m_silent) << line;
+    EXPECT_EQ(c.stripSet, fromLine.m_options.m_stripSet) << line;
+    EXPECT_EQ(c.caseMode, fromLine.m_options.m_caseMode) << line;
+  }
 }

@@ -119,7 +119,28 @@ TEST(Diagnostics, TheCommandLine) {
        {"plexary: error: Only one source file can be converted at a time: \"wildlife.txt\" "
         "is a file. Convert each in turn: for f in *.txt; do plexary \"$f\"; done"},
        {"wildlife.txt"}},
-      {"a word naming no file is an option", "#words\nladle\n", "recipes.txt", 0, {kSuccess}},
+      {"a second source that does not exist",
+       "#words\nladle\n",
+       "rhymes.txt",
+       1,
+       {"plexary: error: Only one source file can be converted at a time: \"rhymes.txt\" looks "
+        "like another source, though there is no such file. Options begin with - or /, e.g. "
+        "-wu."}},
+      {"a second source whose name starts with s is shown",
+       "#words\nladle\n",
+       "spanish.txt",
+       1,
+       {"plexary: error: Only one source file can be converted at a time: \"spanish.txt\" is "
+        "a file. Convert each in turn: for f in *.txt; do plexary \"$f\"; done"},
+       {"spanish.txt"}},
+      {"a folder named like an option",
+       "#words\nladle\n",
+       "s",
+       1,
+       {"plexary: error: Only one source file can be converted at a time: \"s\" is a "
+        "directory. Convert each in turn: for f in *.txt; do plexary \"$f\"; done"},
+       {"s/"}},
+      {"a bare word is options", "#words\nladle\n", "wu", 0, {kSuccess}},
       {"unknown options",
        "#words\nladle\n",
        "-WU --dry-run",

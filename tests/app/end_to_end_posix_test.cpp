@@ -117,11 +117,16 @@ TEST(EndToEnd, TheFirstArgumentIsAlwaysThePath) {
   dir.Write("animals.txt", "#words\ndog\n");
   const CProgramResult run = RunPlexary({"-s", "animals.txt"});
   EXPECT_EQ(1, run.m_status);
-  // animals.txt is then a second source, which is refused.
+  // No file "-s" exists, and animals.txt does: the options came first.
   EXPECT_EQ(
-      "plexary: error: Only one source file can be converted at a time: \"animals.txt\" "
-      "is a file. Convert each in turn: for f in *.txt; do plexary \"$f\"; done\n",
+      "plexary: error: Couldn't find the source file! \"-s\" does not exist. Options come after "
+      "the source: plexary animals.txt -s\n",
       run.m_stderr);
+  const CProgramResult two = RunPlexary({"-wu", "animals.txt", "-r'x"});
+  EXPECT_EQ(
+      "plexary: error: Couldn't find the source file! \"-wu\" does not exist. Options come "
+      "after the source: plexary animals.txt -wu '-r'\\''x'\n",
+      two.m_stderr);
   EXPECT_EQ(std::vector<std::string>{"animals.txt"}, dir.List());
   // A path with spaces needs no quoting of its own.
   dir.Write("my words.txt", "#words\ndog\n");
