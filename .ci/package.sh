@@ -87,7 +87,8 @@ done
 mkdir "$work/run"
 cp "$work/root/usr/share/doc/plexary/examples/animals.txt" "$work/run/"
 said=$(cd "$work/run" && "$bin/plexary" animals.txt -wu) || fail "conversion: exit $?"
-[[ $said == "Plexary: Completed successfully!" ]] || fail "conversion said \"$said\""
+[[ $said == 'Plexary: Completed successfully! Wrote "Animals.pdb": 1 puzzle, 3 words, 382 bytes.' ]] ||
+  fail "conversion said \"$said\""
 cmp "$work/run/Animals.pdb" <(cd "$work" && "$root/build-package/plexary" run/animals.txt -wu -s &&
   cat run/Animals.pdb) || fail "the packaged program wrote another database than the built one"
 "$bin/plexary-inspect" "$work/run/Animals.pdb" | grep -q '^Database "Animals"' ||

@@ -284,6 +284,15 @@ expect_box() {
   timeout 10 xdotool windowfocus --sync "$window" key Return || fail "could not dismiss \"$caption\""
 }
 
+# success_box SOURCE: what the success box of a run on SOURCE shows, as the
+# Linux program words it, run on a copy of it beside no earlier output.
+success_box() {
+  local copy
+  copy=$(mktemp -d "$work/success-XXXXXX")
+  cp "$box_dir/$1" "$copy/"
+  (cd "$copy" && "$linux_exe" "$1" 2>"$copy/warnings") | sed 's/^Plexary: //'
+}
+
 # expect_exit STATUS: the run ends, with STATUS.
 expect_exit() {
   local status=0
@@ -292,8 +301,9 @@ expect_exit() {
 }
 
 cp examples/animals.txt "$box_dir/"
+expected=$(success_box animals.txt)
 start_run animals.txt
-expect_box Plexary "Completed successfully!"
+expect_box Plexary "$expected"
 expect_exit 0
 cmp "$box_dir/Animals.pdb" "$work/linux-animals/Animals.pdb" || fail "box run wrote another Animals.pdb"
 
@@ -324,9 +334,10 @@ expect_exit 1
 
 # The repeat is a warning: the run goes on to its success.
 printf '#puzzle "P"\nAB\nCD\n#puzzle_words\nAB\nDB\nAB\n#puzzle_end\n' >"$box_dir/grid.txt"
+expected=$(success_box grid.txt)
 start_run grid.txt
 expect_box "Repeating word ignored" AB
-expect_box Plexary "Completed successfully!"
+expect_box Plexary "$expected"
 expect_exit 0
 
 # Text outside ASCII shows as the characters it spells: a word of a UTF-8
@@ -335,16 +346,18 @@ printf '#puzzle "P"\n\xC3\x89A\nBC\n#puzzle_words\n\xC3\x89A\n\xC3\x89A\n#puzzle
   >"$box_dir/utf8-grid.txt"
 printf '#puzzle "P"\n\xC9A\nBC\n#puzzle_words\n\xC9A\n\xC9A\n#puzzle_end\n' >"$box_dir/8-bit-grid.txt"
 for grid in utf8-grid.txt 8-bit-grid.txt; do
+  expected=$(success_box "$grid")
   start_run "$grid"
   expect_box "Repeating word ignored" "$(printf '\xC3\x89A')"
-  expect_box Plexary "Completed successfully!"
+  expect_box Plexary "$expected"
   expect_exit 0
 done
 
 cp "$cases/large-bucket/words.txt" "$box_dir/big.txt"
+expected=$(success_box big.txt)
 start_run big.txt
 expect_box Warning "Record 5 is 77005 bytes long; most handhelds take records of at most 65505 bytes."
-expect_box Plexary "Completed successfully!"
+expect_box Plexary "$expected"
 expect_exit 0
 
 # No command line at all: the default source, which is not there.

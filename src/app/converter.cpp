@@ -142,7 +142,7 @@ std::string CConverter::NoSourceText() const {
 void CConverter::Report(bool succeeded, const std::string& platformFailure) {
   if (m_options.m_silent) return;
   if (succeeded) {
-    m_console.Show(kCaptionSuccess, kSuccess);
+    m_console.Show(kCaptionSuccess, std::string(kSuccess) + " " + m_outcome);
     return;
   }
   CDiagnostic error;

@@ -114,6 +114,7 @@ class CConverter {
   std::string OutputBaseName() const;
   bool WouldOverwriteSource(const std::string& fileName) const;
   void WarnAboutLargeRecords(const CRecordWriter& records);
+  std::string DescribeOutcome(const std::string& fileName, const CRecordWriter& records) const;
 
   CConsole& m_console;
   CFileOutput m_file;
@@ -124,6 +125,8 @@ class CConverter {
   std::size_t m_tokenPosition = 0;
   std::string m_error;
   bool m_errorOutsideSource = false;
+  // What a successful run wrote, for its outcome line.
+  std::string m_outcome;
 
   // The title as the source path or the last "#title" gave it: the path's
   // own bytes, or the Palm Latin of the "#title" line. The database name

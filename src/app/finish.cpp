@@ -7,6 +7,7 @@
 #include "app/converter.h"
 #include "pdb/catalogue.h"
 #include "platform/file_name.h"
+#include "platform/terminal_text.h"
 #include "source/palm_latin.h"
 
 namespace {
@@ -70,7 +71,28 @@ bool CConverter::Finish() {
   if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
   WarnAboutLargeRecords(records);
   if (!m_options.m_check) m_database.Write(base, records, m_output);
+  m_outcome = DescribeOutcome(fileName, records);
   return true;
+}
+
+namespace {
+
+std::string Counted(std::size_t count, std::string_view thing) {
+  return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+// What the run did, after the words of success: the file and what it holds.
+std::string CConverter::DescribeOutcome(const std::string& fileName,
+                                        const CRecordWriter& records) const {
+  std::uint64_t bytes = CSizeLedger::FirstRecordOffset(records.RecordCount());
+  for (std::size_t i = 0; i < records.RecordCount(); ++i) bytes += records.RecordSize(i);
+  const std::string held = Counted(m_catalogue.PuzzleCount(), "puzzle") + ", " +
+                           Counted(m_words.WordCount(), "word") + ", " + Counted(bytes, "byte");
+  const std::string shown = "\"" + ShowOutsideText(fileName) + "\"";
+  if (m_options.m_check) return shown + " would hold " + held + "; --check wrote nothing.";
+  return "Wrote " + shown + ": " + held + ".";
 }
 
 // The name field holds Palm Latin. A "#title" came in Palm Latin with its

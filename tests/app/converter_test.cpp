@@ -136,6 +136,43 @@ TEST(Converter, OutcomeLines) {
   }
 }
 
+// A success says which file it wrote and what it holds: the puzzles, the
+// words of the word list and the bytes of the file, which are its size.
+TEST(Converter, TheOutcomeSaysWhatWasWritten) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string options;
+    std::string outcome;
+  };
+  const std::string grid = "#puzzle \"P\"\nAB\n#puzzle_words\nAB\n#puzzle_end\n";
+  const Case cases[] = {
+      {"one word", "#words\ndog\n", "",
+       "Plexary: Completed successfully! Wrote \"source.pdb\": 0 puzzles, 1 word, 290 bytes."},
+      {"two puzzles and two words", grid + grid + "#words\ndog\nemu\n", "",
+       "Plexary: Completed successfully! Wrote \"source.pdb\": 2 puzzles, 2 words, 367 bytes."},
+      {"a title's name", "#title \"Caf\xC3\xA9\"\n" + grid, "",
+       "Plexary: Completed successfully! Wrote \"Caf\xC3\xA9.pdb\": 1 puzzle, 0 words, 282 "
+       "bytes."},
+      {"a check", "#words\ndog\n", "--check",
+       "Plexary: Completed successfully! \"source.pdb\" would hold 0 puzzles, 1 word, 290 "
+       "bytes; --check wrote nothing."},
+  };
+  for (const auto& c : cases) {
+    CScratchDir dir;
+    const CConversion run = Convert(dir, c.source, c.options);
+    ASSERT_EQ(0, run.m_status) << c.name;
+    EXPECT_EQ(c.outcome, run.m_outcome) << c.name;
+    for (const std::string& name : dir.List()) {
+      if (c.options.empty() && name.ends_with(".pdb")) {
+        EXPECT_NE(std::string::npos,
+                  c.outcome.find(std::to_string(dir.Read(name).size()) + " bytes"))
+            << c.name;
+      }
+    }
+  }
+}
+
 TEST(Converter, MissingSourceIsReportedAtLineZero) {
   struct Case {
     const char* commandLine;

@@ -240,7 +240,8 @@ TEST(Diagnostics, BoxTexts) {
                 "Warning: Unknown option \"-WU\" ignored.",
                 "Warning: Warning in line 3: \"#Info\" in the word list is taken as a word: the "
                 "word list runs to the end of the file, so directives go before #words.",
-                "Plexary: Completed successfully!"}),
+                "Plexary: Completed successfully! Wrote \"source.pdb\": 0 puzzles, 2 words, "
+                "381 bytes."}),
             (std::vector<std::string>{console.m_boxes[0], console.m_boxes[1], console.m_shown[2]}));
   dir.Write("bad.txt", "#title \"T\"\n#puzzle \"P\"\nABCD\nABCDE\n");
   CRecordingConsole boxes;

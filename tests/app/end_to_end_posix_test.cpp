@@ -40,7 +40,9 @@ TEST(EndToEnd, TheAnimalsExampleByteForByte) {
   CScratchDir dir;
   const CProgramResult run = RunPlexary({ProjectFile("examples/animals.txt").string(), "-wu"});
   EXPECT_EQ(0, run.m_status);
-  EXPECT_EQ("Plexary: Completed successfully!\n", run.m_stdout);
+  EXPECT_EQ(
+      "Plexary: Completed successfully! Wrote \"Animals.pdb\": 1 puzzle, 3 words, 382 bytes.\n",
+      run.m_stdout);
   EXPECT_EQ("", run.m_stderr);
   const std::string file = dir.Read("Animals.pdb");
   EXPECT_EQ(382u, file.size());
@@ -77,7 +79,14 @@ TEST(EndToEnd, OutcomesAndExitStatus) {
     std::string err;
   };
   const Case cases[] = {
-      {"success", "#words\ndog\n", {}, 0, "Plexary: Completed successfully!\n", ""},
+      {"success",
+       "#words\ndog\n",
+       {},
+       0,
+       // Header, list and gap 112, the catalogue 158, buckets 1 and 2 empty (5
+       // each), bucket 3 4 + "dog", two zero bytes and the end mark.
+       "Plexary: Completed successfully! Wrote \"in.pdb\": 0 puzzles, 1 word, 290 bytes.\n",
+       ""},
       {"silent success", "#words\ndog\n", {"-s"}, 0, "", ""},
       {"error",
        "#title\n",
@@ -90,7 +99,8 @@ TEST(EndToEnd, OutcomesAndExitStatus) {
        "#puzzle \"p\"\nAB\n#puzzle_words\nAB\nAB\n#puzzle_end\n",
        {},
        0,
-       "Plexary: Completed successfully!\n",
+       // Header, list and gap 88, the catalogue 158 and the puzzle's block 36.
+       "Plexary: Completed successfully! Wrote \"in.pdb\": 1 puzzle, 0 words, 282 bytes.\n",
        "in.txt:5: warning: Repeating word ignored: AB\n"},
       {"case option",
        "#words\ndog\n",
@@ -175,7 +185,10 @@ TEST(EndToEnd, CheckWritesNothing) {
   dir.Write("in.txt", "#words\ndog\n");
   const CProgramResult good = RunPlexary({"in.txt", "--check"});
   EXPECT_EQ(0, good.m_status);
-  EXPECT_EQ("Plexary: Completed successfully!\n", good.m_stdout);
+  EXPECT_EQ(
+      "Plexary: Completed successfully! \"in.pdb\" would hold 0 puzzles, 1 word, 290 bytes; "
+      "--check wrote nothing.\n",
+      good.m_stdout);
   dir.Write("bad.txt", "#title\n");
   const CProgramResult bad = RunPlexary({"bad.txt", "-s", "--check"});
   EXPECT_EQ(1, bad.m_status);
@@ -240,7 +253,8 @@ TEST(EndToEnd, WarningsComeBeforeTheOutcomeInOneStream) {
     std::string outcome;
   };
   const Case cases[] = {
-      {"success", puzzle + "#puzzle_end\n", false, 0, "Plexary: Completed successfully!\n"},
+      {"success", puzzle + "#puzzle_end\n", false, 0,
+       "Plexary: Completed successfully! Wrote \"x.pdb\": 1 puzzle, 0 words, 282 bytes.\n"},
       {"fault of the source", puzzle + "ZZ\n#puzzle_end\n", false, 1,
        "in.txt:" + std::to_string(6 + kRepeats) +
            ": error: Word not found :ZZ. It is not in the grid in any of the eight "

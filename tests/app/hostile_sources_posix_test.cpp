@@ -423,7 +423,7 @@ TEST(HostileSources, EndWithADatabaseOrOneClearError) {
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
     EXPECT_FALSE(run.m_timedOut) << c.name;
     EXPECT_EQ(c.check ? 0 : 1, run.m_status) << c.name;
-    EXPECT_EQ(c.check ? kSuccess : "", run.m_stdout) << c.name;
+    EXPECT_EQ(c.check ? kSuccess : "", FirstWordsOfSuccess(run.m_stdout)) << c.name;
     // A diagnostic names the source as the command line gave it.
     std::string error = c.error;
     if (const std::size_t at = error.find("$SOURCE"); at != std::string::npos)

@@ -5,6 +5,7 @@
 // directory others may write to.
 #include <gtest/gtest.h>
 
+#include "support/conversion.h"
 #include "support/output_targets.h"
 
 namespace {
@@ -44,7 +45,8 @@ TEST(SafeWrites, TheDatabaseReplacesOnlyWhatItMay) {
         std::vector<std::string> arguments = {SourceBeside(row.m_path)};
         if (row.m_force) arguments.push_back("-f");
         const CProgramResult run = RunPlexary(arguments, limits);
-        EXPECT_EQ(run.m_status == 0 ? "Plexary: Completed successfully!\n" : "", run.m_stdout);
+        EXPECT_EQ(run.m_status == 0 ? "Plexary: Completed successfully!\n" : "",
+                  FirstWordsOfSuccess(run.m_stdout));
         return run;
       },
       [](const CTargetRun& row) {

@@ -68,7 +68,10 @@ TEST(OutputFaults, FileSizeLimitAtTheFileSizeStillSucceeds) {
 
   const CProgramResult run = RunPlexary({"animals.txt", "-wu"}, FileSizeLimit(kOutputSize));
   EXPECT_EQ(0, run.m_status) << run.m_stderr;
-  EXPECT_EQ("Plexary: Completed successfully!\n", run.m_stdout);
+  EXPECT_EQ(
+      "Plexary: Completed successfully! Wrote \"Animals.pdb\": 1 puzzle, 3 words, 382 "
+      "bytes.\n",
+      run.m_stdout);
   EXPECT_EQ(unlimited, dir.Read("Animals.pdb"));
 }
 

@@ -6,6 +6,19 @@
 #include "support/recording_console.h"
 #include "support/scratch_dir.h"
 
+namespace {
+
+constexpr std::string_view kSuccessWords = "Plexary: Completed successfully!";
+
+void TakeShown(const CRecordingConsole& console, CConversion& result) {
+  for (const std::string& shown : console.m_shown) {
+    if (shown.starts_with(kSuccessWords)) result.m_outcome = shown;
+    result.m_shown.push_back(FirstWordsOfSuccess(shown));
+  }
+}
+
+}  // namespace
+
 CConversion Convert(const CScratchDir& dir, const std::string& source, const std::string& options,
                     const std::string& fileName) {
   dir.Write(fileName, source);
@@ -14,7 +27,7 @@ CConversion Convert(const CScratchDir& dir, const std::string& source, const std
   CConversion result;
   const std::string commandLine = "\"" + fileName + "\"" + (options.empty() ? "" : " " + options);
   result.m_status = converter.Run(commandLine.c_str());
-  result.m_shown = console.m_shown;
+  TakeShown(console, result);
   return result;
 }
 
@@ -30,7 +43,7 @@ CMemoryConversion ConvertPathInMemory(const std::string& path, const std::string
   CConverter converter(console, result.m_output);
   const std::string commandLine = "\"" + path + "\"" + (options.empty() ? "" : " " + options);
   result.m_status = converter.Run(commandLine.c_str());
-  result.m_shown = console.m_shown;
+  TakeShown(console, result);
   return result;
 }
 
@@ -67,4 +80,12 @@ std::string RecordOf(const std::string& file, std::size_t index) {
   const std::size_t begin = u32(78 + 8 * index);
   const std::size_t end = index + 1 < count ? u32(78 + 8 * (index + 1)) : file.size();
   return file.substr(begin, end - begin);
+}
+
+std::string FirstWordsOfSuccess(std::string text) {
+  if (!text.starts_with(kSuccessWords)) return text;
+  const bool lineEnd = text.ends_with('\n');
+  text.resize(kSuccessWords.size());
+  if (lineEnd) text.push_back('\n');
+  return text;
 }

@@ -11,11 +11,20 @@
 
 struct CConversion {
   int m_status = -1;
-  // Everything the run showed, each as "caption: text".
+  // Everything the run showed, each as "caption: text"; the outcome of a
+  // success only by its first words, "Plexary: Completed successfully!".
   std::vector<std::string> m_shown;
+  // The whole outcome line of a success: the words, the file and what it
+  // holds; "" for a failure.
+  std::string m_outcome;
   // The last text shown, or "" when nothing was.
   std::string Last() const { return m_shown.empty() ? "" : m_shown.back(); }
 };
+
+// `text` with the rest of a success's outcome cut behind its first words,
+// "Plexary: Completed successfully!" (a line end stays), for the tests of
+// other things: the file and what it holds have a test of their own.
+std::string FirstWordsOfSuccess(std::string text);
 
 // A source that must be refused, and the one text its run shows.
 struct CRefusal {
