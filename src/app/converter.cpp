@@ -7,6 +7,7 @@
 #include "platform/platform_error.h"
 #include "platform/terminal_text.h"
 #include "source/header_directives.h"
+#include "source/palm_latin.h"
 #include "source/text_rules.h"
 
 namespace {
@@ -141,6 +142,7 @@ std::string CConverter::NoSourceText() const {
 
 void CConverter::Report(bool succeeded, const std::string& platformFailure) {
   if (m_options.m_silent) return;
+  WarnOfMixedEncoding();
   if (succeeded) {
     m_console.Show(kCaptionSuccess, std::string(kSuccess) + " " + m_outcome);
     return;
@@ -189,6 +191,18 @@ void CConverter::Warn(std::string text) {
   WarnAt(std::move(text), kCaptionWarning, std::move(boxText));
 }
 
+void CConverter::WarnAtLine(std::string text, std::uint32_t line) {
+  if (m_options.m_silent) return;
+  CDiagnostic warning;
+  warning.m_severity = CSeverity::kWarning;
+  warning.m_file = m_options.m_sourcePath;
+  warning.m_line = line;
+  warning.m_caption = kCaptionWarning;
+  warning.m_boxText = "Warning in line " + std::to_string(line) + ": " + text;
+  warning.m_text = std::move(text);
+  m_console.Report(warning);
+}
+
 void CConverter::WarnOutsideSource(const std::string& text) {
   WarnAt(text, kCaptionWarning, text, false);
 }
@@ -230,7 +244,26 @@ bool CConverter::DispatchDirective() {
 
 CLineStatus CConverter::ReadSignificantLine() {
   m_tokenPosition = 0;
-  return m_lines->Next();
+  const CLineStatus status = m_lines->Next();
+  WarnOfMixedEncoding();
+  return status;
+}
+
+// A file read as 8-bit in which some significant lines are UTF-8, as when
+// text from another editor was pasted in: `crème` would be stored as
+// `crÃ¨me` without a word. Told once, as soon as the verdict is known to
+// the directive loop, and before an error that may come of it.
+void CConverter::WarnOfMixedEncoding() {
+  if (!m_lines) return;
+  const auto mixed = m_lines->TakeMixedEncoding();
+  if (!mixed) return;
+  std::string text = "The file is read as 8-bit, as line ";
+  AppendDecimal(text, mixed->m_eightBitLine);
+  text += " is not UTF-8, but line ";
+  AppendDecimal(text, mixed->m_utf8Line);
+  text += " is: \"" + mixed->m_sample + "\" will show as \"" + PalmLatinToUtf8(mixed->m_sample) +
+          "\". Save the file again in one encoding, UTF-8 or 8-bit, throughout.";
+  WarnAtLine(std::move(text), mixed->m_eightBitLine);
 }
 
 bool CConverter::ParseTitle() {

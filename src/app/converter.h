@@ -110,6 +110,9 @@ class CConverter {
   // command line or the output.
   void Warn(std::string text);
   void WarnOutsideSource(const std::string& text);
+  // A warning about line `line` of the source, other than the current one.
+  void WarnAtLine(std::string text, std::uint32_t line);
+  void WarnOfMixedEncoding();
   bool SetDatabaseName();
   std::string OutputBaseName() const;
   bool WouldOverwriteSource(const std::string& fileName) const;

@@ -52,6 +52,7 @@ class CConvertedRecords final : public CRecordWriter {
 }  // namespace
 
 bool CConverter::Finish() {
+  WarnOfMixedEncoding();
   m_database.m_creator = kCatalogueCreator;
   m_database.m_type = kCatalogueType;
   if (!SetDatabaseName()) return false;

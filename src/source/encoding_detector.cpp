@@ -21,6 +21,10 @@ void CEncodingDetector::Feed(std::span<const std::uint8_t> bytes) {
     } else if (byte >= 0xC2 && byte <= 0xDF && i + 1 < bytes.size() &&
                (bytes[i + 1] & 0xC0) == 0x80) {
       m_multiByte = true;
+      if (!m_lineMultiByte) {
+        m_lineMultiByte = true;
+        m_lineSample.assign(reinterpret_cast<const char*>(bytes.data() + i), 2);
+      }
       i += 2;
     } else {
       Decode(byte);
@@ -39,15 +43,29 @@ void CEncodingDetector::MatchByteOrderMark(std::uint8_t byte) {
 }
 
 void CEncodingDetector::Decode(std::uint8_t byte) {
+  if (m_lineSample.size() < 4 && !m_lineMultiByte && byte >= 0x80)
+    m_lineSample.push_back(static_cast<char>(byte));
   switch (m_decoder.Step(byte)) {
     case CUtf8Decoder::CStep::kInvalid:
       m_invalid = true;
+      m_lineInvalid = true;
+      if (!m_mixed.m_eightBitLine) m_mixed.m_eightBitLine = m_line;
       break;
     case CUtf8Decoder::CStep::kCharacter:
-      if (m_decoder.WasMultiByte()) m_multiByte = true;
+      if (m_decoder.WasMultiByte()) {
+        m_multiByte = true;
+        m_lineMultiByte = true;
+      }
       break;
     case CUtf8Decoder::CStep::kPending:
       break;
+  }
+}
+
+void CEncodingDetector::EndLine() {
+  if (m_lineMultiByte && !m_lineInvalid && !m_mixed.m_utf8Line) {
+    m_mixed.m_utf8Line = m_line;
+    m_mixed.m_sample = m_lineSample;
   }
 }
 

@@ -8,12 +8,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/utf8_decoder.h"
 
 enum class CSourceEncoding { kPalmLatin, kUtf8 };
+
+// Of the significant lines of a source judged 8-bit, by number from the
+// first line judged (0): the first that is not UTF-8, the first that is
+// UTF-8 beyond ASCII, and that line's first character beyond ASCII, as its
+// bytes. A file saved from two editors holds both; the author is told.
+struct CMixedLines {
+  std::optional<std::uint64_t> m_eightBitLine;
+  std::optional<std::uint64_t> m_utf8Line;
+  std::string m_sample;
+};
 
 // The UTF-8 byte order mark, as bytes and as text.
 inline constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
@@ -30,8 +42,21 @@ class CEncodingDetector {
     if (count > 0) m_atStart = false;
   }
 
-  // True once the bytes fed so far settle the verdict, whatever follows.
-  bool Decided() const { return m_byteOrderMark || m_invalid; }
+  // The significant line numbered `line` begins, or ends: what it holds
+  // counts for Mixed(). Optional: without them a source is judged alike.
+  void StartLine(std::uint64_t line) {
+    m_line = line;
+    m_lineMultiByte = false;
+    m_lineInvalid = false;
+    m_lineSample.clear();
+  }
+  void EndLine();
+
+  // True once the bytes fed so far settle the verdict, whatever follows:
+  // a byte order mark, or a byte that is not UTF-8 once a line of UTF-8 is
+  // known too (until then the lines go on being told apart, for Mixed()).
+  bool Decided() const { return m_byteOrderMark || (m_invalid && m_mixed.m_utf8Line); }
+  const CMixedLines& Mixed() const { return m_mixed; }
 
   // The verdict on the bytes fed so far, taken as the whole source.
   CSourceEncoding Verdict() const;
@@ -47,4 +72,10 @@ class CEncodingDetector {
   bool m_byteOrderMark = false;
   bool m_invalid = false;
   bool m_multiByte = false;
+  // The line being fed, and what it held so far.
+  std::uint64_t m_line = 0;
+  bool m_lineMultiByte = false;
+  bool m_lineInvalid = false;
+  std::string m_lineSample;
+  CMixedLines m_mixed;
 };

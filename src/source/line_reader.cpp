@@ -101,11 +101,16 @@ void CLineReader::JudgeFrom(CEncodingDetector& detector) {
       m_spool = std::make_unique<CSpooledStream>(m_stream, m_streamPosition);
       m_source = m_spool.get();
     }
-    CLineSorter sorter(detector);
+    // The line just handed out is line 0 of the detector's.
+    CLineSorter sorter(detector, 1);
     sorter.Take({m_data + m_begin, m_end - m_begin});
     if (!sorter.Done() && !m_sourceEnded) ReadAheadAndReturn(sorter);
+    if (!sorter.Done() && m_sourceEnded) sorter.EndOfSource();
   }
   m_encoding = detector.Verdict();
+  const CMixedLines& mixed = detector.Mixed();
+  if (m_encoding == CSourceEncoding::kPalmLatin && mixed.m_utf8Line && mixed.m_eightBitLine)
+    m_mixedLines = mixed;
   UpdateHoldBack();
 }
 
@@ -119,7 +124,11 @@ void CLineReader::ReadAheadAndReturn(CLineSorter& sorter) {
     if (stop != nullptr)
       got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - ahead.data());
     sorter.Take({ahead.data(), got});
-    if (got == 0 || stop != nullptr || sorter.Done()) break;
+    if (got == 0 || stop != nullptr) {
+      sorter.EndOfSource();
+      break;
+    }
+    if (sorter.Done()) break;
   }
   // A stream that went back once goes back again; a failure of the file
   // system in between is raised by the stream itself.
@@ -188,7 +197,10 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
   if (m_verdictPending) {
     CEncodingDetector detector;
     detector.PassAscii(1);
-    if (ReadLongLine(storage, facts, &detector) && NeedsVerdict(facts)) JudgeFrom(detector);
+    detector.StartLine(0);
+    const bool high = ReadLongLine(storage, facts, &detector);
+    detector.EndLine();
+    if (high && NeedsVerdict(facts)) JudgeFrom(detector);
   } else {
     ReadLongLine(storage, facts, nullptr);
   }
@@ -214,11 +226,13 @@ void CLineReader::LookAtWholeLine(std::span<const char> line, bool lineFeed,
   if (CountLeadingAscii(bytes, line.size()) == line.size()) return;
   CEncodingDetector detector;
   detector.PassAscii(1);  // the reader has looked for the byte order mark
+  detector.StartLine(0);
   detector.Feed({bytes, line.size()});
   if (lineFeed) {
     constexpr std::uint8_t kLineFeed[] = {'\n'};
     detector.Feed(kLineFeed);
   }
+  detector.EndLine();
   JudgeFrom(detector);
 }
 

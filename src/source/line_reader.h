@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,16 @@ class CLineReader {
   // byte of 0x80 or above, and at the end of the source. Before that it is kPalmLatin,
   // which reads the ASCII lines handed out so far as the verdict would.
   CSourceEncoding Encoding() const { return m_encoding; }
+  // Once, at the line whose verdict found the source 8-bit though some of
+  // its significant lines are UTF-8: which lines, numbered from that line
+  // (0). None otherwise, and on every later call.
+  bool HasMixedLines() const { return m_mixedLines.has_value(); }
+  std::optional<CMixedLines> TakeMixedLines() {
+    if (!m_mixedLines) return std::nullopt;
+    std::optional<CMixedLines> mixed = std::move(m_mixedLines);
+    m_mixedLines.reset();
+    return mixed;
+  }
 
  private:
   void Start();
@@ -176,6 +187,7 @@ class CLineReader {
   // The lines from here on lie mapped and read as they lie: see PlainRun.
   bool m_plain = false;
   CSourceEncoding m_encoding = CSourceEncoding::kPalmLatin;
+  std::optional<CMixedLines> m_mixedLines;
   bool m_skipRestOfLine = false;  // the last line was cut short at a NUL
   // False while no byte read into the buffer since it was last empty is a
   // NUL, so that a line needs no search for one.

@@ -45,6 +45,7 @@ void CLineSorter::TakeSegment(std::span<const std::uint8_t> segment) {
     if (visible != segment.end()) {
       m_state = *visible == ';' ? CState::kComment : CState::kSignificant;
       feedFrom = static_cast<std::size_t>(visible - segment.begin());
+      if (m_state == CState::kSignificant) m_detector.StartLine(m_line);
     }
   }
   if (m_state == CState::kSignificant && !m_nulSeen) {
@@ -58,11 +59,15 @@ void CLineSorter::TakeSegment(std::span<const std::uint8_t> segment) {
 }
 
 void CLineSorter::EndLine(bool lineFeed) {
-  if (m_state == CState::kSignificant && lineFeed && !m_nulSeen) {
-    constexpr std::uint8_t kLineFeed[] = {'\n'};
-    m_detector.Feed(kLineFeed);
+  if (m_state == CState::kSignificant && !m_nulSeen) {
+    if (lineFeed) {
+      constexpr std::uint8_t kLineFeed[] = {'\n'};
+      m_detector.Feed(kLineFeed);
+    }
+    m_detector.EndLine();
   }
   if (m_nulSeen || m_detector.Decided()) m_done = true;
   m_state = CState::kLeading;
   m_total = 0;
+  ++m_line;
 }

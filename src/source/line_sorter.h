@@ -20,8 +20,10 @@
 
 class CLineSorter {
  public:
-  // Starts at the beginning of a line.
-  explicit CLineSorter(CEncodingDetector& detector) : m_detector(detector) {}
+  // Starts at the beginning of a line, which the detector's lines number
+  // `firstLine`.
+  explicit CLineSorter(CEncodingDetector& detector, std::uint64_t firstLine = 0)
+      : m_detector(detector), m_line(firstLine) {}
 
   // Takes the next bytes of the source and returns how many it used: all
   // of them until it is done, which it is as soon as the verdict is
@@ -41,6 +43,7 @@ class CLineSorter {
   bool m_done = false;
   bool m_nulSeen = false;  // the detector has had its last byte
   CState m_state = CState::kLeading;
-  // Bytes of the line being followed so far.
+  // Bytes of the line being followed so far, and its number.
   std::size_t m_total = 0;
+  std::uint64_t m_line;
 };

@@ -1,5 +1,7 @@
 #include "source/source_lines.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/utf8_decoder.h"
@@ -9,9 +11,35 @@
 namespace {
 
 constexpr std::string_view kNulByte = "Line contains a NUL byte!";
+constexpr std::string_view kUtf16 = " The file is UTF-16; save it as UTF-8.";
+
+// True when `line`, the first of a file, is UTF-16: it begins with its
+// byte order mark, or its bytes alternate with NULs, as ASCII written in
+// UTF-16 does, one way or the other.
+bool LooksLikeUtf16(std::span<const char> line) {
+  const std::string_view text(line.data(), line.size());
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+  if (text.size() < 4) return false;
+  const std::size_t looked = std::min<std::size_t>(text.size() & ~std::size_t{1}, 64);
+  const auto nulsAt = [&](std::size_t parity) {
+    for (std::size_t i = 0; i < looked; ++i)
+      if ((text[i] == '\0') != (i % 2 == parity)) return false;
+    return true;
+  };
+  return nulsAt(0) || nulsAt(1);
+}
 constexpr std::string_view kLineTooLong = "Line is longer than 511 characters!";
 
 }  // namespace
+
+// The verdict came at the line just read, line 0 of the reader's count.
+void CSourceLines::NoteMixedLines() {
+  const std::optional<CMixedLines> mixed = m_reader->TakeMixedLines();
+  const auto at = [this](std::uint64_t line) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(m_lineNumber + line, UINT32_MAX));
+  };
+  m_mixed = CMixedEncoding{at(*mixed->m_eightBitLine), at(*mixed->m_utf8Line), mixed->m_sample};
+}
 
 CLineStatus CSourceLines::Refuse(std::string fault) {
   m_fault = std::move(fault);
@@ -37,10 +65,11 @@ CLineStatus CSourceLines::Take(CLineFacts& facts) {
   for (;;) {
     // A NUL would silently end the line early, so it is refused before
     // anything else is asked of the line, even of a comment.
-    if (facts.m_hasNul) return Refuse(std::string(kNulByte));
+    if (facts.m_hasNul)
+      return Refuse(std::string(kNulByte) +
+                    (m_lineNumber == 1 && LooksLikeUtf16(facts.m_text) ? std::string(kUtf16) : ""));
     if (facts.m_blankOrComment) {
-      if (!m_reader->ReadLine(m_storage, facts)) return CLineStatus::kEnd;
-      ++m_lineNumber;
+      if (!ReadNextLine(facts)) return CLineStatus::kEnd;
       continue;
     }
     const std::size_t stored = facts.m_text.size();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,8 +75,7 @@ class CSourceLines final : public CLineSource {
       return CLineStatus::kLine;
     }
     CLineFacts facts;
-    if (!m_reader->ReadLine(m_storage, facts)) return CLineStatus::kEnd;
-    ++m_lineNumber;
+    if (!ReadNextLine(facts)) return CLineStatus::kEnd;
     if (!facts.m_hasNul && !facts.m_blankOrComment && facts.m_text.size() == facts.m_length &&
         facts.m_length <= plexary::kMaxLineLength && !IsUtf8()) {
       m_text = facts.m_text.data();
@@ -117,11 +117,37 @@ class CSourceLines final : public CLineSource {
   // The fault of the line that gave kFailed.
   std::string_view Fault() const { return m_fault; }
 
+  // A source judged 8-bit whose significant lines are partly UTF-8: the
+  // line numbers of the first of each kind and that UTF-8 line's first
+  // character beyond ASCII, once the verdict has come; none before, and
+  // none again once taken.
+  struct CMixedEncoding {
+    std::uint32_t m_eightBitLine = 0;
+    std::uint32_t m_utf8Line = 0;
+    std::string m_sample;
+  };
+  std::optional<CMixedEncoding> TakeMixedEncoding() {
+    std::optional<CMixedEncoding> mixed = std::move(m_mixed);
+    m_mixed.reset();
+    return mixed;
+  }
+
  private:
   // Next for the line of `facts` and, when it is blank or a comment, the
   // lines after it.
   CLineStatus Take(CLineFacts& facts);
   CLineStatus Refuse(std::string fault);
+  // Reads the next line, whatever it is, and counts it.
+  bool ReadNextLine(CLineFacts& facts) {
+    if (!m_reader->ReadLine(m_storage, facts)) return false;
+    ++m_lineNumber;
+    // The verdict may come with this line, which is then line 0 of the
+    // lines the reader tells of.
+    if (m_reader->HasMixedLines()) [[unlikely]]
+      NoteMixedLines();
+    return true;
+  }
+  void NoteMixedLines();
 
   std::unique_ptr<CLineReader> m_reader;
   // Where the reader puts a line it cannot hand out in place.
@@ -131,4 +157,5 @@ class CSourceLines final : public CLineSource {
   std::size_t m_length = 0;
   std::uint32_t m_lineNumber = 0;
   std::string m_fault;
+  std::optional<CMixedEncoding> m_mixed;
 };

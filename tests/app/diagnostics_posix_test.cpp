@@ -49,6 +49,21 @@ const std::string kGrid = "#puzzle \"P\"\nCAT\nODE\nWEB\n#puzzle_words\n";
 
 TEST(Diagnostics, ErrorsOfTheSource) {
   ExpectDiagnostics({
+      {"saved as UTF-16",
+       std::string("\xFF\xFE#\0w\0o\0r\0d\0s\0\n\0", 16),
+       "",
+       1,
+       {"source.txt:1: error: Line contains a NUL byte! The file is UTF-16; save it as UTF-8."}},
+      {"saved as UTF-16, big-endian, no mark",
+       std::string("\0#\0w\0o\0r\0d\0s\0\n", 14),
+       "",
+       1,
+       {"source.txt:1: error: Line contains a NUL byte! The file is UTF-16; save it as UTF-8."}},
+      {"a NUL in a first line of text",
+       std::string("#wo\0rds\n", 8),
+       "",
+       1,
+       {"source.txt:1: error: Line contains a NUL byte!"}},
       {"unknown directive",
        "#title \"T\"\n#puzle \"A\"\n",
        "",
@@ -167,6 +182,35 @@ TEST(Diagnostics, WarningsOfTheSource) {
   const std::string garden =
       "#puzzle \"Garden\"\nXXXXXX\nXXXXXX\nXXXXXX\nXXFERN\nNREFXX\n#puzzle_words\n";
   ExpectDiagnostics({
+      // A file read as 8-bit with UTF-8 pasted in: the lines of each kind,
+      // and what the reading makes of the UTF-8, as soon as it is known,
+      // before an error that may come of it.
+      {"UTF-8 pasted into an 8-bit file",
+       "; from two editors\n#words\ncr\xC3\xA8me\n; c\ncaf\xE9\n",
+       "",
+       0,
+       {"source.txt:5: warning: The file is read as 8-bit, as line 5 is not UTF-8, but line 3 "
+        "is: \"\xC3\xA8\" will show as \"\xC3\x83\xC2\xA8\". Save the file again in one "
+        "encoding, UTF-8 or 8-bit, throughout.",
+        kSuccess}},
+      {"an 8-bit byte first, the UTF-8 after it",
+       "#words\ncaf\xE9\nx\n\xE2\x82\xAC\n",
+       "",
+       0,
+       {"source.txt:2: warning: The file is read as 8-bit, as line 2 is not UTF-8, but line 4 "
+        "is: \"\xE2\x82\xAC\" will show as \"\xC3\xA2\xE2\x80\x9A\xC2\xAC\". Save the "
+        "file again in one encoding, UTF-8 or 8-bit, throughout.",
+        kSuccess}},
+      {"before the error it leads to",
+       "#puzzle \"P\"\n\xC3\x89T\xC3\x89\nABC\n; \xE9\n#puzzle_words\nAB\xE9\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:6: warning: The file is read as 8-bit, as line 6 is not UTF-8, but line 2 "
+        "is: \"\xC3\x89\" will show as \"\xC3\x83\xE2\x80\xB0\". Save the file again in one "
+        "encoding, UTF-8 or 8-bit, throughout.",
+        "source.txt:3: error: Puzzle row length differs from the first row! This row has 3 "
+        "letters, the first has 5."}},
+      {"a comment does not count", "#words\ncr\xC3\xA8me\n; caf\xE9\n", "", 0, {kSuccess}},
       {"a word read in two places",
        garden + "FERN\n#puzzle_end\n",
        "",
