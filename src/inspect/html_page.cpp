@@ -176,8 +176,8 @@ void AppendWordList(std::string& out, const CDecodedPuzzle& puzzle) {
            "\" data-length=\"" + Number(p.m_length) +
            "\"><span class=\"swatch\" style=\"background: " + WordColour(k) +
            "\"></span><span class=\"word\">" + Escaped(SpellPlacement(puzzle, p)) +
-           "</span><span class=\"where\">column " + Number(p.m_column) + ", row " +
-           Number(p.m_row) + ", " + heading + "</span></li>\n";
+           "</span><span class=\"where\">" + DescribeCell(p.m_column, p.m_row) + ", " + heading +
+           "</span></li>\n";
   }
   out += "</ol>\n";
 }

@@ -51,8 +51,8 @@ TEST(InspectCommand, ReportsTheWholeDatabase) {
       "    C A T\n"
       "    O D E\n"
       "    W E B\n"
-      "  CAT  column 0, row 0, E\n"
-      "  COW  column 0, row 0, S\n"
+      "  CAT  column 1, row 1, E\n"
+      "  COW  column 1, row 1, S\n"
       "\n"
       "Bucket 1 (words of 1 letter): no words\n"
       "Bucket 2 (words of 2 letters): no words\n"
@@ -75,9 +75,9 @@ TEST(InspectCommand, ShowsEveryHeadingAndNoRawControlByte) {
   const CProgramResult run = RunInspectTool({"all.pdb"});
   ASSERT_EQ(0, run.m_status) << run.m_stderr;
   for (const char* line :
-       {"  XB  column 1, row 1, NE\n", "  XC  column 1, row 1, E\n", "  XD  column 1, row 1, SE\n",
-        "  XE  column 1, row 1, S\n", "  XF  column 1, row 1, SW\n", "  XG  column 1, row 1, W\n",
-        "  XH  column 1, row 1, NW\n", "  XA  column 1, row 1, N\n",
+       {"  XB  column 2, row 2, NE\n", "  XC  column 2, row 2, E\n", "  XD  column 2, row 2, SE\n",
+        "  XE  column 2, row 2, S\n", "  XF  column 2, row 2, SW\n", "  XG  column 2, row 2, W\n",
+        "  XH  column 2, row 2, NW\n", "  XA  column 2, row 2, N\n",
         "  info     \"tab\u2409here\"\n", "  esc  bell \u2407 escape \u241b[31m red caf\u00e9\n"})
     EXPECT_NE(std::string::npos, run.m_stdout.find(line)) << line;
   EXPECT_EQ(std::string::npos, run.m_stdout.find('\x1b'));
