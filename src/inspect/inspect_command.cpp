@@ -1,12 +1,15 @@
 #include "inspect/inspect_command.h"
 
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "inspect/clue_sheet.h"
 #include "inspect/database_decoder.h"
 #include "inspect/html_page.h"
 #include "inspect/inspect_files.h"
+#include "inspect/page_options.h"
 #include "inspect/puzzle_names.h"
 #include "inspect/source_writer.h"
 #include "inspect/text_report.h"
@@ -15,8 +18,10 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html]
-                       [--worksheet PAGE.html] [--names SOURCE]
+    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html] [--worksheet PAGE.html]
+                       [--clues PAGE.html] [--clues-key PAGE.html]
+                       [--names SOURCE] [--paper a4|letter]
+                       [--word-order alphabetical|source]
        plexary-inspect FILE.pdb --source SOURCE.txt
 
 Reads a Palm database written by plexary, checks it strictly and shows what
@@ -28,10 +33,20 @@ the file is reported with its offset.
 Options:
   --html PAGE.html       write the answer key as a self-contained web page
                          (printable, one puzzle a page) instead of the report
-  --worksheet PAGE.html  write the students' sheet: the grids without marks
-                         and their word lists, one puzzle a printed page
-  --names SOURCE         head the puzzles of both pages with their names in
+  --worksheet PAGE.html  write the students' sheet: each grid without marks,
+                         a name line and the word bank, one puzzle a page
+  --clues PAGE.html      write the word list's hints as a sheet to fill in,
+                         each with a blank of its word's length, grouped by
+                         length; the answers on a page at its end
+  --clues-key PAGE.html  write the clue sheet's answers on a page of their
+                         own instead, so that the clue sheet has none
+  --names SOURCE         head the puzzles of the pages with their names in
                          the source (else "Puzzle 1", "Puzzle 2", ...)
+  --paper PAPER          lay the pages out for a4 or letter; by default the
+                         paper of the locale (LC_ALL, LC_PAPER or LANG), else
+                         a4
+  --word-order ORDER     list each puzzle's words alphabetical (the default)
+                         or in source order
   --source SOURCE.txt    write a plexary source instead of the report, which
                          plexary converts back to this database byte for
                          byte; refused, writing nothing, when no source can
@@ -53,6 +68,10 @@ struct CInspectRequest {
   std::optional<std::string> m_worksheet;
   std::optional<std::string> m_names;
   std::optional<std::string> m_source;
+  std::optional<std::string> m_clues;
+  std::optional<std::string> m_cluesKey;
+  std::optional<std::string> m_paper;
+  std::optional<std::string> m_wordOrder;
 };
 
 CInspectOutcome Failed(const std::string& message) {
@@ -85,7 +104,7 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
     } else if (argument == "--version") {
       return Printed(kVersion);
     } else if (argument == "--html" || argument == "--worksheet" || argument == "--names" ||
-               argument == "--source") {
+               argument == "--source" || argument == "--clues" || argument == "--clues-key") {
       if (i + 1 == arguments.size())
         return Failed(std::string(argument) +
                       (argument == "--names"    ? " needs the name of the source"
@@ -95,8 +114,17 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
       auto& slot = argument == "--html"        ? request.m_page
                    : argument == "--worksheet" ? request.m_worksheet
                    : argument == "--source"    ? request.m_source
+                   : argument == "--clues"     ? request.m_clues
+                   : argument == "--clues-key" ? request.m_cluesKey
                                                : request.m_names;
       slot = arguments[++i];
+    } else if (argument == "--paper" || argument == "--word-order") {
+      if (i + 1 == arguments.size())
+        return Failed(std::string(argument) +
+                      (argument == "--paper" ? " needs the paper: a4 or letter"
+                                             : " needs the order: alphabetical or source") +
+                      std::string(kSeeHelp));
+      (argument == "--paper" ? request.m_paper : request.m_wordOrder) = arguments[++i];
     } else {
       return Failed("Unknown option \"" + std::string(argument) + "\"" + std::string(kSeeHelp));
     }
@@ -105,13 +133,38 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
   if (files.size() > 1)
     return Failed("One database file at a time, not " + std::to_string(files.size()) +
                   std::string(kSeeHelp));
-  if (request.m_source && (request.m_page || request.m_worksheet || request.m_names))
+  if (request.m_source &&
+      (request.m_page || request.m_worksheet || request.m_names || request.m_clues ||
+       request.m_cluesKey || request.m_paper || request.m_wordOrder))
     return Failed(
-        "--source writes a source, not a page: give it without --html, --worksheet "
-        "and --names" +
+        "--source writes a source, not a page: give it without --html, --worksheet, "
+        "--clues, --clues-key, --names, --paper and --word-order" +
         std::string(kSeeHelp));
+  if (request.m_paper && !ParsePaper(*request.m_paper))
+    return Failed("--paper takes a4 or letter, not \"" + *request.m_paper + "\"" +
+                  std::string(kSeeHelp));
+  if (request.m_wordOrder && !ParseWordOrder(*request.m_wordOrder))
+    return Failed("--word-order takes alphabetical or source, not \"" + *request.m_wordOrder +
+                  "\"" + std::string(kSeeHelp));
   request.m_database = files.front();
   return std::nullopt;
+}
+
+bool WritesPages(const CInspectRequest& request) {
+  return request.m_page || request.m_worksheet || request.m_clues || request.m_cluesKey;
+}
+
+// An explicit --paper wins; else the user's locale says, as it does for
+// every program that prints.
+CPageOptions PageOptions(const CInspectRequest& request) {
+  CPageOptions options;
+  options.m_paper =
+      request.m_paper
+          ? *ParsePaper(*request.m_paper)
+          : PaperOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_PAPER"), std::getenv("LANG"));
+  if (request.m_wordOrder) options.m_wordOrder = *ParseWordOrder(*request.m_wordOrder);
+  if (request.m_names) options.m_names = ReadPuzzleNames(ReadWholeFile(*request.m_names));
+  return options;
 }
 
 // Nothing is written for a database no source gives back.
@@ -130,7 +183,8 @@ CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequ
 CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) {
   CInspectRequest request;
   if (auto early = ParseArguments(arguments, request)) return *early;
-  for (const auto& page : {request.m_page, request.m_worksheet}) {
+  for (const auto& page :
+       {request.m_page, request.m_worksheet, request.m_clues, request.m_cluesKey}) {
     if (!page) continue;
     if (IsSameFile(*page, request.m_database))
       return Failed("The page \"" + *page + "\" would overwrite the database it shows");
@@ -148,13 +202,16 @@ CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) 
     return Failed(request.m_database + ": " + DescribeDecodeError(error));
 
   if (request.m_source) return WriteSource(database, request);
-  if (!request.m_page && !request.m_worksheet)
-    return Printed(FormatTextReport(database, request.m_database, colour));
-  const std::vector<std::string> names = request.m_names
-                                             ? ReadPuzzleNames(ReadWholeFile(*request.m_names))
-                                             : std::vector<std::string>{};
+  if (!WritesPages(request)) return Printed(FormatTextReport(database, request.m_database, colour));
+  const CPageOptions options = PageOptions(request);
   if (request.m_page)
-    ReplaceFile(*request.m_page, FormatHtmlPage(database, request.m_database, names));
-  if (request.m_worksheet) ReplaceFile(*request.m_worksheet, FormatWorksheetPage(database, names));
+    ReplaceFile(*request.m_page, FormatHtmlPage(database, request.m_database, options));
+  if (request.m_worksheet)
+    ReplaceFile(*request.m_worksheet, FormatWorksheetPage(database, options));
+  if (request.m_clues)
+    ReplaceFile(*request.m_clues, FormatClueSheet(database, options,
+                                                  request.m_cluesKey ? CClueAnswers::kApart
+                                                                     : CClueAnswers::kAtTheEnd));
+  if (request.m_cluesKey) ReplaceFile(*request.m_cluesKey, FormatClueAnswers(database, options));
   return Printed("");
 }

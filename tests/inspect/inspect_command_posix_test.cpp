@@ -133,6 +133,9 @@ TEST(InspectCommand, WritesASelfContainedPage) {
 }
 
 TEST(InspectCommand, CommandLineFaultsAndRequests) {
+  const std::string kSourceAlone =
+      "Error: --source writes a source, not a page: give it without --html, --worksheet, "
+      "--clues, --clues-key, --names, --paper and --word-order; see plexary-inspect --help.\n";
   CScratchDir scratch;
   scratch.Write("Animals.pdb", ConvertSource(scratch, "animals.txt", kAnimals, {}));
   std::filesystem::create_directory(scratch.Path() / "folder");
@@ -143,7 +146,10 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
     std::string m_stderr;
   };
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: plexary-inspect FILE.pdb [--html PAGE.html]\n", ""},
+      {{"--help"},
+       0,
+       "Usage: plexary-inspect FILE.pdb [--html PAGE.html] [--worksheet PAGE.html]\n",
+       ""},
       {{"--version"}, 0, "plexary-inspect 1.0.0\n", ""},
       {{}, 1, "", "Error: No database file given; see plexary-inspect --help.\n"},
       {{"Animals.pdb", "other.pdb"},
@@ -181,16 +187,46 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
        "",
        "Error: The source \"./folder/../Animals.pdb\" would overwrite the database it is made "
        "from\n"},
-      {{"Animals.pdb", "--html", "p.html", "--source", "s.txt"},
+      {{"Animals.pdb", "--html", "p.html", "--source", "s.txt"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--names", "animals.txt", "--source", "s.txt"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--source", "s.txt", "--clues", "c.html"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--clues-key", "k.html", "--source", "s.txt"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--source", "s.txt", "--paper", "a4"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--word-order", "source", "--source", "s.txt"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--clues"},
        1,
        "",
-       "Error: --source writes a source, not a page: give it without --html, --worksheet and "
-       "--names; see plexary-inspect --help.\n"},
-      {{"Animals.pdb", "--names", "animals.txt", "--source", "s.txt"},
+       "Error: --clues needs the name of the page to write; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--clues-key"},
        1,
        "",
-       "Error: --source writes a source, not a page: give it without --html, --worksheet and "
-       "--names; see plexary-inspect --help.\n"},
+       "Error: --clues-key needs the name of the page to write; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--clues", "Animals.pdb"},
+       1,
+       "",
+       "Error: The page \"Animals.pdb\" would overwrite the database it shows\n"},
+      {{"Animals.pdb", "--clues-key", "./Animals.pdb"},
+       1,
+       "",
+       "Error: The page \"./Animals.pdb\" would overwrite the database it shows\n"},
+      {{"Animals.pdb", "--html", "p.html", "--paper"},
+       1,
+       "",
+       "Error: --paper needs the paper: a4 or letter; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--html", "p.html", "--paper", "legal"},
+       1,
+       "",
+       "Error: --paper takes a4 or letter, not \"legal\"; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--worksheet", "w.html", "--word-order"},
+       1,
+       "",
+       "Error: --word-order needs the order: alphabetical or source; see plexary-inspect "
+       "--help.\n"},
+      {{"Animals.pdb", "--worksheet", "w.html", "--word-order", "length"},
+       1,
+       "",
+       "Error: --word-order takes alphabetical or source, not \"length\"; see plexary-inspect "
+       "--help.\n"},
       {{"Animals.pdb", "--source", "folder/none/s.txt"},
        1,
        "",
