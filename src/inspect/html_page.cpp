@@ -60,8 +60,11 @@ constexpr double kItemGapsEm = 1.0;
 constexpr double kSwatchPaddingEm = 0.8;
 constexpr double kSwatchShare = 0.8;
 constexpr double kWhereShare = 0.85;
-// The type of a stroke's number, in cells (the style's font-size).
+// The type of a stroke's number, in cells (the style's font-size), and
+// its largest size on paper, in millimetres.
 constexpr double kLabelSize = 0.36;
+constexpr double kLargestPrintedLabel = 3.5;
+constexpr double kLabelRim = 0.22;
 
 std::string Number(std::size_t value) { return std::to_string(value); }
 
@@ -266,6 +269,20 @@ CPuzzleSheets PuzzleSheets(const CDecodedDatabase& database, std::size_t index,
   return sheets;
 }
 
+// A stroke's number as large on paper as in a small grid's cell, not more:
+// in a grid of a few large cells it would cover the letters.
+std::string PrintedLabelStyle(const CPuzzleSheets& sheets, CPaper paper) {
+  const double cell = EstimateSheetCell(sheets, paper);
+  if (cell * kLabelSize <= kLargestPrintedLabel) return "";
+  // The white rim round the digits keeps its share of their size.
+  const double size = kLargestPrintedLabel / cell;
+  char rule[96];
+  std::snprintf(rule, sizeof rule,
+                " svg.strokes text { font-size: %.4fpx; stroke-width: %.4fpx; }\n", size,
+                size * kLabelRim);
+  return "#" + sheets.m_sectionId + rule;
+}
+
 void AppendBuckets(std::string& out, const std::vector<CDecodedBucket>& buckets) {
   if (buckets.empty()) return;
   out += "<section class=\"buckets screen-only\">\n<h2>Word buckets</h2>\n";
@@ -299,8 +316,11 @@ std::string FormatHtmlPage(const CDecodedDatabase& database, std::string_view fi
   AppendSummary(body, database, fileName);
   std::string print;
   const auto& puzzles = database.m_catalogue.m_puzzles;
-  for (std::size_t i = 0; i < puzzles.size(); ++i)
-    print += AppendPuzzleSheets(body, PuzzleSheets(database, i, options), options.m_paper);
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    const CPuzzleSheets sheets = PuzzleSheets(database, i, options);
+    print += AppendPuzzleSheets(body, sheets, options.m_paper) +
+             PrintedLabelStyle(sheets, options.m_paper);
+  }
   AppendBuckets(body, database.m_buckets);
   const std::string style = std::string(BaseStyle()) + std::string(kStyle) +
                             SheetPrintStyle(options.m_paper) + "@media print {\n" + print + "}\n";

@@ -32,6 +32,18 @@ void AppendSheet(std::string& out, const CPuzzleSheets& puzzle, std::size_t shee
   out += "</div>\n";
 }
 
+CListRequest Request(const CPuzzleSheets& puzzle, CPaper paper) {
+  CListRequest request;
+  request.m_box = ContentBox(paper);
+  request.m_headHeight = HeadHeight(request.m_box.m_width, Measure(puzzle.m_text, false));
+  request.m_moreHeadHeight = HeadHeight(request.m_box.m_width, Measure(puzzle.m_text, true));
+  request.m_gridWidth = puzzle.m_width;
+  request.m_gridHeight = puzzle.m_height;
+  request.m_items = puzzle.m_items.size();
+  request.m_widestEm = puzzle.m_widestEm;
+  return request;
+}
+
 }  // namespace
 
 std::string DocumentStart(const std::string& title, const std::string& style) {
@@ -76,17 +88,14 @@ std::size_t ShownLength(std::string_view markup) {
   return count;
 }
 
-std::string AppendPuzzleSheets(std::string& out, const CPuzzleSheets& puzzle, CPaper paper) {
-  CListRequest request;
-  request.m_box = ContentBox(paper);
-  request.m_headHeight = HeadHeight(request.m_box.m_width, Measure(puzzle.m_text, false));
-  request.m_moreHeadHeight = HeadHeight(request.m_box.m_width, Measure(puzzle.m_text, true));
-  request.m_gridWidth = puzzle.m_width;
-  request.m_gridHeight = puzzle.m_height;
-  request.m_items = puzzle.m_items.size();
-  request.m_widestEm = puzzle.m_widestEm;
-  const CListLayout layout = LayOutList(request);
+double EstimateSheetCell(const CPuzzleSheets& puzzle, CPaper paper) {
+  const CListRequest request = Request(puzzle, paper);
+  return EstimateCell(request, LayOutList(request));
+}
 
+std::string AppendPuzzleSheets(std::string& out, const CPuzzleSheets& puzzle, CPaper paper) {
+  const CListRequest request = Request(puzzle, paper);
+  const CListLayout layout = LayOutList(request);
   out += "<section class=\"puzzle\" id=\"" + puzzle.m_sectionId + "\">\n";
   std::size_t first = 0;
   for (std::size_t sheet = 0; sheet < layout.m_sheetItems.size(); ++sheet) {

@@ -54,6 +54,10 @@ struct CPuzzleSheets {
   double m_widestEm = 0;             // the widest item, in ems of its type
 };
 
+// About how many millimetres a cell of the puzzle's grid comes to on
+// `paper`; 0 for a puzzle without cells.
+double EstimateSheetCell(const CPuzzleSheets& puzzle, CPaper paper);
+
 // Appends the section to `out` and returns its print rules: the list laid
 // out for `paper`, and the sheets that carry on a list too long for one.
 std::string AppendPuzzleSheets(std::string& out, const CPuzzleSheets& puzzle, CPaper paper);
