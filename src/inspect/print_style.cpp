@@ -109,6 +109,7 @@ std::string SheetPrintStyle(CPaper paper) {
          "ol.words { flex: none; margin: " +
          Millimetres(kListGap) +
          " 0 0; display: grid; grid-auto-flow: column;"
+         " grid-template-columns: repeat(var(--columns), minmax(0, 1fr));"
          " grid-template-rows: repeat(var(--rows), " +
          Plain(kListLeading) + "em); column-gap: " + Plain(kColumnGapEm) +
          "em; line-height: " + Plain(kListLeading) +
@@ -121,9 +122,7 @@ std::string SheetPrintStyle(CPaper paper) {
 std::string PuzzlePrintStyle(const std::string& sectionId, int width, int height, double cell,
                              const CListLayout& layout) {
   const std::string section = "#" + sectionId;
-  std::string out = section + " ol.words { font-size: " + Points(layout.m_points) +
-                    "; grid-template-columns: repeat(" + std::to_string(layout.m_columns) +
-                    ", minmax(0, 1fr)); }\n";
+  std::string out = section + " ol.words { font-size: " + Points(layout.m_points) + "; }\n";
   if (width == 0 || height == 0) return out;
   // The cell is the room's width or height, whichever is tighter, shared
   // out among the cells; the line of the grid's top and left edge is

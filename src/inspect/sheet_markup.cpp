@@ -24,8 +24,11 @@ void AppendSheet(std::string& out, const CPuzzleSheets& puzzle, std::size_t shee
   out += SheetHead(puzzle.m_text, sheet > 0);
   if (sheet == 0) out += "<div class=\"room\">\n" + puzzle.m_board + "</div>\n";
   if (items > 0) {
+    // The columns the items fill, down each in turn, spread over the width.
+    const std::size_t rows = layout.RowsFor(items);
     out += "<ol class=\"words\" start=\"" + Number(first + 1) +
-           "\" style=\"--rows: " + Number(layout.RowsFor(items)) + "\">\n";
+           "\" style=\"--rows: " + Number(rows) +
+           "; --columns: " + Number((items + rows - 1) / rows) + "\">\n";
     for (std::size_t i = first; i < first + items; ++i) out += puzzle.m_items[i];
     out += "</ol>\n";
   }
