@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CI stage of the pages plexary-inspect writes: installs headless Chromium
-# and runs the tests labelled "browser", which load the answer key and the
-# worksheet in it. PLEXARY_REQUIRE_BROWSER (and CI) make a missing browser
+# and poppler's PDF tools and runs the tests labelled "browser", which load
+# and print the answer key, the worksheet and the clue sheet. PLEXARY_REQUIRE_BROWSER (and CI) make a missing browser
 # a failure, never a skip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ source .ci/install.sh
 
 jobs=$(capped_jobs)
 
-packages=(chromium fonts-dejavu-core perl cmake g++ make libgtest-dev)
+packages=(chromium fonts-dejavu-core poppler-utils perl cmake g++ make libgtest-dev)
 install_missing "${packages[@]}"
 
 echo "== plexary-inspect: the pages in headless Chromium"

@@ -10,8 +10,12 @@ jobs=$(capped_jobs)
 
 # Debian's names for what the tests need: the compiler and CMake,
 # GoogleTest, Perl's Palm::PDB (the independent reader of one end-to-end
-# test) and mandoc (which checks the manual pages).
-packages=(cmake g++ make libgtest-dev perl libpalm-pdb-perl mandoc)
+# test), mandoc (which checks the manual pages), and headless Chromium with
+# the fonts the pages name and poppler's PDF tools, which print the
+# printable pages and read them back (under CI a missing browser fails
+# those tests rather than skipping them).
+packages=(cmake g++ make libgtest-dev perl libpalm-pdb-perl mandoc
+  chromium fonts-dejavu-core poppler-utils)
 
 # What a machine without Debian's package tools must have; GoogleTest is
 # looked for by CMake, which names it when it is missing.
@@ -20,6 +24,9 @@ lacking_elsewhere() {
   command -v c++ >/dev/null || echo "a C++20 compiler (g++ 12 or clang 14)"
   perl -MPalm::PDB -e 1 2>/dev/null || echo "Perl with its module Palm::PDB"
   command -v mandoc >/dev/null || echo "mandoc"
+  command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
+    echo "Chromium (the page tests skip without it, but fail when CI is set)"
+  command -v pdftotext >/dev/null || echo "poppler's pdftotext and pdftoppm (poppler-utils)"
 }
 
 if command -v dpkg-query >/dev/null && command -v apt-get >/dev/null; then

@@ -279,9 +279,9 @@ class CDecoder {
     const std::size_t zeroCell = FindZero(gridAt, cells);
     if (zeroCell != kNone) {
       const std::size_t cell = zeroCell - gridAt;
-      return Fail(zeroCell, which + ": the grid cell at column " +
-                                Number(cell % static_cast<std::size_t>(width)) + ", row " +
-                                Number(cell / static_cast<std::size_t>(width)) +
+      return Fail(zeroCell, which + ": the grid cell at " +
+                                DescribeCell(cell % static_cast<std::size_t>(width),
+                                             cell / static_cast<std::size_t>(width)) +
                                 " holds a zero byte");
     }
 
@@ -315,8 +315,7 @@ class CDecoder {
       return Fail(at + 3, which + ": direction code " + Number(placement.m_direction) +
                               " is not one of 0 to 7");
     if (placement.m_length == 0) return Fail(at + 2, which + ": its length is 0");
-    const std::string start =
-        "column " + Number(placement.m_column) + ", row " + Number(placement.m_row);
+    const std::string start = DescribeCell(placement.m_column, placement.m_row);
     if (placement.m_column >= width || placement.m_row >= height)
       return Fail(at, which + ": it starts at " + start + ", outside the " +
                           GridSize(width, height) + " grid");

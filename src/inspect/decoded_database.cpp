@@ -18,6 +18,10 @@ std::string_view CompassHeading(std::uint8_t direction) {
   return direction < kHeadings.size() ? kHeadings[direction] : "?";
 }
 
+std::string DescribeCell(std::size_t column, std::size_t row) {
+  return "column " + std::to_string(column + 1) + ", row " + std::to_string(row + 1);
+}
+
 bool PlacementFits(const CDecodedPlacement& placement, int width, int height) {
   if (placement.m_direction >= kCompassSteps.size()) return false;
   if (!Inside(placement.m_column, placement.m_row, width, height)) return false;

@@ -107,6 +107,10 @@ inline constexpr std::array<CCompassStep, 8> kCompassSteps = {{
 // "N", "NE", "E", "SE", "S", "SW", "W" or "NW"; "?" for a code above 7.
 std::string_view CompassHeading(std::uint8_t direction);
 
+// "column C, row R" for the cell the file stores as (column, row), both
+// counted from 1 as a person counts them and as plexary's warnings do.
+std::string DescribeCell(std::size_t column, std::size_t row);
+
 // The grid indexes (row * width + column) of the placement's letters, first
 // letter first. Requires a placement wholly inside the grid, as every
 // placement of a decoded puzzle is.

@@ -1,5 +1,6 @@
 #include "inspect/html_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -8,12 +9,14 @@
 #include "inspect/palm_date.h"
 #include "inspect/palm_text.h"
 #include "inspect/print_layout.h"
+#include "inspect/print_style.h"
+#include "inspect/sheet_markup.h"
+#include "inspect/word_order.h"
 
 namespace {
 
 // Behind the pages' common style (BaseStyle).
 constexpr std::string_view kStyle = R"(
-h2 small { font-weight: normal; color: #666; font-size: .85rem; margin-left: .6em; }
 dl.facts { display: grid; grid-template-columns: max-content auto; gap: .1rem 1.2rem;
            margin: 0 0 1rem; }
 dl.facts dt { color: #666; }
@@ -21,42 +24,47 @@ dl.facts dd { margin: 0; }
 table.records, table.bucket { border-collapse: collapse; margin: 0 0 1.2rem; }
 table.records th, table.records td { padding: .1rem .7rem; text-align: right;
                                      border-bottom: 1px solid #e3e3e3; }
-section.puzzle, section.buckets { margin-top: 2.5rem; }
+section.buckets { margin-top: 2.5rem; }
 .layout { display: flex; flex-wrap: wrap; gap: 2rem 3rem; align-items: flex-start; }
-.board { position: relative; display: inline-block; }
-svg.strokes { position: absolute; inset: 0; width: 100%; height: 100%; }
+svg.strokes { position: absolute; inset: 0; width: 100%; height: 100%; overflow: visible; }
 svg.strokes line { stroke-width: .74; stroke-linecap: round; stroke-opacity: .5; }
-table.grid { position: relative; border-collapse: collapse;
-             font: 700 1.25rem/1 ui-monospace, "DejaVu Sans Mono", monospace; }
-table.grid td { width: 2rem; height: 2rem; padding: 0; text-align: center;
-                border: 1px solid #d4d4d4; white-space: pre; color: #9a9a9a; }
+svg.strokes text { font: 700 .36px "DejaVu Sans Mono", monospace; fill: #000;
+                   text-anchor: middle; dominant-baseline: central;
+                   paint-order: stroke; stroke: #fff; stroke-width: .08px; }
+table.grid { position: relative; }
+table.grid td { color: #9a9a9a; border-color: #d4d4d4; }
 table.grid td.marked { color: #111; }
-ol.words { list-style: none; margin: 0; padding: 0; }
-ol.words li { display: flex; align-items: center; gap: .6rem; margin: 0 0 .25rem; }
-.swatch { display: inline-block; width: 1.6rem; height: .8rem; border-radius: .4rem;
-          opacity: .6; }
-.word { font: 700 1rem ui-monospace, "DejaVu Sans Mono", monospace; white-space: pre; }
-.where { color: #666; font-size: .85rem; }
+ol.words li { display: flex; align-items: center; gap: .5em; }
+.swatch { flex: none; box-sizing: border-box; display: inline-block; padding: 0 .4em;
+          border-radius: .65em; font: 700 .8em/1.3 "DejaVu Sans Mono", monospace;
+          text-align: center; color: #000; }
+.word, .where { flex: none; }
+.where { color: #555; font-size: .85rem; white-space: pre; }
 table.bucket caption { text-align: left; font-weight: 600; padding: 0 0 .3rem; white-space: nowrap; }
 table.bucket th, table.bucket td { text-align: left; padding: .15rem .8rem .15rem 0;
                                    border-bottom: 1px solid #e3e3e3; vertical-align: top; }
 table.bucket td.entry-word { font-family: ui-monospace, "DejaVu Sans Mono", monospace;
                              font-weight: 700; white-space: pre; }
 table.bucket td.entry-text { white-space: pre-wrap; }
-p.none { color: #666; }
-p.info { margin: 0 0 1rem; white-space: pre-wrap; }
-.print-only { display: none; }
-* { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+p.info { margin: 0 0 1rem; }
 @media print {
-  body { margin: 0; }
-  section.puzzle, section.buckets { margin-top: 0; break-before: page; }
-  section.puzzle { break-inside: avoid; }
-  .print-only { display: block; }
-  dl.facts, table.records { display: none; }
-  .layout { display: block; }
-  ol.words { columns: 2; margin-top: 1rem; }
+  ol.words li { gap: .5em; }
+  .where { font: .85em "DejaVu Sans Mono", monospace; }
 }
 )";
+
+// The list item's parts besides the word and its place, in ems of the
+// list's type: the two gaps, the swatch's padding, and the shares of the
+// swatch's digits and of the place's letters.
+constexpr double kItemGapsEm = 1.0;
+constexpr double kSwatchPaddingEm = 0.8;
+constexpr double kSwatchShare = 0.8;
+constexpr double kWhereShare = 0.85;
+// The type of a stroke's number, in cells (the style's font-size), and
+// its largest size on paper, in millimetres.
+constexpr double kLabelSize = 0.36;
+constexpr double kLargestPrintedLabel = 3.5;
+constexpr double kLabelRim = 0.22;
 
 std::string Number(std::size_t value) { return std::to_string(value); }
 
@@ -70,25 +78,33 @@ std::string Hex(unsigned value, int digits) {
   return text;
 }
 
-// Neighbouring indexes get hues far apart (the golden angle), so that
+// Neighbouring numbers get hues far apart (the golden angle), so that
 // crossing and adjacent words stay distinct however many there are.
-std::string WordColour(std::size_t word) {
-  const double hue = std::fmod(static_cast<double>(word) * 137.508 + 200.0, 360.0);
+std::string WordColour(std::size_t number) {
+  const double hue = std::fmod(static_cast<double>(number) * 137.508 + 200.0, 360.0);
   char text[40];
-  std::snprintf(text, sizeof text, "hsl(%.0f 75%% 58%%)", hue);
+  std::snprintf(text, sizeof text, "hsl(%.0f 75%% 62%%)", hue);
   return text;
 }
 
-std::string Coordinate(int cell) { return Number(static_cast<std::size_t>(cell)) + ".5"; }
+std::string Coordinate(double cell) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", cell);
+  return text;
+}
 
 void AppendSummary(std::string& out, const CDecodedDatabase& database, std::string_view fileName) {
   const CDecodedHeader& header = database.m_header;
   const CDecodedCatalogue& catalogue = database.m_catalogue;
-  out += "<header class=\"summary\">\n<h1>" + Escaped(header.m_name) + "</h1>\n";
-  // The facts and the record list are for the screen; on paper the info
-  // text stands alone under the title.
-  out += "<p class=\"info print-only\">" + Escaped(catalogue.m_info) + "</p>\n";
-  out += "<div class=\"layout\">\n<dl class=\"facts\">\n";
+  // On paper the title heads each puzzle's page; only a database without
+  // puzzles prints its summary.
+  out += catalogue.m_puzzles.empty() ? "<header class=\"summary\">\n"
+                                     : "<header class=\"summary screen-only\">\n";
+  out += "<h1>" + Escaped(header.m_name) + "</h1>\n";
+  if (catalogue.m_puzzles.empty())
+    out += "<p class=\"info print-only\">" + Escaped(catalogue.m_info) +
+           "</p>\n<p class=\"none print-only\">This database holds no puzzles.</p>\n";
+  out += "<div class=\"layout screen-only\">\n<dl class=\"facts\">\n";
   const auto fact = [&out](std::string_view term, const std::string& value) {
     out += "<dt>" + std::string(term) + "</dt><dd>" + value + "</dd>\n";
   };
@@ -114,30 +130,70 @@ void AppendSummary(std::string& out, const CDecodedDatabase& database, std::stri
   out += "</tbody>\n</table>\n</div>\n</header>\n";
 }
 
+// A puzzle's words as the list shows them: numbers[k] is the number of
+// placement k, from 1, in list order.
+struct CKeyWords {
+  std::vector<std::size_t> m_order;  // placement indexes in list order
+  std::vector<std::size_t> m_numbers;
+};
+
+CKeyWords KeyWords(const CDecodedPuzzle& puzzle, CWordOrder order) {
+  std::vector<std::string> words;
+  for (const auto& placement : puzzle.m_placements)
+    words.push_back(SpellPlacement(puzzle, placement));
+  CKeyWords key{OrderWords(words, order), std::vector<std::size_t>(words.size())};
+  for (std::size_t place = 0; place < key.m_order.size(); ++place)
+    key.m_numbers[key.m_order[place]] = place + 1;
+  return key;
+}
+
+// The number of the word at `placement`, just before its first letter,
+// where no other word that starts in that cell can put its own; kept
+// inside the grid.
+std::string Label(const CDecodedPuzzle& puzzle, const CDecodedPlacement& placement,
+                  std::size_t number) {
+  const std::string shown = Number(number);
+  const CCompassStep step = kCompassSteps[placement.m_direction];
+  const double back = 0.38 / std::hypot(step.m_column, step.m_row);
+  const double halfWidth = 0.5 * kLabelSize * kMonospaceEm * static_cast<double>(shown.size());
+  const auto inside = [](double at, double edge, double cells) {
+    return std::clamp(at, edge, cells - edge);
+  };
+  const double x =
+      inside(placement.m_column + 0.5 - back * step.m_column, halfWidth, puzzle.m_width);
+  const double y =
+      inside(placement.m_row + 0.5 - back * step.m_row, 0.5 * kLabelSize, puzzle.m_height);
+  return "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\">" + shown + "</text>\n";
+}
+
 // Each word is a translucent stroke from its first letter to its last,
 // drawn under the letters, as on a printed answer key; crossing words mix
-// their colours. The cells carry the same marking as data for machines.
-void AppendStrokes(std::string& out, const CDecodedPuzzle& puzzle) {
+// their colours; each carries its number (Label).
+void AppendStrokes(std::string& out, const CDecodedPuzzle& puzzle, const CKeyWords& words) {
   out += "<svg class=\"strokes\" viewBox=\"0 0 " + Number(puzzle.m_width) + " " +
          Number(puzzle.m_height) + "\" preserveAspectRatio=\"none\" aria-hidden=\"true\">\n";
+  std::string labels;
   for (std::size_t k = 0; k < puzzle.m_placements.size(); ++k) {
     const CDecodedPlacement& p = puzzle.m_placements[k];
     const CCompassStep step = kCompassSteps[p.m_direction];
     const int last = p.m_length - 1;
-    out += "<line x1=\"" + Coordinate(p.m_column) + "\" y1=\"" + Coordinate(p.m_row) + "\" x2=\"" +
-           Coordinate(p.m_column + last * step.m_column) + "\" y2=\"" +
-           Coordinate(p.m_row + last * step.m_row) + "\" stroke=\"" + WordColour(k) + "\"/>\n";
+    const std::size_t number = words.m_numbers[k];
+    out += "<line x1=\"" + Coordinate(p.m_column + 0.5) + "\" y1=\"" + Coordinate(p.m_row + 0.5) +
+           "\" x2=\"" + Coordinate(p.m_column + last * step.m_column + 0.5) + "\" y2=\"" +
+           Coordinate(p.m_row + last * step.m_row + 0.5) + "\" stroke=\"" + WordColour(number) +
+           "\"/>\n";
+    labels += Label(puzzle, p, number);
   }
-  out += "</svg>\n";
+  out += labels + "</svg>\n";
 }
 
-void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle) {
+std::string Board(const CDecodedPuzzle& puzzle, const CKeyWords& words) {
   std::vector<std::vector<std::size_t>> wordsAt(puzzle.m_grid.size());
   for (std::size_t k = 0; k < puzzle.m_placements.size(); ++k)
     for (std::size_t cell : PlacementCells(puzzle, puzzle.m_placements[k]))
       wordsAt[cell].push_back(k);
-  out += "<div class=\"board\">\n";
-  if (!puzzle.m_grid.empty()) AppendStrokes(out, puzzle);
+  std::string out = "<div class=\"board\">\n";
+  if (!puzzle.m_grid.empty()) AppendStrokes(out, puzzle, words);
   out += "<table class=\"grid\" data-width=\"" + Number(puzzle.m_width) + "\" data-height=\"" +
          Number(puzzle.m_height) + "\">\n";
   for (std::size_t row = 0; row < puzzle.m_height; ++row) {
@@ -163,40 +219,73 @@ void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle) {
   }
   out += "</table>\n";
   if (puzzle.m_grid.empty()) out += "<p class=\"none\">This puzzle has no grid.</p>\n";
-  out += "</div>\n";
+  return out + "</div>\n";
 }
 
-void AppendWordList(std::string& out, const CDecodedPuzzle& puzzle) {
-  out += "<ol class=\"words\">\n";
-  for (std::size_t k = 0; k < puzzle.m_placements.size(); ++k) {
-    const CDecodedPlacement& p = puzzle.m_placements[k];
-    const std::string heading(CompassHeading(p.m_direction));
-    out += "<li data-word=\"" + Number(k) + "\" data-column=\"" + Number(p.m_column) +
-           "\" data-row=\"" + Number(p.m_row) + "\" data-heading=\"" + heading +
-           "\" data-length=\"" + Number(p.m_length) +
-           "\"><span class=\"swatch\" style=\"background: " + WordColour(k) +
-           "\"></span><span class=\"word\">" + Escaped(SpellPlacement(puzzle, p)) +
-           "</span><span class=\"where\">column " + Number(p.m_column) + ", row " +
-           Number(p.m_row) + ", " + heading + "</span></li>\n";
+// The list item of placement k and its width in ems.
+std::pair<std::string, double> Item(const CDecodedPuzzle& puzzle, std::size_t k,
+                                    const CKeyWords& words, const std::string& swatchWidth) {
+  const CDecodedPlacement& p = puzzle.m_placements[k];
+  const std::string heading(CompassHeading(p.m_direction));
+  const std::string where = DescribeCell(p.m_column, p.m_row) + ", " + heading;
+  const std::size_t number = words.m_numbers[k];
+  std::string item = "<li data-word=\"" + Number(k) + "\" data-number=\"" + Number(number) +
+                     "\" data-column=\"" + Number(p.m_column) + "\" data-row=\"" + Number(p.m_row) +
+                     "\" data-heading=\"" + heading + "\" data-length=\"" + Number(p.m_length) +
+                     "\"><span class=\"swatch\" style=\"background: " + WordColour(number) +
+                     "; min-width: " + swatchWidth + "\">" + Number(number) +
+                     "</span><span class=\"word\">" + Escaped(SpellPlacement(puzzle, p)) +
+                     "</span><span class=\"where\">" + where + "</span></li>\n";
+  const double width = static_cast<double>(p.m_length) * kMonospaceEm +
+                       static_cast<double>(where.size()) * kMonospaceEm * kWhereShare;
+  return {std::move(item), width};
+}
+
+CPuzzleSheets PuzzleSheets(const CDecodedDatabase& database, std::size_t index,
+                           const CPageOptions& options) {
+  const CDecodedPuzzle& puzzle = database.m_catalogue.m_puzzles[index];
+  const CKeyWords words = KeyWords(puzzle, options.m_wordOrder);
+  CPuzzleSheets sheets;
+  sheets.m_sectionId = "puzzle-" + Number(index + 1);
+  sheets.m_text.m_title = Escaped(database.m_header.m_name);
+  sheets.m_text.m_titlePrintOnly = true;
+  sheets.m_text.m_name = PuzzleName(options, index);
+  sheets.m_text.m_facts = PuzzleFacts(puzzle.m_width, puzzle.m_height, puzzle.m_placements.size());
+  sheets.m_board = Board(puzzle, words);
+  sheets.m_width = puzzle.m_width;
+  sheets.m_height = puzzle.m_height;
+  // Every swatch as wide as the one of the most digits, so that the words
+  // stand in line.
+  const double digits = static_cast<double>(Number(puzzle.m_placements.size()).size());
+  const double swatchEm = digits * kMonospaceEm + kSwatchPaddingEm;
+  char swatchWidth[32];
+  std::snprintf(swatchWidth, sizeof swatchWidth, "%.2fem", swatchEm);
+  for (std::size_t k : words.m_order) {
+    auto [item, width] = Item(puzzle, k, words, swatchWidth);
+    sheets.m_items.push_back(std::move(item));
+    sheets.m_widestEm = std::max(sheets.m_widestEm, width);
   }
-  out += "</ol>\n";
+  sheets.m_widestEm += swatchEm * kSwatchShare + kItemGapsEm;
+  return sheets;
 }
 
-void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puzzle,
-                  const std::vector<std::string>& names) {
-  out += "<section class=\"puzzle\" id=\"puzzle-" + Number(index + 1) + "\">\n<h2>" +
-         PuzzleName(names, index) + "<small>" + Number(puzzle.m_width) + " &times; " +
-         Number(puzzle.m_height) + ", " + Plural(puzzle.m_placements.size(), "word", "words") +
-         "</small></h2>\n";
-  out += "<div class=\"layout\">\n";
-  AppendGrid(out, puzzle);
-  AppendWordList(out, puzzle);
-  out += "</div>\n</section>\n";
+// A stroke's number as large on paper as in a small grid's cell, not more:
+// in a grid of a few large cells it would cover the letters.
+std::string PrintedLabelStyle(const CPuzzleSheets& sheets, CPaper paper) {
+  const double cell = EstimateSheetCell(sheets, paper);
+  if (cell * kLabelSize <= kLargestPrintedLabel) return "";
+  // The white rim round the digits keeps its share of their size.
+  const double size = kLargestPrintedLabel / cell;
+  char rule[96];
+  std::snprintf(rule, sizeof rule,
+                " svg.strokes text { font-size: %.4fpx; stroke-width: %.4fpx; }\n", size,
+                size * kLabelRim);
+  return "#" + sheets.m_sectionId + rule;
 }
 
 void AppendBuckets(std::string& out, const std::vector<CDecodedBucket>& buckets) {
   if (buckets.empty()) return;
-  out += "<section class=\"buckets\">\n<h2>Word buckets</h2>\n";
+  out += "<section class=\"buckets screen-only\">\n<h2>Word buckets</h2>\n";
   std::string empty;
   for (const auto& bucket : buckets) {
     if (bucket.m_entries.empty()) {
@@ -221,26 +310,20 @@ void AppendBuckets(std::string& out, const std::vector<CDecodedBucket>& buckets)
 
 }  // namespace
 
-std::string PuzzleName(const std::vector<std::string>& names, std::size_t index) {
-  if (index < names.size()) return Markup(names[index]);
-  return "Puzzle " + std::to_string(index + 1);
-}
-
 std::string FormatHtmlPage(const CDecodedDatabase& database, std::string_view fileName,
-                           const std::vector<std::string>& names) {
-  std::string out(kPageStart);
-  out += "<title>" + Escaped(database.m_header.m_name) + " &ndash; plexary-inspect</title>\n";
+                           const CPageOptions& options) {
+  std::string body;
+  AppendSummary(body, database, fileName);
+  std::string print;
   const auto& puzzles = database.m_catalogue.m_puzzles;
-  out +=
-      "<style>" + std::string(BaseStyle()) + std::string(kStyle) + PageRule() + "@media print {\n";
-  // Two columns of words below each grid.
-  for (std::size_t i = 0; i < puzzles.size(); ++i)
-    out += PrintGridStyle(puzzles[i], "puzzle-" + Number(i + 1),
-                          (puzzles[i].m_placements.size() + 1) / 2);
-  out += "}\n</style>\n</head>\n<body>\n";
-  AppendSummary(out, database, fileName);
-  for (std::size_t i = 0; i < puzzles.size(); ++i) AppendPuzzle(out, i, puzzles[i], names);
-  AppendBuckets(out, database.m_buckets);
-  out += "</body>\n</html>\n";
-  return out;
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    const CPuzzleSheets sheets = PuzzleSheets(database, i, options);
+    print += AppendPuzzleSheets(body, sheets, options.m_paper) +
+             PrintedLabelStyle(sheets, options.m_paper);
+  }
+  AppendBuckets(body, database.m_buckets);
+  const std::string style = std::string(BaseStyle()) + std::string(kStyle) +
+                            SheetPrintStyle(options.m_paper) + "@media print {\n" + print + "}\n";
+  return DocumentStart(Escaped(database.m_header.m_name) + " &ndash; plexary-inspect", style) +
+         body + std::string(kDocumentEnd);
 }

@@ -1,27 +1,28 @@
-// The answer key as one self-contained web page: the database summary,
-// each puzzle as a grid of letter cells with every word's cells marked in
-// that word's colour, the puzzle's word list beside its grid, and the word
-// buckets as tables. Inline CSS only: no script, no fonts or images to
-// fetch. When printed, each puzzle starts a page of its own.
+// The answer key as one self-contained web page: the database summary and
+// its word buckets (on screen only), and each puzzle as a grid of letter
+// cells with every word's cells marked in that word's colour, and its list
+// of words with where each lies. Inline CSS only: no script, no fonts or
+// images to fetch. Printed, each puzzle takes a page of its own headed by
+// the set's title (print_layout.h).
+//
+// Every word has a number, its place in the list: it stands in the word's
+// swatch in the list and at the start of its stroke over the grid, so that
+// a print in grey still tells the words apart. The list is in the options'
+// word order, the students' bank's.
 //
 // The markup is stable so that it can be checked by machine: every puzzle
 // is a section.puzzle holding a table.grid (data-width, data-height) of
-// td cells whose data-words lists the indexes of the words through that
-// cell, and an ol.words whose li carry data-word, data-column, data-row,
-// data-heading and data-length.
+// td cells whose data-words lists the indexes (placement order, from 0) of
+// the words through that cell, and ol.words whose li carry data-word (that
+// index), data-number (the shown number), data-column and data-row (as
+// stored, from 0), data-heading and data-length.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "inspect/decoded_database.h"
+#include "inspect/page_options.h"
 
-// Puzzle i is headed names[i] (UTF-8) where there is one, else "Puzzle
-// i + 1". Printed, the technical tables are left out and each grid spans
-// the page's width (print_layout.h).
 std::string FormatHtmlPage(const CDecodedDatabase& database, std::string_view fileName,
-                           const std::vector<std::string>& names = {});
-
-// The markup-safe heading of puzzle `index`, as above.
-std::string PuzzleName(const std::vector<std::string>& names, std::size_t index);
+                           const CPageOptions& options = {});

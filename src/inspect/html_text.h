@@ -7,20 +7,6 @@
 
 #include "inspect/palm_text.h"
 
-// The start of every page, its marker among the first lines: a later run
-// replaces a file that carries it without asking, and any other file only
-// with --force.
-inline constexpr std::string_view kPageMarker =
-    "<meta name=\"generator\" content=\"plexary-inspect\">";
-inline constexpr std::string_view kPageStart =
-    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-    "<meta name=\"generator\" content=\"plexary-inspect\">\n";
-
-// True when `start`, the first bytes of a file, show a page of ours.
-inline bool IsPageOfOurs(std::string_view start) {
-  return start.find(kPageMarker) != std::string_view::npos;
-}
-
 // Markup-safe form of a desktop (UTF-8) text.
 inline std::string Markup(std::string_view text) {
   std::string out;

@@ -1,14 +1,17 @@
 #include "inspect/inspect_command.h"
 
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "inspect/clue_sheet.h"
 #include "inspect/database_decoder.h"
 #include "inspect/html_page.h"
-#include "inspect/html_text.h"
 #include "inspect/inspect_files.h"
+#include "inspect/page_options.h"
 #include "inspect/puzzle_names.h"
+#include "inspect/sheet_markup.h"
 #include "inspect/source_writer.h"
 #include "inspect/text_report.h"
 #include "inspect/worksheet_page.h"
@@ -18,8 +21,10 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html]
-                       [--worksheet PAGE.html] [--names SOURCE] [--force]
+    R"(Usage: plexary-inspect FILE.pdb [--html PAGE.html] [--worksheet PAGE.html]
+                       [--clues PAGE.html] [--clues-key PAGE.html]
+                       [--names SOURCE] [--paper a4|letter]
+                       [--word-order alphabetical|source] [--force]
        plexary-inspect FILE.pdb --source SOURCE.txt [--force]
 
 Reads a Palm database written by plexary, checks it strictly and shows what
@@ -31,10 +36,20 @@ the file is reported with its offset.
 Options:
   --html PAGE.html       write the answer key as a self-contained web page
                          (printable, one puzzle a page) instead of the report
-  --worksheet PAGE.html  write the students' sheet: the grids without marks
-                         and their word lists, one puzzle a printed page
-  --names SOURCE         head the puzzles of both pages with their names in
+  --worksheet PAGE.html  write the students' sheet: each grid without marks,
+                         a name line and the word bank, one puzzle a page
+  --clues PAGE.html      write the word list's hints as a sheet to fill in,
+                         each with a blank of its word's length, grouped by
+                         length; the answers on a page at its end
+  --clues-key PAGE.html  write the clue sheet's answers on a page of their
+                         own instead, so that the clue sheet has none
+  --names SOURCE         head the puzzles of the pages with their names in
                          the source (else "Puzzle 1", "Puzzle 2", ...)
+  --paper PAPER          lay the pages out for a4 or letter; by default the
+                         paper of the locale (LC_ALL, LC_PAPER or LANG), else
+                         a4
+  --word-order ORDER     list each puzzle's words alphabetical (the default)
+                         or in source order
   --source SOURCE.txt    write a plexary source instead of the report, which
                          plexary converts back to this database byte for
                          byte; refused, writing nothing, when no source can
@@ -65,6 +80,10 @@ struct CInspectRequest {
   std::optional<std::string> m_worksheet;
   std::optional<std::string> m_names;
   std::optional<std::string> m_source;
+  std::optional<std::string> m_clues;
+  std::optional<std::string> m_cluesKey;
+  std::optional<std::string> m_paper;
+  std::optional<std::string> m_wordOrder;
   bool m_force = false;
 };
 
@@ -72,6 +91,8 @@ struct CInspectRequest {
 struct CPlannedOutputs {
   std::optional<COutputTarget> m_page;
   std::optional<COutputTarget> m_worksheet;
+  std::optional<COutputTarget> m_clues;
+  std::optional<COutputTarget> m_cluesKey;
   std::optional<COutputTarget> m_source;
 };
 
@@ -112,7 +133,7 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
     } else if (argument == "--force" || argument == "-f") {
       request.m_force = true;
     } else if (argument == "--html" || argument == "--worksheet" || argument == "--names" ||
-               argument == "--source") {
+               argument == "--source" || argument == "--clues" || argument == "--clues-key") {
       if (i + 1 == arguments.size())
         return Failed(std::string(argument) +
                       (argument == "--names"    ? " needs the name of the source"
@@ -122,8 +143,17 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
       auto& slot = argument == "--html"        ? request.m_page
                    : argument == "--worksheet" ? request.m_worksheet
                    : argument == "--source"    ? request.m_source
+                   : argument == "--clues"     ? request.m_clues
+                   : argument == "--clues-key" ? request.m_cluesKey
                                                : request.m_names;
       slot = arguments[++i];
+    } else if (argument == "--paper" || argument == "--word-order") {
+      if (i + 1 == arguments.size())
+        return Failed(std::string(argument) +
+                      (argument == "--paper" ? " needs the paper: a4 or letter"
+                                             : " needs the order: alphabetical or source") +
+                      std::string(kSeeHelp));
+      (argument == "--paper" ? request.m_paper : request.m_wordOrder) = arguments[++i];
     } else {
       return Failed("Unknown option \"" + std::string(argument) + "\"" + std::string(kSeeHelp));
     }
@@ -132,11 +162,19 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
   if (files.size() > 1)
     return Failed("One database file at a time, not " + std::to_string(files.size()) +
                   std::string(kSeeHelp));
-  if (request.m_source && (request.m_page || request.m_worksheet || request.m_names))
+  if (request.m_source &&
+      (request.m_page || request.m_worksheet || request.m_names || request.m_clues ||
+       request.m_cluesKey || request.m_paper || request.m_wordOrder))
     return Failed(
-        "--source writes a source, not a page: give it without --html, --worksheet "
-        "and --names" +
+        "--source writes a source, not a page: give it without --html, --worksheet, "
+        "--clues, --clues-key, --names, --paper and --word-order" +
         std::string(kSeeHelp));
+  if (request.m_paper && !ParsePaper(*request.m_paper))
+    return Failed("--paper takes a4 or letter, not \"" + *request.m_paper + "\"" +
+                  std::string(kSeeHelp));
+  if (request.m_wordOrder && !ParseWordOrder(*request.m_wordOrder))
+    return Failed("--word-order takes alphabetical or source, not \"" + *request.m_wordOrder +
+                  "\"" + std::string(kSeeHelp));
   request.m_database = files.front();
   return std::nullopt;
 }
@@ -175,6 +213,8 @@ std::optional<std::string> PlanOutputs(const CInspectRequest& request, CPlannedO
   };
   const CAsked asked[] = {{"--html", request.m_page, planned.m_page},
                           {"--worksheet", request.m_worksheet, planned.m_worksheet},
+                          {"--clues", request.m_clues, planned.m_clues},
+                          {"--clues-key", request.m_cluesKey, planned.m_cluesKey},
                           {kSourceOption, request.m_source, planned.m_source}};
   std::vector<const CAsked*> earlier;
   for (const CAsked& one : asked) {
@@ -193,6 +233,30 @@ std::optional<std::string> PlanOutputs(const CInspectRequest& request, CPlannedO
   return std::nullopt;
 }
 
+std::vector<std::string> ReadNames(const std::string& path) {
+  CSourceFile source;
+  if (!source.Open(path))
+    throw CInspectFileError("Couldn't open \"" + path + "\": " + source.OpenFailure());
+  return ReadPuzzleNames(source);
+}
+
+bool WritesPages(const CInspectRequest& request) {
+  return request.m_page || request.m_worksheet || request.m_clues || request.m_cluesKey;
+}
+
+// An explicit --paper wins; else the user's locale says, as it does for
+// every program that prints.
+CPageOptions PageOptions(const CInspectRequest& request) {
+  CPageOptions options;
+  options.m_paper =
+      request.m_paper
+          ? *ParsePaper(*request.m_paper)
+          : PaperOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_PAPER"), std::getenv("LANG"));
+  if (request.m_wordOrder) options.m_wordOrder = *ParseWordOrder(*request.m_wordOrder);
+  if (request.m_names) options.m_names = ReadNames(*request.m_names);
+  return options;
+}
+
 // Nothing is written for a database no source gives back.
 CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequest& request,
                             const COutputTarget& target) {
@@ -203,13 +267,6 @@ CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequ
                   ": no source converts back to this database: " + DescribeDecodeError(refusal));
   WriteOutput(target, source);
   return Printed("");
-}
-
-std::vector<std::string> ReadNames(const std::string& path) {
-  CSourceFile source;
-  if (!source.Open(path))
-    throw CInspectFileError("Couldn't open \"" + path + "\": " + source.OpenFailure());
-  return ReadPuzzleNames(source);
 }
 
 }  // namespace
@@ -235,12 +292,16 @@ CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) 
                                        "its header describes"}));
 
   if (outputs.m_source) return WriteSource(database, request, *outputs.m_source);
-  if (!request.m_page && !request.m_worksheet)
-    return Printed(FormatTextReport(database, request.m_database, colour));
-  const std::vector<std::string> names =
-      request.m_names ? ReadNames(*request.m_names) : std::vector<std::string>{};
+  if (!WritesPages(request)) return Printed(FormatTextReport(database, request.m_database, colour));
+  const CPageOptions options = PageOptions(request);
   if (outputs.m_page)
-    WriteOutput(*outputs.m_page, FormatHtmlPage(database, request.m_database, names));
-  if (outputs.m_worksheet) WriteOutput(*outputs.m_worksheet, FormatWorksheetPage(database, names));
+    WriteOutput(*outputs.m_page, FormatHtmlPage(database, request.m_database, options));
+  if (outputs.m_worksheet)
+    WriteOutput(*outputs.m_worksheet, FormatWorksheetPage(database, options));
+  if (outputs.m_clues)
+    WriteOutput(*outputs.m_clues, FormatClueSheet(database, options,
+                                                  request.m_cluesKey ? CClueAnswers::kApart
+                                                                     : CClueAnswers::kAtTheEnd));
+  if (outputs.m_cluesKey) WriteOutput(*outputs.m_cluesKey, FormatClueAnswers(database, options));
   return Printed("");
 }

@@ -98,7 +98,8 @@ std::optional<CTextFault> FindBucketTextFault(std::string_view text) {
 }
 
 std::string Where(const CWordLocation& location) {
-  return "column " + std::to_string(location.m_column) + ", row " + std::to_string(location.m_row) +
+  return DescribeCell(static_cast<std::size_t>(location.m_column),
+                      static_cast<std::size_t>(location.m_row)) +
          ", heading " +
          std::string(CompassHeading(static_cast<std::uint8_t>(location.m_direction)));
 }

@@ -91,9 +91,8 @@ void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puz
   for (const auto& placement : puzzle.m_placements) {
     std::string word = PalmTextToUtf8(SpellPlacement(puzzle, placement));
     word.append(longest - placement.m_length + 2, ' ');
-    out += "  " + word + "column " + Number(placement.m_column) + ", row " +
-           Number(placement.m_row) + ", " + std::string(CompassHeading(placement.m_direction)) +
-           "\n";
+    out += "  " + word + DescribeCell(placement.m_column, placement.m_row) + ", " +
+           std::string(CompassHeading(placement.m_direction)) + "\n";
   }
 }
 

@@ -1,81 +1,67 @@
 #include "inspect/worksheet_page.h"
 
-#include "inspect/html_page.h"
+#include <algorithm>
+
 #include "inspect/html_text.h"
-#include "inspect/print_layout.h"
+#include "inspect/print_style.h"
+#include "inspect/sheet_markup.h"
+#include "inspect/word_order.h"
 
 namespace {
 
-// Behind the pages' common style (BaseStyle).
-constexpr std::string_view kStyle = R"(
-p.info { margin: 0 0 1.2rem; white-space: pre-wrap; }
-section.puzzle { margin-top: 2rem; }
-.layout { display: flex; flex-wrap: wrap; gap: 2rem 3rem; align-items: flex-start; }
-.board { display: inline-block; }
-table.grid { border-collapse: collapse;
-             font: 700 1.25rem/1 ui-monospace, "DejaVu Sans Mono", monospace; }
-table.grid td { width: 2rem; height: 2rem; padding: 0; text-align: center;
-                border: 1px solid #bdbdbd; white-space: pre; color: #111; }
-ol.words { list-style: none; margin: 0; padding: 0; }
-ol.words li { margin: 0 0 .25rem; }
-.word { font: 700 1rem ui-monospace, "DejaVu Sans Mono", monospace; white-space: pre; }
-@media print {
-  body { margin: 0; }
-  section.puzzle { margin-top: 0; break-inside: avoid; }
-  section.puzzle + section.puzzle { break-before: page; }
-  .layout { display: block; }
-  ol.words { columns: 4; margin-top: 1rem; }
-  .word { font-size: 13pt; }
-}
-)";
-
-// Four columns of words below each grid on paper.
-constexpr std::size_t kPrintedColumns = 4;
-
 std::string Number(std::size_t value) { return std::to_string(value); }
 
-void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle) {
-  out += "<div class=\"board\">\n<table class=\"grid\" data-width=\"" + Number(puzzle.m_width) +
-         "\" data-height=\"" + Number(puzzle.m_height) + "\">\n";
+std::string Grid(const CDecodedPuzzle& puzzle) {
+  std::string out = "<div class=\"board\">\n<table class=\"grid\" data-width=\"" +
+                    Number(puzzle.m_width) + "\" data-height=\"" + Number(puzzle.m_height) +
+                    "\">\n";
   for (std::size_t row = 0; row < puzzle.m_height; ++row) {
     out += "<tr>";
     for (std::size_t column = 0; column < puzzle.m_width; ++column)
       out += "<td>" + Escaped(puzzle.m_grid.substr(row * puzzle.m_width + column, 1)) + "</td>";
     out += "</tr>\n";
   }
-  out += "</table>\n</div>\n";
+  out += "</table>\n";
+  if (puzzle.m_grid.empty()) out += "<p class=\"none\">This puzzle has no grid.</p>\n";
+  return out + "</div>\n";
 }
 
-void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puzzle,
-                  const std::vector<std::string>& names) {
-  out += "<section class=\"puzzle\" id=\"puzzle-" + Number(index + 1) + "\">\n<h2>" +
-         PuzzleName(names, index) + "</h2>\n<div class=\"layout\">\n";
-  AppendGrid(out, puzzle);
-  out += "<ol class=\"words\">\n";
+CPuzzleSheets PuzzleSheets(const CDecodedDatabase& database, std::size_t index,
+                           const CPageOptions& options) {
+  const CDecodedPuzzle& puzzle = database.m_catalogue.m_puzzles[index];
+  CPuzzleSheets sheets;
+  sheets.m_sectionId = "puzzle-" + Number(index + 1);
+  sheets.m_text.m_title = Escaped(database.m_header.m_name);
+  sheets.m_text.m_nameLine = true;
+  sheets.m_text.m_name = PuzzleName(options, index);
+  sheets.m_text.m_facts = PuzzleFacts(puzzle.m_width, puzzle.m_height, puzzle.m_placements.size());
+  sheets.m_text.m_info = Escaped(database.m_catalogue.m_info);
+  sheets.m_board = Grid(puzzle);
+  sheets.m_width = puzzle.m_width;
+  sheets.m_height = puzzle.m_height;
+  std::vector<std::string> words;
   for (const CDecodedPlacement& placement : puzzle.m_placements)
-    out +=
-        "<li><span class=\"word\">" + Escaped(SpellPlacement(puzzle, placement)) + "</span></li>\n";
-  out += "</ol>\n</div>\n</section>\n";
+    words.push_back(SpellPlacement(puzzle, placement));
+  for (std::size_t k : OrderWords(words, options.m_wordOrder)) {
+    sheets.m_items.push_back("<li><span class=\"word\">" + Escaped(words[k]) + "</span></li>\n");
+    sheets.m_widestEm =
+        std::max(sheets.m_widestEm, static_cast<double>(words[k].size()) * kMonospaceEm);
+  }
+  return sheets;
 }
 
 }  // namespace
 
-std::string FormatWorksheetPage(const CDecodedDatabase& database,
-                                const std::vector<std::string>& names) {
+std::string FormatWorksheetPage(const CDecodedDatabase& database, const CPageOptions& options) {
+  std::string body;
+  std::string print;
   const auto& puzzles = database.m_catalogue.m_puzzles;
-  std::string out(kPageStart);
-  out += "<title>" + Escaped(database.m_header.m_name) + "</title>\n";
-  out +=
-      "<style>" + std::string(BaseStyle()) + std::string(kStyle) + PageRule() + "@media print {\n";
   for (std::size_t i = 0; i < puzzles.size(); ++i)
-    out += PrintGridStyle(puzzles[i], "puzzle-" + Number(i + 1),
-                          (puzzles[i].m_placements.size() + kPrintedColumns - 1) / kPrintedColumns);
-  out += "}\n</style>\n</head>\n<body>\n<header class=\"sheet\">\n<h1>" +
-         Escaped(database.m_header.m_name) + "</h1>\n";
-  if (!database.m_catalogue.m_info.empty())
-    out += "<p class=\"info\">" + Escaped(database.m_catalogue.m_info) + "</p>\n";
-  out += "</header>\n";
-  for (std::size_t i = 0; i < puzzles.size(); ++i) AppendPuzzle(out, i, puzzles[i], names);
-  out += "</body>\n</html>\n";
-  return out;
+    print += AppendPuzzleSheets(body, PuzzleSheets(database, i, options), options.m_paper);
+  if (puzzles.empty())
+    body += "<p class=\"set-title\">" + Escaped(database.m_header.m_name) +
+            "</p>\n<p class=\"none\">This database holds no puzzles.</p>\n";
+  const std::string style = std::string(BaseStyle()) + SheetPrintStyle(options.m_paper) +
+                            "@media print {\n" + print + "}\n";
+  return DocumentStart(Escaped(database.m_header.m_name), style) + body + std::string(kDocumentEnd);
 }

@@ -166,14 +166,14 @@ const CDamagedCase kCases[] = {
      "offset 313 (0x139): the catalogue record holds 4 bytes after its last puzzle block "
      "(puzzle count 1)"},
     {"zero byte in the grid", Put(304, std::string(1, '\0')),
-     "offset 304 (0x130): puzzle 1: the grid cell at column 1, row 1 holds a zero byte"},
+     "offset 304 (0x130): puzzle 1: the grid cell at column 2, row 2 holds a zero byte"},
     {"word starts outside the grid", Put(309, "\x03"),
-     "offset 309 (0x135): puzzle 1, word 1: it starts at column 3, row 0, outside the 3 x 3 grid"},
+     "offset 309 (0x135): puzzle 1, word 1: it starts at column 4, row 1, outside the 3 x 3 grid"},
     {"word runs out of the grid", Put(312, "\x06"),
-     "offset 309 (0x135): puzzle 1, word 1: its 3 letters from column 0, row 0 heading W run "
+     "offset 309 (0x135): puzzle 1, word 1: its 3 letters from column 1, row 1 heading W run "
      "out of the 3 x 3 grid"},
     {"word too long for the grid", Put(315, "\x04"),
-     "offset 313 (0x139): puzzle 1, word 2: its 4 letters from column 0, row 0 heading S run "
+     "offset 313 (0x139): puzzle 1, word 2: its 4 letters from column 1, row 1 heading S run "
      "out of the 3 x 3 grid"},
     {"word of no letters", Put(311, std::string(1, '\0')),
      "offset 311 (0x137): puzzle 1, word 1: its length is 0"},

@@ -1,7 +1,6 @@
 // The answer-key page as a real browser sees it: headless Chromium loads
 // it, and the tests read the DOM it built, its screenshot and its print.
-// Without Chromium the tests are skipped, unless PLEXARY_REQUIRE_BROWSER
-// is set (as the CI stage does), when they fail instead.
+// Without Chromium the tests are skipped, except under CI (browser_support.h).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <sstream>
 
 #include "generate/generator.h"
+#include "inspect/browser_support.h"
 #include "inspect/database_decoder.h"
 #include "inspect/html_dom.h"
 #include "inspect/inspect_support.h"
@@ -41,68 +41,19 @@ constexpr std::string_view kGarden =
     "tulip\t<script>document.title='x'</script>\n"
     "caf\xe9\tspelt with \xe9 &amp; a\tTAB\n";
 
-std::optional<std::string> FindChromium() {
-  if (const char* given = std::getenv("PLEXARY_CHROMIUM")) return given;
-  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-  std::istringstream directories(path);
-  std::string directory;
-  while (std::getline(directories, directory, ':')) {
-    for (const char* name : {"chromium", "chromium-browser"}) {
-      const fs::path candidate = fs::path(directory) / name;
-      if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-  }
-  return std::nullopt;
-}
-
-class CHeadlessChromium {
- public:
-  CHeadlessChromium(std::string program, const CScratchDir& scratch)
-      : m_program(std::move(program)), m_scratch(scratch) {}
-
-  // Runs Chromium once on `page` with `extra` flags and a fresh profile.
-  CProgramResult Run(const std::vector<std::string>& extra, const fs::path& page) {
-    const fs::path profile = m_scratch.Path() / ("profile-" + std::to_string(++m_runs));
-    fs::create_directory(profile);
-    std::vector<std::string> arguments = {"90",
-                                          m_program,
-                                          "--headless",
-                                          "--disable-gpu",
-                                          "--no-first-run",
-                                          "--disable-background-networking",
-                                          "--disable-component-update",
-                                          "--disable-sync",
-                                          "--disable-quic",
-                                          "--user-data-dir=" + profile.string()};
-    if (::geteuid() == 0) arguments.push_back("--no-sandbox");
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    arguments.push_back("file://" + page.string());
-    return RunProgram("/usr/bin/timeout", arguments);
-  }
-
- private:
-  std::string m_program;
-  const CScratchDir& m_scratch;
-  int m_runs = 0;
-};
-
 class InspectHtmlInBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto chromium = FindChromium();
-    if (!chromium) {
-      if (std::getenv("PLEXARY_REQUIRE_BROWSER") != nullptr)
-        FAIL() << "PLEXARY_REQUIRE_BROWSER is set, but no chromium was found";
-      GTEST_SKIP() << "chromium is not installed";
-    }
-    m_chromium.emplace(*chromium, m_scratch);
+    PLEXARY_NEED_PAGE_TOOLS();
+    m_chromium.emplace(*FindChromium(), m_scratch);
     std::string why;
     ASSERT_TRUE(ModelSource(kGarden, "garden.txt", 0, m_model, why)) << why;
     const std::string file = ConvertSource(m_scratch, "garden.txt", kGarden, {});
     m_scratch.Write("Garden.pdb", file);
     CDecodeError error;
     ASSERT_TRUE(DecodeDatabase(file, m_database, error)) << DescribeDecodeError(error);
-    const CProgramResult run = RunInspectTool({"Garden.pdb", "--html", "garden.html"});
+    const CProgramResult run =
+        RunInspectTool({"Garden.pdb", "--html", "garden.html", "--paper", "a4"});
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     m_page = m_scratch.Path() / "garden.html";
   }
@@ -157,15 +108,25 @@ void ExpectPuzzleSection(const CDomElement& section, const CModelPuzzle& expecte
     placements.push_back(placement);
     words.push_back(word);
   }
+  // The list is alphabetical, each word numbered by its place in it.
+  std::vector<std::string> alphabetical = words;
+  std::sort(alphabetical.begin(), alphabetical.end());
   const auto items = section.FindAll("li");
   ASSERT_EQ(words.size(), items.size());
-  for (std::size_t k = 0; k < items.size(); ++k) {
+  for (std::size_t place = 0; place < items.size(); ++place) {
+    const CDomElement& item = *items[place];
+    const int shownIndex = Whole(item.Attribute("data-word"));
+    ASSERT_TRUE(shownIndex >= 0 && static_cast<std::size_t>(shownIndex) < words.size());
+    const auto k = static_cast<std::size_t>(shownIndex);
     SCOPED_TRACE(words[k]);
-    const CDomElement& item = *items[k];
     const auto label = item.FindAll("span", "word");
     ASSERT_EQ(1u, label.size());
     EXPECT_EQ(words[k], label[0]->m_text);
-    EXPECT_EQ(static_cast<int>(k), Whole(item.Attribute("data-word")));
+    EXPECT_EQ(alphabetical[place], label[0]->m_text);
+    EXPECT_EQ(static_cast<int>(place + 1), Whole(item.Attribute("data-number")));
+    const auto swatch = item.FindAll("span", "swatch");
+    ASSERT_EQ(1u, swatch.size());
+    EXPECT_EQ(std::to_string(place + 1), swatch[0]->m_text);
     EXPECT_EQ(placements[k].m_column, Whole(item.Attribute("data-column")));
     EXPECT_EQ(placements[k].m_row, Whole(item.Attribute("data-row")));
     EXPECT_EQ(CompassHeading(placements[k].m_direction), item.Attribute("data-heading"));
@@ -260,58 +221,19 @@ TEST_F(InspectHtmlInBrowser, ScreenshotIsNotBlank) {
 
 TEST_F(InspectHtmlInBrowser, PrintsEachPuzzleOnAPageOfItsOwn) {
   const fs::path pdf = m_scratch.Path() / "garden.pdf";
-  const CProgramResult run =
-      m_chromium->Run({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, m_page);
-  ASSERT_EQ(0, run.m_status) << run.m_stderr;
-  const std::string printed = ReadFileBytes(pdf);
-  const std::size_t pages = printed.find("/Type /Pages");
-  ASSERT_NE(std::string::npos, pages) << "no page tree in the PDF";
-  const std::size_t count = printed.find("/Count ", pages);
-  ASSERT_NE(std::string::npos, count);
-  // The summary, one page for each of the three puzzles, the buckets.
-  EXPECT_EQ(5, std::atoi(printed.c_str() + count + 7));
+  m_chromium->Print(m_page, pdf);
+  const std::vector<CPdfPage> pages = ReadPdf(pdf);
+  // One page for each of the three puzzles, headed by the title; the
+  // summary and the buckets are for the screen.
+  ASSERT_EQ(3u, pages.size());
+  const char* const names[] = {"Puzzle 1", "Puzzle 2", "Puzzle 3"};
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::string text = pages[p].Text();
+    EXPECT_EQ(0u, text.find("Garden " + std::string(names[p]))) << text;
+    EXPECT_EQ(std::string::npos, text.find("bucket")) << text;
+    EXPECT_EQ(std::string::npos, text.find("Created")) << text;
+  }
 }
-
-namespace {
-
-// The pages of a PDF Chromium printed, and the size of its first page in
-// points.
-struct CPrintedPages {
-  int m_count = 0;
-  std::string m_mediaBox;
-};
-
-CPrintedPages ReadPrint(const std::string& printed) {
-  CPrintedPages pages;
-  const std::size_t tree = printed.find("/Type /Pages");
-  if (tree == std::string::npos) return pages;
-  const std::size_t count = printed.find("/Count ", tree);
-  if (count != std::string::npos) pages.m_count = std::atoi(printed.c_str() + count + 7);
-  const std::size_t box = printed.find("/MediaBox [");
-  if (box != std::string::npos)
-    pages.m_mediaBox = printed.substr(box + 11, printed.find(']', box) - box - 11);
-  return pages;
-}
-
-// Prints `page` on paper of `size` ("A4", "letter"), set the way a user's
-// print dialog would: an @page size ahead of the page's own rules.
-CPrintedPages PrintOn(CHeadlessChromium& chromium, const CScratchDir& scratch, const fs::path& page,
-                      const std::string& size) {
-  std::string html = ReadFileBytes(page);
-  html.replace(html.find("<style>"), 7, "<style>@page { size: " + size + "; }\n");
-  const fs::path copy = scratch.Path() / (size + "-" + page.filename().string());
-  const fs::path pdf = scratch.Path() / (size + "-" + page.stem().string() + ".pdf");
-  scratch.Write(copy.filename().string(), html);
-  const CProgramResult run =
-      chromium.Run({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, copy);
-  EXPECT_EQ(0, run.m_status) << run.m_stderr;
-  return ReadPrint(ReadFileBytes(pdf));
-}
-
-const char* const kA4Box = "0 0 594.95996 841.91998";
-const char* const kLetterBox = "0 0 612 792";
-
-}  // namespace
 
 TEST_F(InspectHtmlInBrowser, TheWorksheetShowsEveryCellAndWordAndNoMark) {
   const CProgramResult made =
@@ -325,22 +247,30 @@ TEST_F(InspectHtmlInBrowser, TheWorksheetShowsEveryCellAndWordAndNoMark) {
   EXPECT_TRUE(document.FindAll("script").empty());
   EXPECT_TRUE(document.FindAll("svg").empty());
   EXPECT_TRUE(document.FindAll("td", "marked").empty());
-  const auto title = document.FindAll("h1");
-  ASSERT_EQ(1u, title.size());
-  EXPECT_EQ("Garden", title[0]->m_text);
-  const auto info = document.FindAll("p", "info");
-  ASSERT_EQ(1u, info.size());
-  EXPECT_EQ(m_model.m_info, info[0]->m_text);
 
   const std::vector<std::string> names = {"Flowers", "Tiny", "Nothing"};
+  const std::vector<std::string> facts = {"11 \u00d7 10, 12 words", "2 \u00d7 2, 3 words",
+                                          "0 \u00d7 0, 0 words"};
   const auto sections = document.FindAll("section", "puzzle");
   ASSERT_EQ(m_model.m_puzzles.size(), sections.size());
   for (std::size_t p = 0; p < sections.size(); ++p) {
     SCOPED_TRACE(names[p]);
     const CModelPuzzle& expected = m_model.m_puzzles[p];
+    // Each puzzle's sheet stands alone: the title, the name line, the
+    // puzzle's name and facts, the instruction.
+    const auto title = sections[p]->FindAll("p", "set-title");
+    ASSERT_EQ(1u, title.size());
+    EXPECT_EQ("Garden", title[0]->m_text);
+    const auto nameLine = sections[p]->FindAll("p", "name-line");
+    ASSERT_EQ(1u, nameLine.size());
+    EXPECT_EQ("Name:Date:", nameLine[0]->m_text);
     const auto heading = sections[p]->FindAll("h2");
     ASSERT_EQ(1u, heading.size());
-    EXPECT_EQ(names[p], heading[0]->m_text);
+    EXPECT_EQ(names[p] + facts[p], heading[0]->m_text);
+    const auto info = sections[p]->FindAll("p", "info");
+    ASSERT_EQ(1u, info.size());
+    EXPECT_EQ(m_model.m_info, info[0]->m_text);
+
     const auto grids = sections[p]->FindAll("table", "grid");
     ASSERT_EQ(1u, grids.size());
     const std::size_t height = expected.m_rows.size();
@@ -355,12 +285,14 @@ TEST_F(InspectHtmlInBrowser, TheWorksheetShowsEveryCellAndWordAndNoMark) {
     std::string rows;
     for (const auto& row : expected.m_rows) rows += row;
     EXPECT_EQ(rows, letters);
-    // Each word once, as the database holds it (a repeat is kept once).
+    // Each word once, as the database holds it (a repeat is kept once), in
+    // alphabetical order.
     std::vector<std::string> listed;
     for (const auto* word : sections[p]->FindAll("span", "word")) listed.push_back(word->m_text);
     std::vector<std::string> words;
     for (const auto& word : expected.m_words)
       if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+    std::sort(words.begin(), words.end());
     EXPECT_EQ(words, listed);
   }
 }
@@ -378,38 +310,4 @@ TEST_F(InspectHtmlInBrowser, TheAnswerKeyTakesTheNamesFromTheSource) {
   // Without --names, the numbers.
   const CDomElement unnamed = ParseDom(m_chromium->Run({"--dump-dom"}, m_page).m_stdout);
   EXPECT_TRUE(unnamed.FindAll("h2")[1]->m_text.starts_with("Puzzle 2"));
-}
-
-TEST_F(InspectHtmlInBrowser, BothSheetsPrintOnePuzzleAPageOnA4AndLetter) {
-  // Grids wide, tall and large, made by plexary-generate, each of which
-  // must still fit one page with its words.
-  CGenerateSettings settings;
-  settings.m_seed = 11;
-  std::string draft = "#title \"Shapes\"\n#Info \"Three shapes\"\n";
-  const char* const shapes[] = {"40x10", "10x40", "60x60"};
-  const std::vector<std::string> words = {"TULIP", "ROSE",  "DAISY",  "LILY",  "IRIS",
-                                          "ASTER", "POPPY", "ORCHID", "LOTUS", "FERN"};
-  for (const char* shape : shapes) {
-    draft += std::string("#puzzle \"") + shape + "\" " + shape + "\n#puzzle_words\n";
-    for (const auto& word : words) draft += word + "\n";
-    draft += "#puzzle_end\n";
-  }
-  std::string source;
-  ASSERT_FALSE(GenerateSource(draft, settings, source));
-  m_scratch.Write("Shapes.pdb", ConvertSource(m_scratch, "shapes.txt", source, {}));
-  const CProgramResult made = RunInspectTool(
-      {"Shapes.pdb", "--worksheet", "shapes-sheet.html", "--html", "shapes-key.html"});
-  ASSERT_EQ(0, made.m_status) << made.m_stderr;
-  for (const auto& [size, box] : {std::pair{"A4", kA4Box}, std::pair{"letter", kLetterBox}}) {
-    SCOPED_TRACE(size);
-    const CPrintedPages sheet =
-        PrintOn(*m_chromium, m_scratch, m_scratch.Path() / "shapes-sheet.html", size);
-    EXPECT_EQ(3, sheet.m_count);
-    EXPECT_EQ(box, sheet.m_mediaBox);
-    // The key: the title page, the three puzzles, the word buckets.
-    const CPrintedPages key =
-        PrintOn(*m_chromium, m_scratch, m_scratch.Path() / "shapes-key.html", size);
-    EXPECT_EQ(4, key.m_count);
-    EXPECT_EQ(box, key.m_mediaBox);
-  }
 }

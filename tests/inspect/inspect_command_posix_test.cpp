@@ -51,8 +51,8 @@ TEST(InspectCommand, ReportsTheWholeDatabase) {
       "    C A T\n"
       "    O D E\n"
       "    W E B\n"
-      "  CAT  column 0, row 0, E\n"
-      "  COW  column 0, row 0, S\n"
+      "  CAT  column 1, row 1, E\n"
+      "  COW  column 1, row 1, S\n"
       "\n"
       "Bucket 1 (words of 1 letter): no words\n"
       "Bucket 2 (words of 2 letters): no words\n"
@@ -75,9 +75,9 @@ TEST(InspectCommand, ShowsEveryHeadingAndNoRawControlByte) {
   const CProgramResult run = RunInspectTool({"all.pdb"});
   ASSERT_EQ(0, run.m_status) << run.m_stderr;
   for (const char* line :
-       {"  XB  column 1, row 1, NE\n", "  XC  column 1, row 1, E\n", "  XD  column 1, row 1, SE\n",
-        "  XE  column 1, row 1, S\n", "  XF  column 1, row 1, SW\n", "  XG  column 1, row 1, W\n",
-        "  XH  column 1, row 1, NW\n", "  XA  column 1, row 1, N\n",
+       {"  XB  column 2, row 2, NE\n", "  XC  column 2, row 2, E\n", "  XD  column 2, row 2, SE\n",
+        "  XE  column 2, row 2, S\n", "  XF  column 2, row 2, SW\n", "  XG  column 2, row 2, W\n",
+        "  XH  column 2, row 2, NW\n", "  XA  column 2, row 2, N\n",
         "  info     \"tab\u2409here\"\n", "  esc  bell \u2407 escape \u241b[31m red caf\u00e9\n"})
     EXPECT_NE(std::string::npos, run.m_stdout.find(line)) << line;
   EXPECT_EQ(std::string::npos, run.m_stdout.find('\x1b'));
@@ -133,6 +133,9 @@ TEST(InspectCommand, WritesASelfContainedPage) {
 }
 
 TEST(InspectCommand, CommandLineFaultsAndRequests) {
+  const std::string kSourceAlone =
+      "Error: --source writes a source, not a page: give it without --html, --worksheet, "
+      "--clues, --clues-key, --names, --paper and --word-order; see plexary-inspect --help.\n";
   CScratchDir scratch;
   scratch.Write("Animals.pdb", ConvertSource(scratch, "animals.txt", kAnimals, {}));
   std::filesystem::create_directory(scratch.Path() / "folder");
@@ -143,7 +146,10 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
     std::string m_stderr;
   };
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: plexary-inspect FILE.pdb [--html PAGE.html]\n", ""},
+      {{"--help"},
+       0,
+       "Usage: plexary-inspect FILE.pdb [--html PAGE.html] [--worksheet PAGE.html]\n",
+       ""},
       {{"--version"}, 0, "plexary-inspect 1.0.0\n", ""},
       {{}, 1, "", "Error: No database file given; see plexary-inspect --help.\n"},
       {{"Animals.pdb", "other.pdb"},
@@ -181,16 +187,46 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
        "",
        "Error: The source \"./folder/../Animals.pdb\" would overwrite the database it is made "
        "from\n"},
-      {{"Animals.pdb", "--html", "p.html", "--source", "s.txt"},
+      {{"Animals.pdb", "--html", "p.html", "--source", "s.txt"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--names", "animals.txt", "--source", "s.txt"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--source", "s.txt", "--clues", "c.html"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--clues-key", "k.html", "--source", "s.txt"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--source", "s.txt", "--paper", "a4"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--word-order", "source", "--source", "s.txt"}, 1, "", kSourceAlone},
+      {{"Animals.pdb", "--clues"},
        1,
        "",
-       "Error: --source writes a source, not a page: give it without --html, --worksheet and "
-       "--names; see plexary-inspect --help.\n"},
-      {{"Animals.pdb", "--names", "animals.txt", "--source", "s.txt"},
+       "Error: --clues needs the name of the page to write; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--clues-key"},
        1,
        "",
-       "Error: --source writes a source, not a page: give it without --html, --worksheet and "
-       "--names; see plexary-inspect --help.\n"},
+       "Error: --clues-key needs the name of the page to write; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--clues", "Animals.pdb"},
+       1,
+       "",
+       "Error: The page \"Animals.pdb\" would overwrite the database it shows\n"},
+      {{"Animals.pdb", "--clues-key", "./Animals.pdb"},
+       1,
+       "",
+       "Error: The page \"./Animals.pdb\" would overwrite the database it shows\n"},
+      {{"Animals.pdb", "--html", "p.html", "--paper"},
+       1,
+       "",
+       "Error: --paper needs the paper: a4 or letter; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--html", "p.html", "--paper", "legal"},
+       1,
+       "",
+       "Error: --paper takes a4 or letter, not \"legal\"; see plexary-inspect --help.\n"},
+      {{"Animals.pdb", "--worksheet", "w.html", "--word-order"},
+       1,
+       "",
+       "Error: --word-order needs the order: alphabetical or source; see plexary-inspect "
+       "--help.\n"},
+      {{"Animals.pdb", "--worksheet", "w.html", "--word-order", "length"},
+       1,
+       "",
+       "Error: --word-order takes alphabetical or source, not \"length\"; see plexary-inspect "
+       "--help.\n"},
       {{"Animals.pdb", "--source", "folder/none/s.txt"},
        1,
        "",

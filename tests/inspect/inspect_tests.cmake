@@ -6,7 +6,8 @@ target_sources(plexary_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/html_dom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/source_round_trip.cpp)
 if(NOT WIN32)
-  target_sources(plexary_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/inspect_run_posix.cpp)
+  target_sources(plexary_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/inspect_run_posix.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/browser_support_posix.cpp)
 endif()
 target_compile_definitions(plexary_tests PRIVATE
   PLEXARY_INSPECT_BINARY="$<TARGET_FILE:plexary-inspect>"

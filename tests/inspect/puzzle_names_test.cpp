@@ -36,6 +36,10 @@ TEST(PuzzleNames, AreTheQuotedNamesOfThePuzzleLinesInOrder) {
        "#puzzle \"Caf\xE9\"\n#puzzle_end\n#puzzle \"\x8D\"\n#puzzle_end\n",
        {"Caf\xC3\xA9", "\xE2\x99\xA6"}},  // 0x8D is the diamond
       {"UTF-8", "#puzzle \"Caf\xC3\xA9\"\n#puzzle_end\n", {"Caf\xC3\xA9"}},
+      // As much of a name as the converter keeps.
+      {"a long name",
+       "#puzzle \"" + std::string(100, 'n') + "\"\n#puzzle_end\n",
+       {std::string(79, 'n')}},
       // The encoding is judged as the converter judges it: a comment never
       // decides it, a line of the word list does.
       {"UTF-8 with an 8-bit byte in a comment",

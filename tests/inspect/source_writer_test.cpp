@@ -172,8 +172,8 @@ TEST(InspectSource, NamesWhatStandsInTheWayAndWhere) {
        "which a source line loses"},
       {"word not where the grid spells it first", kAnimals,
        Put(313, std::string("\x02\x01\x01\x00", 4)),
-       "offset 313 (0x139): puzzle 1, word 2 \"E\" lies at column 2, row 1, heading N, but the "
-       "grid spells it first at column 1, row 2, heading N, where plexary would place it"},
+       "offset 313 (0x139): puzzle 1, word 2 \"E\" lies at column 3, row 2, heading N, but the "
+       "grid spells it first at column 2, row 3, heading N, where plexary would place it"},
       {"comment bucket word", kAnimals, Put(331, ";"),
        "offset 331 (0x14b): bucket 3, entry 1: the word \";OG\" begins with \";\", so a source "
        "would skip its line as a comment"},

@@ -23,13 +23,13 @@ TEST(InspectWorksheet, WritesEitherPageOrBoth) {
   EXPECT_EQ(0, both.m_status) << both.m_stderr;
   EXPECT_EQ("", both.m_stdout);
   const std::string sheet = dir.Read("sheet.html");
-  EXPECT_NE(std::string::npos, sheet.find("<h2>Home</h2>"));
+  EXPECT_NE(std::string::npos, sheet.find("<h2>Home<small>3 &times; 3, 2 words</small></h2>"));
   EXPECT_EQ(std::string::npos, sheet.find("marked"));
   EXPECT_NE(std::string::npos, dir.Read("key.html").find("<h2>Home<small>"));
 
   const CProgramResult unnamed = RunInspectTool({"Pets.pdb", "--worksheet", "plain.html"});
   EXPECT_EQ(0, unnamed.m_status) << unnamed.m_stderr;
-  EXPECT_NE(std::string::npos, dir.Read("plain.html").find("<h2>Puzzle 1</h2>"));
+  EXPECT_NE(std::string::npos, dir.Read("plain.html").find("<h2>Puzzle 1<small>"));
 }
 
 TEST(InspectWorksheet, RefusesWhatWouldLoseAFile) {
