@@ -103,7 +103,7 @@ constexpr std::string_view kSourceOption = "--source";
 
 CInspectOutcome Failed(const std::string& message) {
   CInspectOutcome outcome;
-  outcome.m_stderr = "Error: " + message + "\n";
+  outcome.m_stderr = "plexary-inspect: error: " + message + "\n";
   return outcome;
 }
 
@@ -233,11 +233,11 @@ std::optional<std::string> PlanOutputs(const CInspectRequest& request, CPlannedO
   return std::nullopt;
 }
 
-std::vector<std::string> ReadNames(const std::string& path) {
+std::vector<CSourcePuzzle> ReadNamesSource(const std::string& path) {
   CSourceFile source;
   if (!source.Open(path))
     throw CInspectFileError("Couldn't open \"" + path + "\": " + source.OpenFailure());
-  return ReadPuzzleNames(source);
+  return ReadSourcePuzzles(source);
 }
 
 bool WritesPages(const CInspectRequest& request) {
@@ -246,14 +246,14 @@ bool WritesPages(const CInspectRequest& request) {
 
 // An explicit --paper wins; else the user's locale says, as it does for
 // every program that prints.
-CPageOptions PageOptions(const CInspectRequest& request) {
+CPageOptions PageOptions(const CInspectRequest& request, const std::vector<CSourcePuzzle>& names) {
   CPageOptions options;
   options.m_paper =
       request.m_paper
           ? *ParsePaper(*request.m_paper)
           : PaperOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_PAPER"), std::getenv("LANG"));
   if (request.m_wordOrder) options.m_wordOrder = *ParseWordOrder(*request.m_wordOrder);
-  if (request.m_names) options.m_names = ReadNames(*request.m_names);
+  for (const CSourcePuzzle& puzzle : names) options.m_names.push_back(puzzle.m_name);
   return options;
 }
 
@@ -283,8 +283,12 @@ CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) 
   const std::string file = ReadDatabaseFile(request.m_database, passedAt);
   CDecodedDatabase database;
   CDecodeError error;
-  if (!DecodeDatabase(file, database, error))
+  if (!DecodeDatabase(file, database, error)) {
+    if (LooksLikeASource(std::string_view(file).substr(0, 4096)))
+      return Failed(request.m_database +
+                    ": this is a plexary source, not a database: convert it with plexary");
     return Failed(request.m_database + ": " + DescribeDecodeError(error));
+  }
   if (passedAt)
     return Failed(request.m_database + ": " +
                   DescribeDecodeError({static_cast<std::size_t>(*passedAt),
@@ -293,7 +297,13 @@ CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) 
 
   if (outputs.m_source) return WriteSource(database, request, *outputs.m_source);
   if (!WritesPages(request)) return Printed(FormatTextReport(database, request.m_database, colour));
-  const CPageOptions options = PageOptions(request);
+  // The names head the puzzles only of the database their source made.
+  std::vector<CSourcePuzzle> names;
+  if (request.m_names) {
+    names = ReadNamesSource(*request.m_names);
+    if (auto foreign = ForeignNames(names, database, *request.m_names)) return Failed(*foreign);
+  }
+  const CPageOptions options = PageOptions(request, names);
   if (outputs.m_page)
     WriteOutput(*outputs.m_page, FormatHtmlPage(database, request.m_database, options));
   if (outputs.m_worksheet)

@@ -9,7 +9,7 @@
 struct CInspectOutcome {
   int m_status = 1;
   std::string m_stdout;
-  std::string m_stderr;  // "Error: ..." lines
+  std::string m_stderr;  // "plexary-inspect: error: ..." lines
 };
 
 // Runs `plexary-inspect ARGUMENTS` (the arguments without the program's

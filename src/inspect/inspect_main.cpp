@@ -30,7 +30,7 @@ bool PutOnStandardOutput(std::string_view text) {
     return true;
   const int error = errno;
   if (error != EPIPE)
-    PrintError(std::string("Error: Couldn't write to standard output: ") +
+    PrintError(std::string("plexary-inspect: error: Couldn't write to standard output: ") +
                std::strerror(error != 0 ? error : EIO));
   return false;
 }
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   } catch (const CClosedPipe&) {
     return 1;
   } catch (const std::exception& failure) {
-    PrintError(std::string("Error: ") + failure.what());
+    PrintError(std::string("plexary-inspect: error: ") + failure.what());
     return 1;
   }
 }

@@ -1,5 +1,7 @@
 #include "inspect/puzzle_names.h"
 
+#include "platform/terminal_text.h"
+#include "source/encoding_detector.h"
 #include "source/palm_latin.h"
 #include "source/source_lines.h"
 #include "source/text_rules.h"
@@ -8,6 +10,7 @@ namespace {
 
 // As much of a name as the converter keeps.
 constexpr std::size_t kNameCapacity = 80;
+constexpr std::string_view kGiveTheSource = " Give --names the source the database was made from.";
 
 std::string_view Directive(std::string_view line) {
   const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
@@ -20,23 +23,77 @@ std::string QuotedName(std::string_view afterDirective) {
   return name;
 }
 
+std::string Counted(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " puzzle" : " puzzles");
+}
+
+// The first row of `puzzle` that is not the grid's, 1 for the first; 0
+// when they are all the grid's.
+std::size_t FirstOtherRow(const CSourcePuzzle& puzzle, const CDecodedPuzzle& decoded) {
+  const std::size_t width = decoded.m_width;
+  const std::size_t rows = std::max<std::size_t>(puzzle.m_rows.size(), decoded.m_height);
+  for (std::size_t row = 0; row < rows; ++row) {
+    if (row >= puzzle.m_rows.size() || row >= decoded.m_height ||
+        puzzle.m_rows[row] != std::string_view(decoded.m_grid).substr(row * width, width))
+      return row + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
-std::vector<std::string> ReadPuzzleNames(CByteStream& source) {
+bool LooksLikeASource(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMarkText)) bytes.remove_prefix(kByteOrderMarkText.size());
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    const std::string_view line = CutTrailingControl(bytes.substr(0, end));
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    if (IsBlankOrComment(line)) continue;
+    const std::string_view directive = Directive(line);
+    return directive == "#title" || directive == "#Info" || directive == "#puzzle" ||
+           directive == "#words";
+  }
+  return false;
+}
+
+std::vector<CSourcePuzzle> ReadSourcePuzzles(CByteStream& source) {
   CSourceLines lines(source);
-  std::vector<std::string> names;
-  bool inSection = false;
+  std::vector<CSourcePuzzle> puzzles;
+  enum class CIn { kNothing, kRows, kWords } in = CIn::kNothing;
   while (lines.Next() == CLineStatus::kLine) {
     const std::string_view line = lines.Line();
-    if (inSection) {
-      inSection = line != "#puzzle_end";
+    if (in != CIn::kNothing) {
+      if (line == "#puzzle_end") {
+        in = CIn::kNothing;
+      } else if (in == CIn::kRows && line == "#puzzle_words") {
+        in = CIn::kWords;
+      } else if (in == CIn::kRows) {
+        puzzles.back().m_rows.emplace_back(line);
+      }
     } else if (Directive(line) == "#words") {
       break;
     } else if (Directive(line) == "#puzzle") {
       const std::size_t behind = line.find("#puzzle") + 7;
-      names.push_back(PalmLatinToUtf8(QuotedName(line.substr(std::min(behind + 1, line.size())))));
-      inSection = true;
+      puzzles.push_back(
+          {PalmLatinToUtf8(QuotedName(line.substr(std::min(behind + 1, line.size())))), {}});
+      in = CIn::kRows;
     }
   }
-  return names;
+  return puzzles;
+}
+
+std::optional<std::string> ForeignNames(const std::vector<CSourcePuzzle>& puzzles,
+                                        const CDecodedDatabase& database, const std::string& path) {
+  const std::string shown = "\"" + ShowOutsideText(path) + "\"";
+  const auto& decoded = database.m_catalogue.m_puzzles;
+  if (puzzles.size() != decoded.size())
+    return shown + " holds " + Counted(puzzles.size()) + " and the database " +
+           Counted(decoded.size()) + "." + std::string(kGiveTheSource);
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    if (const std::size_t row = FirstOtherRow(puzzles[i], decoded[i]); row != 0)
+      return "Puzzle " + std::to_string(i + 1) + " of " + shown +
+             " is not the database's: its row " + std::to_string(row) + " differs." +
+             std::string(kGiveTheSource);
+  }
+  return std::nullopt;
 }

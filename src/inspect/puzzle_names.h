@@ -1,16 +1,34 @@
 // The names of a source's puzzles, which the database does not keep: the
-// quoted text of each "#puzzle" line, in order, for the printed pages.
+// quoted text of each "#puzzle" line, in order, for the printed pages; and
+// each puzzle's rows, by which the source is known to be the database's.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "inspect/decoded_database.h"
 #include "platform/byte_stream.h"
 
-// The puzzle names of `source`, in UTF-8, read by the converter's own
-// reader (source/source_lines.h), so that its lines and its encoding are
-// judged as a conversion judges them: blank and comment lines skipped and
-// never deciding the encoding, no directive inside a puzzle section, the
-// word list running to the end. A "#puzzle" line without a quoted name
-// gives "". Reading stops at a line the converter would refuse.
-std::vector<std::string> ReadPuzzleNames(CByteStream& source);
+struct CSourcePuzzle {
+  std::string m_name;               // in UTF-8
+  std::vector<std::string> m_rows;  // in Palm Latin, as the converter reads them
+};
+
+// The puzzles of `source`, read by the converter's own reader
+// (source/source_lines.h), so that its lines and its encoding are judged
+// as a conversion judges them: blank and comment lines skipped and never
+// deciding the encoding, no directive inside a puzzle section, the word
+// list running to the end. A "#puzzle" line without a quoted name gives a
+// name of "". Reading stops at a line the converter would refuse.
+std::vector<CSourcePuzzle> ReadSourcePuzzles(CByteStream& source);
+
+// True when `bytes`, the start of a file, read as a plexary source: its
+// first significant line (within them) begins with one of its directives.
+bool LooksLikeASource(std::string_view bytes);
+
+// Why the puzzles of the source at `path` cannot name those of `database`:
+// another number of puzzles, or a puzzle whose rows are not its grid. None
+// when they are the database's.
+std::optional<std::string> ForeignNames(const std::vector<CSourcePuzzle>& puzzles,
+                                        const CDecodedDatabase& database, const std::string& path);

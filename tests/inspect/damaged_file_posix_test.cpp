@@ -220,6 +220,7 @@ TEST(InspectDamagedFile, FirstFaultIsReportedWithItsOffset) {
     const CProgramResult run = RunInspectTool({"damaged.pdb"});
     EXPECT_EQ(1, run.m_status);
     EXPECT_EQ("", run.m_stdout);
-    EXPECT_EQ("Error: damaged.pdb: " + std::string(c.m_message) + "\n", run.m_stderr);
+    EXPECT_EQ("plexary-inspect: error: damaged.pdb: " + std::string(c.m_message) + "\n",
+              run.m_stderr);
   }
 }

@@ -134,7 +134,8 @@ TEST(InspectCommand, WritesASelfContainedPage) {
 
 TEST(InspectCommand, CommandLineFaultsAndRequests) {
   const std::string kSourceAlone =
-      "Error: --source writes a source, not a page: give it without --html, --worksheet, "
+      "plexary-inspect: error: --source writes a source, not a page: give it without --html, "
+      "--worksheet, "
       "--clues, --clues-key, --names, --paper and --word-order; see plexary-inspect --help.\n";
   CScratchDir scratch;
   scratch.Write("Animals.pdb", ConvertSource(scratch, "animals.txt", kAnimals, {}));
@@ -151,41 +152,54 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
        "Usage: plexary-inspect FILE.pdb [--html PAGE.html] [--worksheet PAGE.html]\n",
        ""},
       {{"--version"}, 0, "plexary-inspect 1.0.0\n", ""},
-      {{}, 1, "", "Error: No database file given; see plexary-inspect --help.\n"},
+      {{}, 1, "", "plexary-inspect: error: No database file given; see plexary-inspect --help.\n"},
       {{"Animals.pdb", "other.pdb"},
        1,
        "",
-       "Error: One database file at a time, not 2; see plexary-inspect --help.\n"},
-      {{"-x", "Animals.pdb"}, 1, "", "Error: Unknown option \"-x\"; see plexary-inspect --help.\n"},
+       "plexary-inspect: error: One database file at a time, not 2; see plexary-inspect --help.\n"},
+      {{"-x", "Animals.pdb"},
+       1,
+       "",
+       "plexary-inspect: error: Unknown option \"-x\"; see plexary-inspect --help.\n"},
       {{"Animals.pdb", "--html"},
        1,
        "",
-       "Error: --html needs the name of the page to write; see plexary-inspect --help.\n"},
-      {{"missing.pdb"}, 1, "", "Error: Couldn't open \"missing.pdb\": No such file or directory\n"},
-      {{"folder"}, 1, "", "Error: Couldn't read \"folder\": Is a directory\n"},
+       "plexary-inspect: error: --html needs the name of the page to write; see plexary-inspect "
+       "--help.\n"},
+      {{"missing.pdb"},
+       1,
+       "",
+       "plexary-inspect: error: Couldn't open \"missing.pdb\": No such file or directory\n"},
+      {{"folder"}, 1, "", "plexary-inspect: error: Couldn't read \"folder\": Is a directory\n"},
       {{"Animals.pdb", "--html", "Animals.pdb"},
        1,
        "",
-       "Error: The page \"Animals.pdb\" would overwrite the database it shows\n"},
+       "plexary-inspect: error: The page \"Animals.pdb\" would overwrite the database it shows\n"},
       {{"Animals.pdb", "--html", "folder/none/page.html"},
        1,
        "",
-       "Error: Couldn't create the output file \"folder/none/page.html\": No such "
+       "plexary-inspect: error: Couldn't create the output file \"folder/none/page.html\": No such "
        "file or directory\n"},
-      {{"--", "-odd.pdb"}, 1, "", "Error: Couldn't open \"-odd.pdb\": No such file or directory\n"},
+      {{"--", "-odd.pdb"},
+       1,
+       "",
+       "plexary-inspect: error: Couldn't open \"-odd.pdb\": No such file or directory\n"},
       {{"--html", "page.html", "Animals.pdb"}, 0, "", ""},
       {{"Animals.pdb", "--source"},
        1,
        "",
-       "Error: --source needs the name of the source to write; see plexary-inspect --help.\n"},
+       "plexary-inspect: error: --source needs the name of the source to write; see "
+       "plexary-inspect --help.\n"},
       {{"Animals.pdb", "--source", "Animals.pdb"},
        1,
        "",
-       "Error: The source \"Animals.pdb\" would overwrite the database it is made from\n"},
+       "plexary-inspect: error: The source \"Animals.pdb\" would overwrite the database it is made "
+       "from\n"},
       {{"Animals.pdb", "--source", "./folder/../Animals.pdb"},
        1,
        "",
-       "Error: The source \"./folder/../Animals.pdb\" would overwrite the database it is made "
+       "plexary-inspect: error: The source \"./folder/../Animals.pdb\" would overwrite the "
+       "database it is made "
        "from\n"},
       {{"Animals.pdb", "--html", "p.html", "--source", "s.txt"}, 1, "", kSourceAlone},
       {{"Animals.pdb", "--names", "animals.txt", "--source", "s.txt"}, 1, "", kSourceAlone},
@@ -196,41 +210,48 @@ TEST(InspectCommand, CommandLineFaultsAndRequests) {
       {{"Animals.pdb", "--clues"},
        1,
        "",
-       "Error: --clues needs the name of the page to write; see plexary-inspect --help.\n"},
+       "plexary-inspect: error: --clues needs the name of the page to write; see plexary-inspect "
+       "--help.\n"},
       {{"Animals.pdb", "--clues-key"},
        1,
        "",
-       "Error: --clues-key needs the name of the page to write; see plexary-inspect --help.\n"},
+       "plexary-inspect: error: --clues-key needs the name of the page to write; see "
+       "plexary-inspect --help.\n"},
       {{"Animals.pdb", "--clues", "Animals.pdb"},
        1,
        "",
-       "Error: The page \"Animals.pdb\" would overwrite the database it shows\n"},
+       "plexary-inspect: error: The page \"Animals.pdb\" would overwrite the database it shows\n"},
       {{"Animals.pdb", "--clues-key", "./Animals.pdb"},
        1,
        "",
-       "Error: The page \"./Animals.pdb\" would overwrite the database it shows\n"},
+       "plexary-inspect: error: The page \"./Animals.pdb\" would overwrite the database it "
+       "shows\n"},
       {{"Animals.pdb", "--html", "p.html", "--paper"},
        1,
        "",
-       "Error: --paper needs the paper: a4 or letter; see plexary-inspect --help.\n"},
+       "plexary-inspect: error: --paper needs the paper: a4 or letter; see plexary-inspect "
+       "--help.\n"},
       {{"Animals.pdb", "--html", "p.html", "--paper", "legal"},
        1,
        "",
-       "Error: --paper takes a4 or letter, not \"legal\"; see plexary-inspect --help.\n"},
+       "plexary-inspect: error: --paper takes a4 or letter, not \"legal\"; see plexary-inspect "
+       "--help.\n"},
       {{"Animals.pdb", "--worksheet", "w.html", "--word-order"},
        1,
        "",
-       "Error: --word-order needs the order: alphabetical or source; see plexary-inspect "
+       "plexary-inspect: error: --word-order needs the order: alphabetical or source; see "
+       "plexary-inspect "
        "--help.\n"},
       {{"Animals.pdb", "--worksheet", "w.html", "--word-order", "length"},
        1,
        "",
-       "Error: --word-order takes alphabetical or source, not \"length\"; see plexary-inspect "
+       "plexary-inspect: error: --word-order takes alphabetical or source, not \"length\"; see "
+       "plexary-inspect "
        "--help.\n"},
       {{"Animals.pdb", "--source", "folder/none/s.txt"},
        1,
        "",
-       "Error: Couldn't create the output file \"folder/none/s.txt\": No such "
+       "plexary-inspect: error: Couldn't create the output file \"folder/none/s.txt\": No such "
        "file or directory\n"},
   };
   for (const auto& c : cases) {
@@ -260,8 +281,45 @@ TEST(InspectCommand, DamagedDatabaseWritesNoPage) {
   const CProgramResult run = RunInspectTool({"cut.pdb", "--html", "old.html"});
   EXPECT_EQ(1, run.m_status);
   EXPECT_EQ(
-      "Error: cut.pdb: offset 381 (0x17d): bucket 3: the end mark after its 3 entries "
+      "plexary-inspect: error: cut.pdb: offset 381 (0x17d): bucket 3: the end mark after its 3 "
+      "entries "
       "is missing\n",
       run.m_stderr);
   EXPECT_EQ(earlier, scratch.Read("old.html"));
+}
+
+// What is not this database is told as such: a source given in its place,
+// and a source of names that another database was made from, which would
+// put names on the wrong puzzles. Nothing is written either way.
+TEST(InspectCommand, ASourceOrAnotherSourceOfNamesIsRefused) {
+  const std::string source = std::string(kAnimals);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string names;  // written as names.txt
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"animals.txt"},
+       "",
+       "plexary-inspect: error: animals.txt: this is a plexary source, not a database: convert "
+       "it with plexary\n"},
+      {{"Animals.pdb", "--worksheet", "sheet.html", "--names", "names.txt"},
+       "#puzzle \"A\"\nCAT\nODE\nWEB\n#puzzle_end\n#puzzle \"B\"\nAB\n#puzzle_end\n",
+       "plexary-inspect: error: \"names.txt\" holds 2 puzzles and the database 1 puzzle. Give "
+       "--names the source the database was made from.\n"},
+      {{"Animals.pdb", "--html", "key.html", "--names", "names.txt"},
+       "; another farm\n#puzzle \"Farm\"\nCAT\nODE\nWEX\n#puzzle_words\nCAT\n#puzzle_end\n",
+       "plexary-inspect: error: Puzzle 1 of \"names.txt\" is not the database's: its row 3 "
+       "differs. Give --names the source the database was made from.\n"},
+  };
+  for (const Case& c : cases) {
+    CScratchDir scratch;
+    scratch.Write("Animals.pdb", ConvertSource(scratch, "animals.txt", source, {}));
+    if (!c.names.empty()) scratch.Write("names.txt", c.names);
+    const auto before = scratch.Snapshot();
+    const CProgramResult run = RunInspectTool(c.arguments);
+    EXPECT_EQ(1, run.m_status) << c.error;
+    EXPECT_EQ(c.error, run.m_stderr);
+    EXPECT_EQ(before, scratch.Snapshot()) << c.error;
+  }
 }

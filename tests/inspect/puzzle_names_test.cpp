@@ -55,7 +55,9 @@ TEST(PuzzleNames, AreTheQuotedNamesOfThePuzzleLinesInOrder) {
   for (const CNamesCase& c : cases) {
     for (const std::size_t chunk : {std::size_t{3}, CMemoryStream::kMapped}) {
       CMemoryStream source(c.m_source, chunk);
-      EXPECT_EQ(c.m_names, ReadPuzzleNames(source)) << c.m_name;
+      std::vector<std::string> names;
+      for (const CSourcePuzzle& puzzle : ReadSourcePuzzles(source)) names.push_back(puzzle.m_name);
+      EXPECT_EQ(c.m_names, names) << c.m_name;
     }
   }
 }

@@ -59,7 +59,9 @@ void RunInspectTable(const std::string& option, const std::string& name, std::st
         EXPECT_EQ("", run.m_stdout);
         return run;
       },
-      [&](const CTargetRun& row) { return UsualOutcome(row, "Error: ", notOurs); });
+      [&](const CTargetRun& row) {
+        return UsualOutcome(row, "plexary-inspect: error: ", notOurs);
+      });
 }
 
 }  // namespace
@@ -82,7 +84,8 @@ TEST(InspectSafeWrites, NoTwoOutputsOnOneFileAndNoneOnAnInput) {
     std::string error;
   };
   const std::string twoPages =
-      "Error: --html and --worksheet would write one file, \"%\": give each its own.\n";
+      "plexary-inspect: error: --html and --worksheet would write one file, \"%\": give each its "
+      "own.\n";
   const auto on = [](std::string text, const std::string& path) {
     return text.replace(text.find('%'), 1, path);
   };
@@ -94,13 +97,16 @@ TEST(InspectSafeWrites, NoTwoOutputsOnOneFileAndNoneOnAnInput) {
       {{"--html", "old.html", "--worksheet", "soft.html"}, on(twoPages, "soft.html")},
       {{"--html", "-", "--worksheet", "-"}, on(twoPages, "-")},
       {{"--html", "./Animals.pdb"},
-       "Error: The page \"./Animals.pdb\" would overwrite the database it shows\n"},
+       "plexary-inspect: error: The page \"./Animals.pdb\" would overwrite the database it "
+       "shows\n"},
       {{"--worksheet", "db-link.pdb"},
-       "Error: The page \"db-link.pdb\" would overwrite the database it shows\n"},
+       "plexary-inspect: error: The page \"db-link.pdb\" would overwrite the database it shows\n"},
       {{"--source", "db-hard.pdb"},
-       "Error: The source \"db-hard.pdb\" would overwrite the database it is made from\n"},
+       "plexary-inspect: error: The source \"db-hard.pdb\" would overwrite the database it is made "
+       "from\n"},
       {{"--names", "names.txt", "--worksheet", "./names.txt"},
-       "Error: The page \"./names.txt\" would overwrite the source of the names\n"},
+       "plexary-inspect: error: The page \"./names.txt\" would overwrite the source of the "
+       "names\n"},
   };
   for (const Case& c : cases) {
     CScratchDir dir;
@@ -142,7 +148,8 @@ TEST(InspectSafeWrites, DashWritesToStandardOutput) {
 // quietly, with status 1, as other tools end; a full device is told.
 TEST(InspectSafeWrites, StandardOutputThatTakesNothing) {
   const std::string database = Database();
-  const std::string full = "Error: Couldn't write to standard output: No space left on device\n";
+  const std::string full =
+      "plexary-inspect: error: Couldn't write to standard output: No space left on device\n";
   struct Case {
     std::vector<std::string> arguments;
     CRunLimits::CStdout where;
@@ -154,7 +161,7 @@ TEST(InspectSafeWrites, StandardOutputThatTakesNothing) {
       {{"Animals.pdb", "--html", "-"}, CRunLimits::CStdout::kBrokenPipe, ""},
       {{"Animals.pdb", "--html", "-"},
        CRunLimits::CStdout::kFull,
-       "Error: Couldn't write to standard output: No space left on device\n"},
+       "plexary-inspect: error: Couldn't write to standard output: No space left on device\n"},
       {{"--help"}, CRunLimits::CStdout::kFull, full},
   };
   for (const Case& c : cases) {
@@ -184,7 +191,7 @@ TEST(InspectSafeWrites, AStreamWithoutEndIsReadOnlyAsFarAsADatabaseGoes) {
   const CProgramResult run = RunProgram(PLEXARY_INSPECT_BINARY, {"zeros.pdb"}, limits);
   EXPECT_EQ(1, run.m_status);
   EXPECT_EQ(
-      "Error: zeros.pdb: offset 60 (0x3c): the database type is "
+      "plexary-inspect: error: zeros.pdb: offset 60 (0x3c): the database type is "
       "\"\xE2\x90\x80\xE2\x90\x80\xE2\x90\x80\xE2\x90\x80\", not \"PXLT\"\n",
       run.m_stderr);
 }

@@ -60,7 +60,8 @@ TEST(InspectSourceCommand, RefusedDatabaseWritesNothing) {
   EXPECT_EQ(1, run.m_status);
   EXPECT_EQ("", run.m_stdout);
   EXPECT_EQ(
-      "Error: odd.pdb: no source converts back to this database: offset 331 (0x14b): bucket 3, "
+      "plexary-inspect: error: odd.pdb: no source converts back to this database: offset 331 "
+      "(0x14b): bucket 3, "
       "entry 1: the word \";OG\" begins with \";\", so a source would skip its line as a "
       "comment\n",
       run.m_stderr);

@@ -38,13 +38,15 @@ TEST(InspectWorksheet, RefusesWhatWouldLoseAFile) {
   dir.Write("Pets.pdb", ConvertSource(dir, "pets.txt", kSource, {}));
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"Pets.pdb", "--worksheet"},
-       "Error: --worksheet needs the name of the page to write; see plexary-inspect --help.\n"},
+       "plexary-inspect: error: --worksheet needs the name of the page to write; see "
+       "plexary-inspect --help.\n"},
       {{"Pets.pdb", "--names"},
-       "Error: --names needs the name of the source; see plexary-inspect --help.\n"},
+       "plexary-inspect: error: --names needs the name of the source; see plexary-inspect "
+       "--help.\n"},
       {{"Pets.pdb", "--worksheet", "Pets.pdb"},
-       "Error: The page \"Pets.pdb\" would overwrite the database it shows\n"},
+       "plexary-inspect: error: The page \"Pets.pdb\" would overwrite the database it shows\n"},
       {{"Pets.pdb", "--worksheet", "pets.txt", "--names", "pets.txt"},
-       "Error: The page \"pets.txt\" would overwrite the source of the names\n"},
+       "plexary-inspect: error: The page \"pets.txt\" would overwrite the source of the names\n"},
   };
   for (const auto& [arguments, error] : cases) {
     const CProgramResult run = RunInspectTool(arguments);

@@ -29,7 +29,7 @@ TEST(TerminalTextOfThePrograms, NothingRawReachesTheTerminal) {
        "#puzzle, #words.\n"},
       {PLEXARY_INSPECT_BINARY,
        {"g\x1B.pdb"},
-       "Error: Couldn't open \"g\\x1B.pdb\": No such file or directory\n"},
+       "plexary-inspect: error: Couldn't open \"g\\x1B.pdb\": No such file or directory\n"},
       {PLEXARY_GENERATE_BINARY,
        {"draft.txt", "--seed", "\x1B[31m"},
        "plexary-generate: error: The seed must be a number from 0 to 18446744073709551615: "
