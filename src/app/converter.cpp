@@ -271,6 +271,7 @@ bool CConverter::ParseTitle() {
   if (!title) return Fail(kBadTitle);
   m_title = std::move(*title);
   m_titleFromSource = true;
+  m_titleLine = m_lines->LineNumber();
   return true;
 }
 

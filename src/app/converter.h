@@ -114,6 +114,8 @@ class CConverter {
   void WarnAtLine(std::string text, std::uint32_t line);
   void WarnOfMixedEncoding();
   bool SetDatabaseName();
+  void WarnAboutFileName(const std::string& fileName);
+  void WarnAboutTitle(std::string text);
   std::string OutputBaseName() const;
   bool WouldOverwriteSource(const std::string& fileName) const;
   void WarnAboutLargeRecords(const CRecordWriter& records);
@@ -139,6 +141,8 @@ class CConverter {
   // True when the title came from a "#title" line of the source rather
   // than from the command line: such a title must not pick a directory.
   bool m_titleFromSource = false;
+  // The line of the "#title" that set it.
+  std::uint32_t m_titleLine = 0;
   std::string m_info;
 
   CPuzzleSectionReader m_puzzleReader;

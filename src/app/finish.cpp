@@ -60,6 +60,7 @@ bool CConverter::Finish() {
 
   const std::string base = OutputBaseName();
   const std::string fileName = CPalmDatabase::FileNameFor(base);
+  WarnAboutFileName(std::string(LastPathPart(fileName)));
   if (WouldOverwriteSource(fileName)) return Fail(kOverwritesSource);
   if (auto refusal = m_output.RefusalToReplace(fileName, m_options.m_force))
     return FailOutsideSource(*refusal);
@@ -106,8 +107,35 @@ bool CConverter::SetDatabaseName() {
     if (conversion.m_fault != CConversionFault::kNone)
       return Fail(DescribeConversionFault(conversion));
   }
+  if (name.size() >= kDatabaseNameSize) {
+    WarnAboutTitle("The title is " + std::to_string(name.size()) +
+                   " characters long; the handheld shows the first " +
+                   std::to_string(kDatabaseNameSize - 1) + " of it: \"" +
+                   PalmLatinToUtf8(name.substr(0, kDatabaseNameSize - 1)) + "\".");
+  }
   m_database.SetName(name);
   return true;
+}
+
+// A file name that a Windows folder or a memory card (FAT) would refuse:
+// the database is written here, but cannot be copied there by that name.
+void CConverter::WarnAboutFileName(const std::string& fileName) {
+  constexpr std::string_view kRefusedElsewhere = "\\:*?\"<>|";
+  const auto refused = fileName.find_first_of(kRefusedElsewhere);
+  if (refused == std::string::npos) return;
+  WarnAboutTitle("The file name \"" + ShowOutsideText(fileName) + "\" holds \"" +
+                 fileName[refused] +
+                 "\", which a Windows folder or a memory card does not take in a file name: "
+                 "give the title other characters to copy the database there.");
+}
+
+// A warning about the title, at the line that set it.
+void CConverter::WarnAboutTitle(std::string text) {
+  if (m_titleFromSource) {
+    WarnAtLine(std::move(text), m_titleLine);
+  } else {
+    WarnOutsideSource(text);
+  }
 }
 
 // The file name keeps the title as the user wrote it, so that it shows in

@@ -295,3 +295,49 @@ TEST(Diagnostics, BoxTexts) {
                                      "first row! This row has 5 letters, the first has 4."},
             boxes.m_boxes);
 }
+
+// A title the handheld or another file system cannot show whole is warned
+// about at its line: the name the handheld shows, or the character a
+// Windows folder or a memory card refuses (POSIX keeps the name).
+TEST(Diagnostics, TitlesThatDoNotShowWhole) {
+  struct Case {
+    std::string source;
+    std::string options;
+    std::string file;
+    std::vector<std::string> shown;
+  };
+  const std::string words = "#words\nemu\n";
+  const Case cases[] = {
+      {"; a long one\n#title \"Animals of the farm, the wood and the pond\"\n" + words,
+       "",
+       "Animals of the farm, the wood and the pond.pdb",
+       {"source.txt:2: warning: The title is 42 characters long; the handheld shows the first "
+        "31 of it: \"Animals of the farm, the wood a\".",
+        kSuccess}},
+      {"#title \"" + std::string(32, 'x') + "\"\n" + words,
+       "",
+       std::string(32, 'x') + ".pdb",
+       {"source.txt:1: warning: The title is 32 characters long; the handheld shows the first "
+        "31 of it: \"" +
+            std::string(31, 'x') + "\".",
+        kSuccess}},
+      {"#title \"" + std::string(31, 'x') + "\"\n" + words,
+       "",
+       std::string(31, 'x') + ".pdb",
+       {kSuccess}},
+      {"#title \"Week 3/4: Animals\"\n" + words,
+       "",
+       "Week 3_4: Animals.pdb",
+       {"source.txt:1: warning: The file name \"Week 3_4: Animals.pdb\" holds \":\", which a "
+        "Windows folder or a memory card does not take in a file name: give the title other "
+        "characters to copy the database there.",
+        kSuccess}},
+  };
+  for (const Case& c : cases) {
+    CScratchDir dir;
+    const CConversion run = Convert(dir, c.source, c.options);
+    EXPECT_EQ(0, run.m_status) << c.file;
+    EXPECT_EQ(c.shown, run.m_shown) << c.file;
+    EXPECT_NE("<missing>", dir.Read(c.file)) << c.file;
+  }
+}
