@@ -26,6 +26,7 @@ add_test(NAME Install.Tree
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
           -DPREFIX=${PROJECT_BINARY_DIR}/install-tree-test
           -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/install_tree.txt
+          -DDOC_DIR=${CMAKE_INSTALL_FULL_DOCDIR}
           -P ${CMAKE_CURRENT_LIST_DIR}/install_tree.cmake)
 
 set_tests_properties(ManPages.LintClean Install.Tree PROPERTIES LABELS docs)
