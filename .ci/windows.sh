@@ -325,7 +325,7 @@ expect_exit 1
 # adds to the message.
 printf '#title "T"\n#puzle "P"\n' >"$box_dir/misspelt.txt"
 start_run misspelt.txt
-expect_box Error 'Error in line 2: Unknown directive. "#puzle" is none of #title, #Info, #puzzle, #words.'
+expect_box Error 'Error in line 2: Unknown directive. "#puzle" is none of #title, #Info, #puzzle, #words. Did you mean #puzzle?'
 expect_exit 1
 printf '#puzzle "P"\nABCD\nABCDE\n#puzzle_end\n' >"$box_dir/ragged.txt"
 start_run ragged.txt

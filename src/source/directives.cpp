@@ -1,11 +1,80 @@
 #include "source/directives.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view kUnknownDirective = "Unknown directive.";
 constexpr std::string_view kDirectives = "#title, #Info, #puzzle, #words";
+constexpr std::string_view kKnown[] = {kTitleDirective, kInfoDirective, kPuzzleDirective,
+                                       kWordsDirective};
+// How far a word may be from a directive to be taken for a slip of it.
+constexpr std::size_t kMostEdits = 2;
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The edits (a letter put in, left out, changed, or two swapped) that make
+// `from` into `to`, letters compared without case; more than kMostEdits
+// counts as kMostEdits + 1.
+std::size_t EditsBetween(std::string_view from, std::string_view to) {
+  if (from.size() > to.size() + kMostEdits || to.size() > from.size() + kMostEdits)
+    return kMostEdits + 1;
+  std::vector<std::vector<std::size_t>> d(from.size() + 1, std::vector<std::size_t>(to.size() + 1));
+  for (std::size_t i = 0; i <= from.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= to.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= from.size(); ++i) {
+    for (std::size_t j = 1; j <= to.size(); ++j) {
+      const std::size_t changed = Lower(from[i - 1]) == Lower(to[j - 1]) ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + changed});
+      if (i > 1 && j > 1 && Lower(from[i - 1]) == Lower(to[j - 2]) &&
+          Lower(from[i - 2]) == Lower(to[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return std::min(d[from.size()][to.size()], kMostEdits + 1);
+}
+
+bool SameButCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// A tab where the format wants a space: before the directive, or between
+// it and its argument.
+std::string TabHint(std::string_view word) {
+  constexpr std::string_view kTab = "\\x09";
+  for (const std::string_view directive : kKnown) {
+    if (word.starts_with(kTab) && word.substr(kTab.size()).starts_with(directive))
+      return " Only spaces may stand before " + std::string(directive) + ", not a tab.";
+    if (word.starts_with(directive) && word.substr(directive.size()).starts_with(kTab))
+      return " A space must follow " + std::string(directive) + ", not a tab.";
+  }
+  return "";
+}
+
+// What the author most likely meant by `word`, said after the message.
+std::string HintFor(std::string_view word) {
+  if (std::string tab = TabHint(word); !tab.empty()) return tab;
+  if (word == "#puzzle_words" || word == "#puzzle_end")
+    return " " + std::string(word) + " stands only inside a puzzle: is its #puzzle line missing?";
+  for (const std::string_view directive : kKnown) {
+    if (SameButCase(word, directive))
+      return " Did you mean " + std::string(directive) +
+             "? A directive is written as shown, capitals included.";
+  }
+  std::string_view nearest;
+  std::size_t fewest = kMostEdits + 1;
+  for (const std::string_view directive : kKnown) {
+    const std::size_t edits = EditsBetween(word, directive);
+    if (edits < fewest) {
+      fewest = edits;
+      nearest = directive;
+    }
+  }
+  if (nearest.empty()) return "";
+  return " Did you mean " + std::string(nearest) + "?";
+}
 
 }  // namespace
 
@@ -25,5 +94,6 @@ std::optional<std::string_view> RestOfDirective(std::string_view line,
 
 std::string UnknownDirective(std::string_view quotedWord) {
   return std::string(kUnknownDirective) + " \"" + std::string(quotedWord) + "\" is none of " +
-         std::string(kDirectives) + ".";
+         std::string(kDirectives) + "." +
+         (quotedWord.starts_with('#') ? HintFor(quotedWord) : TabHint(quotedWord));
 }

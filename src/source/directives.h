@@ -33,4 +33,8 @@ std::optional<std::string_view> RestOfDirective(std::string_view line,
 
 // The message for a line whose directive word is none of the four:
 // `quotedWord` is the word as the source shows it (CLineSource::Quoted).
+// A word that differs from a directive only in case, or by at most two
+// slips of the keyboard, gets the directive it most likely is behind the
+// message; a section marker outside its section, the question of the
+// puzzle line it lacks.
 std::string UnknownDirective(std::string_view quotedWord);

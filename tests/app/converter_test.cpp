@@ -19,19 +19,28 @@ TEST(Converter, DirectiveAndHeaderErrors) {
        "source.txt:1: error: Unknown directive. \"x\" is none of #title, #Info, #puzzle, #words."},
       {"keyword in the wrong case", "#info \"x\"\n",
        "source.txt:1: error: Unknown directive. \"#info\" is none of #title, #Info, #puzzle, "
+       "#words. Did you mean #Info? A directive is written as shown, capitals included."},
+      {"a slip of the keyboard", "#puzle \"x\"\n",
+       "source.txt:1: error: Unknown directive. \"#puzle\" is none of #title, #Info, #puzzle, "
+       "#words. Did you mean #puzzle?"},
+      {"two slips", "#wrod\n",
+       "source.txt:1: error: Unknown directive. \"#wrod\" is none of #title, #Info, #puzzle, "
+       "#words. Did you mean #words?"},
+      {"too far from any", "#colour \"x\"\n",
+       "source.txt:1: error: Unknown directive. \"#colour\" is none of #title, #Info, #puzzle, "
        "#words."},
       {"keyword with more behind", "#titles \"x\"\n",
        "source.txt:1: error: Unknown directive. \"#titles\" is none of #title, #Info, #puzzle, "
-       "#words."},
+       "#words. Did you mean #title?"},
       {"tab before the keyword", "\t#title \"x\"\n",
        "source.txt:1: error: Unknown directive. \"\\x09#title\" is none of #title, #Info, #puzzle, "
-       "#words."},
+       "#words. Only spaces may stand before #title, not a tab."},
       {"tab behind the keyword", "#title\t\"x\"\n",
        "source.txt:1: error: Unknown directive. \"#title\\x09\"x\"\" is none of #title, #Info, "
-       "#puzzle, #words."},
+       "#puzzle, #words. A space must follow #title, not a tab."},
       {"section marker outside a section", "#puzzle_end\n",
        "source.txt:1: error: Unknown directive. \"#puzzle_end\" is none of #title, #Info, #puzzle, "
-       "#words."},
+       "#words. #puzzle_end stands only inside a puzzle: is its #puzzle line missing?"},
       {"title alone", "#title\n", "source.txt:1: error: Incorrect title! Format: #title \"title\""},
       {"title with spaces only", "\n#title   \n",
        "source.txt:2: error: Incorrect title! Format: #title \"title\""},

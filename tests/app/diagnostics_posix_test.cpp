@@ -69,7 +69,7 @@ TEST(Diagnostics, ErrorsOfTheSource) {
        "",
        1,
        {"source.txt:2: error: Unknown directive. \"#puzle\" is none of #title, #Info, "
-        "#puzzle, #words."}},
+        "#puzzle, #words. Did you mean #puzzle?"}},
       {"bad title, one line",
        "#title T\n",
        "",

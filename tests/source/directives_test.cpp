@@ -28,8 +28,10 @@ TEST(Directives, CutsTheWordAndTheRestAsTheTokeniserDid) {
 }
 
 TEST(Directives, NamesTheFourAnUnknownWordIsNoneOf) {
-  EXPECT_EQ("Unknown directive. \"#puzle\" is none of #title, #Info, #puzzle, #words.",
-            UnknownDirective("#puzle"));
+  EXPECT_EQ(
+      "Unknown directive. \"#puzle\" is none of #title, #Info, #puzzle, #words. Did you mean "
+      "#puzzle?",
+      UnknownDirective("#puzle"));
 }
 
 }  // namespace
