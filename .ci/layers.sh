@@ -27,7 +27,7 @@ declare -A allowed=(
 # inspect reads the Palm Latin table and the reader of source lines of
 # source/, and the grid with its word search of puzzle/, no more: never
 # the writer.
-inspect_source_files="source/palm_latin.h source/source_lines.h source/text_rules.h source/encoding_detector.h"
+inspect_source_files="source/palm_latin.h source/source_lines.h source/text_rules.h source/encoding_detector.h source/format.h"
 inspect_puzzle_files="puzzle/puzzle.h"
 
 status=0

@@ -17,8 +17,9 @@ constexpr std::string_view kNoSource = "Couldn't find the source file!";
 constexpr std::string_view kTakenAsAWord =
     "\" in the word list is taken as a word: the word list runs to the end of the file, so "
     "directives go before #words.";
-constexpr std::string_view kWordListLookalikes[] = {"#title",        "#Info",       "#puzzle",
-                                                    "#puzzle_words", "#puzzle_end", "#words"};
+constexpr std::string_view kWordListLookalikes[] = {kTitleDirective,  kInfoDirective,
+                                                    kPuzzleDirective, kPuzzleWordsMarker,
+                                                    kPuzzleEndMarker, kWordsDirective};
 constexpr std::string_view kSuccess = "Completed successfully!";
 constexpr std::string_view kOutOfMemory = "Out of memory.";
 

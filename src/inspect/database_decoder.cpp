@@ -8,6 +8,8 @@
 
 namespace {
 
+// The layout's numbers are this reader's own, not the writer's: it holds
+// the writer to the format, so it must not share the writer's mistakes.
 constexpr std::size_t kFileHeaderSize = 78;
 constexpr std::size_t kNameFieldSize = 32;
 constexpr std::size_t kEntrySize = 8;

@@ -8,8 +8,6 @@
 
 namespace {
 
-// As much of a name as the converter keeps.
-constexpr std::size_t kNameCapacity = 80;
 constexpr std::string_view kGiveTheSource = " Give --names the source the database was made from.";
 
 std::string_view Directive(std::string_view line) {
@@ -19,7 +17,7 @@ std::string_view Directive(std::string_view line) {
 
 std::string QuotedName(std::string_view afterDirective) {
   std::string name;
-  ParseQuotedArgument(afterDirective, name, kNameCapacity);
+  ParseQuotedArgument(afterDirective, name, kPuzzleNameCapacity);
   return name;
 }
 
@@ -63,9 +61,9 @@ std::vector<CSourcePuzzle> ReadSourcePuzzles(CByteStream& source) {
   while (lines.Next() == CLineStatus::kLine) {
     const std::string_view line = lines.Line();
     if (in != CIn::kNothing) {
-      if (line == "#puzzle_end") {
+      if (line == kPuzzleEndMarker) {
         in = CIn::kNothing;
-      } else if (in == CIn::kRows && line == "#puzzle_words") {
+      } else if (in == CIn::kRows && line == kPuzzleWordsMarker) {
         in = CIn::kWords;
       } else if (in == CIn::kRows) {
         puzzles.back().m_rows.emplace_back(line);

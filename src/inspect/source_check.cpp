@@ -8,9 +8,12 @@
 
 #include "inspect/palm_text.h"
 #include "puzzle/puzzle.h"
+#include "source/format.h"
 
 namespace {
 
+// The binary layout is the independent reader's own (inspect/database_decoder.h
+// says why); the source's rules are the converter's (source/format.h).
 // What the converter writes into every file whatever the source says.
 constexpr std::uint16_t kAttributes = 0x8000;
 constexpr std::uint16_t kVersion = 1;
@@ -21,17 +24,6 @@ constexpr std::size_t kEntrySize = 8;
 constexpr std::size_t kInfoOffset = 30;
 constexpr std::size_t kBlockHeaderSize = 30;
 constexpr std::size_t kPlacementSize = 4;
-constexpr std::size_t kMaxLineLength = 511;
-constexpr std::string_view kWordsMarker = "#puzzle_words";
-constexpr std::string_view kEndMarker = "#puzzle_end";
-
-// The source reader's byte classes.
-bool IsControl(char c) {
-  const auto octet = static_cast<unsigned char>(c);
-  return octet >= 0x01 && octet <= 0x1F;
-}
-bool IsBlank(char c) { return IsControl(c) || c == ' '; }
-bool IsVisible(char c) { return static_cast<unsigned char>(c) > 0x20; }
 
 std::string Hex(std::uint32_t value, int digits) {
   char text[16];
@@ -59,7 +51,7 @@ std::optional<CTextFault> FindUnwritableByte(std::string_view text, bool quoted)
 }
 
 std::optional<CTextFault> FindTrailingControl(std::string_view text) {
-  if (text.empty() || !IsControl(text.back())) return std::nullopt;
+  if (text.empty() || !IsControlByte(text.back())) return std::nullopt;
   return CTextFault{text.size() - 1, "ends in the control byte " +
                                          Hex(static_cast<unsigned char>(text.back()), 2) +
                                          ", which a source line loses"};
@@ -182,7 +174,7 @@ class CSourceChecker {
       const std::string_view row = std::string_view(puzzle.m_grid).substr(r * width, width);
       const std::string what = which + ", row " + std::to_string(r + 1) + " " + Quoted(row);
       if (!RefuseFor(gridAt + r * width, what, FindWholeLineFault(row))) return false;
-      if (row == kWordsMarker || row == kEndMarker)
+      if (row == kPuzzleWordsMarker || row == kPuzzleEndMarker)
         return Refuse(gridAt + r * width,
                       what + " is a marker line, which a source reads as the end of the grid");
     }
@@ -202,7 +194,7 @@ class CSourceChecker {
       const std::size_t at = placementsAt + kPlacementSize * k;
       const std::string what = which + ", word " + std::to_string(k + 1) + " " + Quoted(word);
       if (!RefuseFor(at, what, FindWholeLineFault(word), true)) return false;
-      if (word == kEndMarker)
+      if (word == kPuzzleEndMarker)
         return Refuse(at,
                       what + " is a marker line, which a source reads as the end of the puzzle");
       const CWordLocation stored{placement.m_column, placement.m_row, placement.m_direction};

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "inspect/source_check.h"
+#include "source/format.h"
 #include "source/palm_latin.h"
 
 namespace {
@@ -62,10 +63,10 @@ void PutPuzzle(CSourceText& out, const CDecodedPuzzle& puzzle, std::size_t numbe
   for (std::size_t r = 0; r < puzzle.m_height; ++r)
     out.Text(grid.substr(r * puzzle.m_width, puzzle.m_width)).Put("\n");
   // A grid without rows takes no words: the converter refuses the marker.
-  if (puzzle.m_height > 0) out.Put("#puzzle_words\n");
+  if (puzzle.m_height > 0) out.Put(kPuzzleWordsMarker).Put("\n");
   for (const auto& placement : puzzle.m_placements)
     out.Text(SpellPlacement(puzzle, placement)).Put("\n");
-  out.Put("#puzzle_end\n");
+  out.Put(kPuzzleEndMarker).Put("\n");
 }
 
 void PutWords(CSourceText& out, const std::vector<CDecodedBucket>& buckets) {

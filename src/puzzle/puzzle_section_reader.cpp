@@ -189,8 +189,8 @@ class CPlainLines {
     if (length == left) return false;
     const std::size_t taken = length + 1;
     if (length != 0 && start[length - 1] == '\r') --length;
-    if (length == 0 || length > plexary::kMaxLineLength || !IsVisible(start[0]) ||
-        start[0] == ';' || IsControlByte(start[length - 1]))
+    if (length == 0 || length > kMaxLineLength || !IsVisible(start[0]) || start[0] == ';' ||
+        IsControlByte(start[length - 1]))
       return false;
     line = {start, length};
     m_taken += taken;
@@ -235,7 +235,7 @@ CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, 
   // Checked for its form only, as the file does not keep it, and kept for
   // a message as a name is, cut to its capacity: in storage of its own,
   // since the line it lies in may give way to the next.
-  std::array<char, plexary::kPuzzleNameCapacity - 1> nameStorage;
+  std::array<char, kPuzzleNameCapacity - 1> nameStorage;
   const std::size_t nameLength = std::min(quoted->size(), nameStorage.size());
   if (nameLength != 0) std::memcpy(nameStorage.data(), quoted->data(), nameLength);
   const std::string_view name(nameStorage.data(), nameLength);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "source/format.h"
+
 namespace {
 
 constexpr std::string_view kUnknownDirective = "Unknown directive.";
@@ -56,7 +58,7 @@ std::string TabHint(std::string_view word) {
 // What the author most likely meant by `word`, said after the message.
 std::string HintFor(std::string_view word) {
   if (std::string tab = TabHint(word); !tab.empty()) return tab;
-  if (word == "#puzzle_words" || word == "#puzzle_end")
+  if (word == kPuzzleWordsMarker || word == kPuzzleEndMarker)
     return " " + std::string(word) + " stands only inside a puzzle: is its #puzzle line missing?";
   for (const std::string_view directive : kKnown) {
     if (SameButCase(word, directive))

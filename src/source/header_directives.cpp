@@ -13,9 +13,9 @@ std::optional<std::string> ReadQuoted(std::optional<std::string_view> rest, std:
 }  // namespace
 
 std::optional<std::string> ReadTitle(std::optional<std::string_view> rest) {
-  return ReadQuoted(rest, plexary::kTitleCapacity);
+  return ReadQuoted(rest, kTitleCapacity);
 }
 
 std::optional<std::string> ReadInfo(std::optional<std::string_view> rest) {
-  return ReadQuoted(rest, plexary::kInfoCapacity);
+  return ReadQuoted(rest, kInfoCapacity);
 }

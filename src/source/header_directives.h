@@ -8,15 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace plexary {
-
-// Capacities of the quoted arguments, terminator included: a title keeps at
-// most 79 bytes, an info text 127, a puzzle name 79.
-inline constexpr std::size_t kTitleCapacity = 80;
-inline constexpr std::size_t kInfoCapacity = 128;
-inline constexpr std::size_t kPuzzleNameCapacity = 80;
-
-}  // namespace plexary
+#include "source/format.h"
 
 inline constexpr std::string_view kBadTitle = "Incorrect title!\n Format: #title \"title\"";
 inline constexpr std::string_view kBadInfo = "Incorrect Info!\n Format: #Info \"Info\"";

@@ -102,10 +102,10 @@ void CLineReader::JudgeFrom(CEncodingDetector& detector) {
       m_source = m_spool.get();
     }
     // The line just handed out is line 0 of the detector's.
-    CLineSorter sorter(detector, 1);
-    sorter.Take({m_data + m_begin, m_end - m_begin});
-    if (!sorter.Done() && !m_sourceEnded) ReadAheadAndReturn(sorter);
-    if (!sorter.Done() && m_sourceEnded) sorter.EndOfSource();
+    CVerdictFeeder feeder(detector, 1);
+    feeder.Take({m_data + m_begin, m_end - m_begin});
+    if (!feeder.Done() && !m_sourceEnded) ReadAheadAndReturn(feeder);
+    if (!feeder.Done() && m_sourceEnded) feeder.EndOfSource();
   }
   m_encoding = detector.Verdict();
   const CMixedLines& mixed = detector.Mixed();
@@ -116,19 +116,19 @@ void CLineReader::JudgeFrom(CEncodingDetector& detector) {
 
 // Reads the rest of the source for the verdict, into a buffer of its own,
 // and goes back to where the lines stand.
-void CLineReader::ReadAheadAndReturn(CLineSorter& sorter) {
+void CLineReader::ReadAheadAndReturn(CVerdictFeeder& feeder) {
   std::vector<std::uint8_t> ahead(kChunkSize);
   for (;;) {
     std::size_t got = m_source->Read(ahead.data(), ahead.size());
     const void* stop = std::memchr(ahead.data(), kEndOfFile, got);
     if (stop != nullptr)
       got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - ahead.data());
-    sorter.Take({ahead.data(), got});
+    feeder.Take({ahead.data(), got});
     if (got == 0 || stop != nullptr) {
-      sorter.EndOfSource();
+      feeder.EndOfSource();
       break;
     }
-    if (sorter.Done()) break;
+    if (feeder.Done()) break;
   }
   // A stream that went back once goes back again; a failure of the file
   // system in between is raised by the stream itself.
@@ -246,7 +246,7 @@ bool CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts,
   std::size_t total = 0;  // bytes of the line seen so far, LF excluded
   std::size_t stored = 0;
   std::size_t contentEnd = 0;  // just behind the last byte that is no control
-  bool seenVisible = false;
+  CLineKind kind = CLineKind::kBlank;
   for (;;) {
     if (m_begin == m_end && !Fill()) break;
     const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
@@ -261,13 +261,7 @@ bool CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts,
     stored += copied;
 
     if (std::memchr(start, '\0', segment) != nullptr) facts.m_hasNul = true;
-    if (!seenVisible) {
-      const char* first = std::find_if(start, start + segment, IsVisible);
-      if (first != start + segment) {
-        seenVisible = true;
-        facts.m_blankOrComment = *first == ';';
-      }
-    }
+    kind = KindAfter(kind, {start, segment});
     for (std::size_t i = segment; i > 0; --i) {
       if (!IsControlByte(start[i - 1])) {
         contentEnd = total + i;
@@ -291,6 +285,7 @@ bool CLineReader::ReadLongLine(std::span<char> storage, CLineFacts& facts,
       break;
     }
   }
+  facts.m_blankOrComment = kind != CLineKind::kSignificant;
   facts.m_length = contentEnd;
   facts.m_text = storage.first(std::min(contentEnd, stored));
   return high;

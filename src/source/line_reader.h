@@ -6,7 +6,7 @@
 //   - a UTF-8 byte order mark at the very start is skipped, since editors
 //     write one and it would spoil the first directive.
 // The source's encoding (source/encoding_detector.h) is judged on all its
-// significant lines (source/line_sorter.h), since one byte near the end can
+// significant lines (source/verdict_feeder.h), since one byte near the end can
 // decide how a line near the start is to be read. But an ASCII line reads
 // the same either way, so the verdict is only needed once a significant
 // line holds a byte of 0x80 or above: until then the reader reads on, and
@@ -38,8 +38,9 @@
 #include "platform/byte_stream.h"
 #include "platform/spooled_stream.h"
 #include "source/encoding_detector.h"
-#include "source/line_sorter.h"
+#include "source/format.h"
 #include "source/text_rules.h"
+#include "source/verdict_feeder.h"
 
 struct CLineFacts {
   // The first bytes of the line, at most as many as the storage given to
@@ -91,21 +92,19 @@ class CLineReader {
     return {reinterpret_cast<const char*>(m_data) + m_begin, m_end - m_begin};
   }
   // Hands out the next line of PlainRun() as `line` when it is a plain one:
-  // ended by a line feed, its first byte visible and no ';', no control
-  // byte at its end once a CR before the line feed is cut, at most
-  // `longest` bytes. Such a line is significant and needs nothing but to
-  // be handed out, as nearly every line of a large source does. Returns
-  // false, taking nothing, for any other line, and when there is no run.
-  bool TakePlainLine(std::string_view& line, std::size_t longest) {
+  // ended by a line feed and, once a CR before that is cut, one to hand
+  // out as it lies (IsLineAsItLies). Such a line is significant and needs
+  // nothing but to be handed out, as nearly every line of a large source
+  // does. Returns false, taking nothing, for any other line, and when
+  // there is no run.
+  bool TakePlainLine(std::string_view& line) {
     if (!m_plain) return false;
     const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
     std::size_t length = FindByte({start, m_end - m_begin}, '\n');
     if (length == m_end - m_begin) return false;
     const std::size_t taken = length + 1;
     if (length != 0 && start[length - 1] == '\r') --length;
-    if (length == 0 || length > longest || !IsVisible(start[0]) || start[0] == ';' ||
-        IsControlByte(start[length - 1]))
-      return false;
+    if (!IsLineAsItLies({start, length})) return false;
     line = {start, length};
     m_begin += taken;
     return true;
@@ -138,7 +137,7 @@ class CLineReader {
  private:
   void Start();
   void JudgeFrom(CEncodingDetector& detector);
-  void ReadAheadAndReturn(CLineSorter& sorter);
+  void ReadAheadAndReturn(CVerdictFeeder& feeder);
   std::size_t ReadStream(std::uint8_t* into, std::size_t capacity);
   bool Fill();
   void SkipByteOrderMark();

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kNulByte = "Line contains a NUL byte!";
 constexpr std::string_view kUtf16 = " The file is UTF-16; save it as UTF-8.";
 
 // True when `line`, the first of a file, is UTF-16: it begins with its
@@ -28,7 +27,6 @@ bool LooksLikeUtf16(std::span<const char> line) {
   };
   return nulsAt(0) || nulsAt(1);
 }
-constexpr std::string_view kLineTooLong = "Line is longer than 511 characters!";
 
 }  // namespace
 
@@ -91,7 +89,7 @@ CLineStatus CSourceLines::Take(CLineFacts& facts) {
     }
     // A line the storage cannot hold is too long in either encoding: the
     // part stored holds more than 511 characters even in UTF-8.
-    if (stored < facts.m_length || length > plexary::kMaxLineLength)
+    if (stored < facts.m_length || length > kMaxLineLength)
       return Refuse(std::string(kLineTooLong));
     m_text = text;
     m_length = length;

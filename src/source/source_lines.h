@@ -14,18 +14,8 @@
 #include <string_view>
 
 #include "platform/byte_stream.h"
+#include "source/format.h"
 #include "source/line_reader.h"
-
-namespace plexary {
-
-inline constexpr std::size_t kMaxLineLength = 511;
-// Room for the longest line the reader accepts, with space to spare for
-// bytes that a line loses before its length is checked: in a UTF-8 source
-// a line of 511 Palm Latin characters may take 1533 bytes before it is
-// converted.
-inline constexpr std::size_t kLineStorage = 2048;
-
-}  // namespace plexary
 
 enum class CLineStatus { kLine, kEnd, kFailed };
 
@@ -68,7 +58,7 @@ class CSourceLines final : public CLineSource {
   // Inline for the line that needs nothing but to be handed out, as nearly
   // every line of a large source does.
   CLineStatus Next() override {
-    if (std::string_view plain; m_reader->TakePlainLine(plain, plexary::kMaxLineLength)) {
+    if (std::string_view plain; m_reader->TakePlainLine(plain)) {
       ++m_lineNumber;
       m_text = plain.data();
       m_length = plain.size();
@@ -77,7 +67,7 @@ class CSourceLines final : public CLineSource {
     CLineFacts facts;
     if (!ReadNextLine(facts)) return CLineStatus::kEnd;
     if (!facts.m_hasNul && !facts.m_blankOrComment && facts.m_text.size() == facts.m_length &&
-        facts.m_length <= plexary::kMaxLineLength && !IsUtf8()) {
+        facts.m_length <= kMaxLineLength && !IsUtf8()) {
       m_text = facts.m_text.data();
       m_length = facts.m_length;
       return CLineStatus::kLine;
@@ -155,7 +145,7 @@ class CSourceLines final : public CLineSource {
 
   std::unique_ptr<CLineReader> m_reader;
   // Where the reader puts a line it cannot hand out in place.
-  std::array<char, plexary::kLineStorage> m_storage{};
+  std::array<char, kLineStorage> m_storage{};
   // The current line: in m_storage or in the reader's buffer.
   const char* m_text = m_storage.data();
   std::size_t m_length = 0;

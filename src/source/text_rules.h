@@ -45,11 +45,28 @@ void AppendDecimal(std::string& text, CNumber number) {
   text.append(digits, written.ptr);
 }
 
-// True when `text` has no visible character or its first one is ';'.
-inline bool IsBlankOrComment(std::string_view text) {
+// What a line is, as its first visible byte tells: blank so far (none
+// yet), a comment (';' first) or significant. A line read in pieces is
+// told piece by piece, until its first visible byte has come.
+enum class CLineKind { kBlank, kComment, kSignificant };
+
+// The kind of a line that was `sofar` before its next bytes `piece`; while
+// it was blank, `visibleAt` (if given) takes where in `piece` its first
+// visible byte lies.
+inline CLineKind KindAfter(CLineKind sofar, std::string_view piece,
+                           std::size_t* visibleAt = nullptr) {
+  if (sofar != CLineKind::kBlank) return sofar;
   std::size_t first = 0;
-  while (first < text.size() && !IsVisible(text[first])) ++first;
-  return first == text.size() || text[first] == ';';
+  while (first < piece.size() && !IsVisible(piece[first])) ++first;
+  if (first == piece.size()) return CLineKind::kBlank;
+  if (visibleAt != nullptr) *visibleAt = first;
+  return piece[first] == ';' ? CLineKind::kComment : CLineKind::kSignificant;
+}
+
+// True when `text` has no visible character or its first one is ';': a
+// line that the sections never see, though it counts for line numbers.
+inline bool IsBlankOrComment(std::string_view text) {
+  return KindAfter(CLineKind::kBlank, text) != CLineKind::kSignificant;
 }
 
 namespace text_rules_detail {

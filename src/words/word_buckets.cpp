@@ -112,11 +112,11 @@ CWordBuckets::CTaken CWordBuckets::AddPlainLines(std::span<const char> run) {
     if (contentEnd != line && contentEnd[-1] == '\r') --contentEnd;
     const auto length = static_cast<std::size_t>(contentEnd - line);
     const std::size_t wordLength = std::min(stop, length);
-    // Neither blank nor comment nor a directive, nothing to trim around
-    // the word, no trailing control byte left; wordLength >= 1 follows
-    // from the first byte being visible.
-    if (length == 0 || length > plexary::kMaxLineLength || !IsVisible(line[0]) || line[0] == '#' ||
-        line[0] == ';' || !IsVisible(contentEnd[-1]) || !IsVisible(line[wordLength - 1]))
+    // As the line source would hand it out, and then neither a directive
+    // to warn of nor a blank to trim behind the word or the line;
+    // wordLength >= 1 follows from the first byte being visible.
+    if (!IsLineAsItLies({line, length}) || line[0] == '#' || !IsVisible(contentEnd[-1]) ||
+        !IsVisible(line[wordLength - 1]))
       break;
     CEntry entry;
     entry.m_at = static_cast<std::uint32_t>(line - sourceBase);
@@ -200,8 +200,7 @@ void CWordBuckets::WriteBucket(std::size_t index, COutputBuffer& out) const {
   std::size_t left = bucket.m_count;
   // Room for a whole chunk at once (256 entries of at most 513 bytes fit
   // the buffer), so that an entry needs no check of its own.
-  static_assert(kChunkEntries * (plexary::kMaxLineLength + 2) + kFixedCopy <=
-                COutputBuffer::kMostReserved);
+  static_assert(kChunkEntries * (kMaxLineLength + 2) + kFixedCopy <= COutputBuffer::kMostReserved);
   for (std::size_t c = 0; c < bucket.m_chunks.size(); ++c) {
     const CEntry* const chunk = bucket.m_chunks[c].get();
     const std::size_t count = std::min(left, kChunkEntries);

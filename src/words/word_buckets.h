@@ -31,7 +31,7 @@
 
 inline constexpr std::string_view kEmptyWord = "Word is empty after clean-up!";
 inline constexpr std::string_view kTooManyWords = "Too many words!";
-inline constexpr std::string_view kTooLongWordLine = "Line is longer than 511 characters!";
+inline constexpr std::string_view kTooLongWordLine = kLineTooLong;
 // The catalogue header stores the word count in 16 bits.
 inline constexpr std::size_t kMaxWords = std::numeric_limits<std::uint16_t>::max();
 
@@ -46,8 +46,8 @@ struct CWordRules {
 // the longest line there can be, and a bucket and a record entry for every
 // length.
 inline constexpr std::uint64_t kMostWordSectionBytes =
-    std::uint64_t{65535} * (plexary::kMaxLineLength + 2) +
-    (plexary::kMaxLineLength + 1) * (kEmptyBucketSize + kRecordEntrySize);
+    std::uint64_t{65535} * (kMaxLineLength + 2) +
+    (kMaxLineLength + 1) * (kEmptyBucketSize + kRecordEntrySize);
 
 class CWordBuckets {
  public:
@@ -126,7 +126,7 @@ class CWordBuckets {
 
   // One bucket for every length a line can hold, so that filing a word
   // never has to make room first.
-  std::vector<CBucket> m_buckets = std::vector<CBucket>(plexary::kMaxLineLength + 1);
+  std::vector<CBucket> m_buckets = std::vector<CBucket>(kMaxLineLength + 1);
   std::size_t m_bucketCount = 0;
   std::size_t m_wordCount = 0;
   std::size_t m_lastBucket = 0;
@@ -144,7 +144,7 @@ class CWordBuckets {
 inline std::string_view CWordBuckets::Add(std::string_view line, const CWordRules& rules,
                                           bool lineStaysPut) {
   // The source's lines keep to this; an entry's lengths count on it.
-  if (line.size() > plexary::kMaxLineLength) return kTooLongWordLine;
+  if (line.size() > kMaxLineLength) return kTooLongWordLine;
   const std::size_t tab = FindByte(line, '\t');
   const std::string_view wordPart = line.substr(0, tab);
   // Empty behind the word when there is no TAB, so that it lies in the line.

@@ -4,12 +4,8 @@
 // The bytes of each significant line, with its line feed, go to the
 // detector. The verdict ends at the first NUL (that byte included): the
 // line that holds it is refused, so nothing behind it is ever converted.
-//
-// The sorter can also keep the lines, for a stream that cannot go back:
-// only the significant lines, each with its first bytes and its facts, and
-// for the blank and comment lines before each a count. That is about what
-// the output needs anyway, so a stream of comments costs no memory however
-// long it is.
+// Each significant line is told to the detector by its number, counted
+// from the first line fed, so that it can name lines of two encodings.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +13,13 @@
 #include <span>
 
 #include "source/encoding_detector.h"
+#include "source/text_rules.h"
 
-class CLineSorter {
+class CVerdictFeeder {
  public:
   // Starts at the beginning of a line, which the detector's lines number
   // `firstLine`.
-  explicit CLineSorter(CEncodingDetector& detector, std::uint64_t firstLine = 0)
+  explicit CVerdictFeeder(CEncodingDetector& detector, std::uint64_t firstLine = 0)
       : m_detector(detector), m_line(firstLine) {}
 
   // Takes the next bytes of the source and returns how many it used: all
@@ -34,15 +31,13 @@ class CLineSorter {
   bool Done() const { return m_done; }
 
  private:
-  enum class CState { kLeading, kComment, kSignificant };
-
   void TakeSegment(std::span<const std::uint8_t> segment);
   void EndLine(bool lineFeed);
 
   CEncodingDetector& m_detector;
   bool m_done = false;
   bool m_nulSeen = false;  // the detector has had its last byte
-  CState m_state = CState::kLeading;
+  CLineKind m_kind = CLineKind::kBlank;
   // Bytes of the line being followed so far, and its number.
   std::size_t m_total = 0;
   std::uint64_t m_line;

@@ -1,11 +1,11 @@
-#include "source/line_sorter.h"
+#include "source/verdict_feeder.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "source/text_rules.h"
 
-std::size_t CLineSorter::Take(std::span<const std::uint8_t> bytes) {
+std::size_t CVerdictFeeder::Take(std::span<const std::uint8_t> bytes) {
   std::size_t used = 0;
   while (used < bytes.size() && !m_done) {
     const std::uint8_t* start = bytes.data() + used;
@@ -26,29 +26,24 @@ std::size_t CLineSorter::Take(std::span<const std::uint8_t> bytes) {
   return used;
 }
 
-void CLineSorter::EndOfSource() {
+void CVerdictFeeder::EndOfSource() {
   if (m_done) return;
   if (m_total > 0) EndLine(false);
   m_done = true;
 }
 
-void CLineSorter::TakeSegment(std::span<const std::uint8_t> segment) {
+void CVerdictFeeder::TakeSegment(std::span<const std::uint8_t> segment) {
   const auto* nul =
       m_nulSeen
           ? nullptr
           : static_cast<const std::uint8_t*>(std::memchr(segment.data(), '\0', segment.size()));
   std::size_t feedFrom = 0;
-  if (m_state == CState::kLeading) {
-    const auto visible = std::find_if(segment.begin(), segment.end(), [](std::uint8_t octet) {
-      return IsVisible(static_cast<char>(octet));
-    });
-    if (visible != segment.end()) {
-      m_state = *visible == ';' ? CState::kComment : CState::kSignificant;
-      feedFrom = static_cast<std::size_t>(visible - segment.begin());
-      if (m_state == CState::kSignificant) m_detector.StartLine(m_line);
-    }
+  if (m_kind == CLineKind::kBlank) {
+    m_kind = KindAfter(m_kind, {reinterpret_cast<const char*>(segment.data()), segment.size()},
+                       &feedFrom);
+    if (m_kind == CLineKind::kSignificant) m_detector.StartLine(m_line);
   }
-  if (m_state == CState::kSignificant && !m_nulSeen) {
+  if (m_kind == CLineKind::kSignificant && !m_nulSeen) {
     const std::size_t end =
         nul != nullptr ? static_cast<std::size_t>(nul - segment.data()) + 1 : segment.size();
     if (feedFrom < end) m_detector.Feed(segment.subspan(feedFrom, end - feedFrom));
@@ -58,8 +53,8 @@ void CLineSorter::TakeSegment(std::span<const std::uint8_t> segment) {
   if (m_nulSeen || m_detector.Decided()) m_done = true;
 }
 
-void CLineSorter::EndLine(bool lineFeed) {
-  if (m_state == CState::kSignificant && !m_nulSeen) {
+void CVerdictFeeder::EndLine(bool lineFeed) {
+  if (m_kind == CLineKind::kSignificant && !m_nulSeen) {
     if (lineFeed) {
       constexpr std::uint8_t kLineFeed[] = {'\n'};
       m_detector.Feed(kLineFeed);
@@ -67,7 +62,7 @@ void CLineSorter::EndLine(bool lineFeed) {
     m_detector.EndLine();
   }
   if (m_nulSeen || m_detector.Decided()) m_done = true;
-  m_state = CState::kLeading;
+  m_kind = CLineKind::kBlank;
   m_total = 0;
   ++m_line;
 }
