@@ -11,7 +11,10 @@ void CEncodingDetector::Feed(std::span<const std::uint8_t> bytes) {
     MatchByteOrderMark(bytes[i]);
     Decode(bytes[i++]);
   }
-  while (i < bytes.size() && !Decided()) {
+  // Once the verdict is 8-bit, a line is only looked at until it shows
+  // whether it is UTF-8: the rest of a line with a byte of no character is
+  // passed over, so that an 8-bit file is not decoded to its end.
+  while (i < bytes.size() && !Decided() && !(m_invalid && m_lineInvalid)) {
     const std::uint8_t byte = bytes[i];
     if (m_decoder.InSequence()) {
       Decode(byte);

@@ -54,8 +54,17 @@ class CEncodingDetector {
 
   // True once the bytes fed so far settle the verdict, whatever follows:
   // a byte order mark, or a byte that is not UTF-8 once a line of UTF-8 is
-  // known too (until then the lines go on being told apart, for Mixed()).
-  bool Decided() const { return m_byteOrderMark || (m_invalid && m_mixed.m_utf8Line); }
+  // known too, or once kLinesLookedAtBehind more lines have been looked at
+  // without one: until then the lines go on being told apart, for
+  // Mixed(). UTF-8 pasted into an 8-bit file is found wherever it lies
+  // before the first 8-bit line, and that many lines behind it, which
+  // spares an 8-bit file a second reading to its end.
+  bool Decided() const {
+    return m_byteOrderMark ||
+           (m_invalid &&
+            (m_mixed.m_utf8Line || m_line > *m_mixed.m_eightBitLine + kLinesLookedAtBehind));
+  }
+  static constexpr std::uint64_t kLinesLookedAtBehind = 2000;
   const CMixedLines& Mixed() const { return m_mixed; }
 
   // The verdict on the bytes fed so far, taken as the whole source.

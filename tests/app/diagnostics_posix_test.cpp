@@ -43,6 +43,12 @@ void ExpectDiagnostics(const std::vector<CDiagnosticCase>& cases) {
 }
 
 const char* const kSuccess = "Plexary: Completed successfully!";
+
+std::string Repeated(std::string_view line, std::size_t count) {
+  std::string lines;
+  for (std::size_t i = 0; i < count; ++i) lines += line;
+  return lines;
+}
 const std::string kGrid = "#puzzle \"P\"\nCAT\nODE\nWEB\n#puzzle_words\n";
 
 }  // namespace
@@ -211,6 +217,21 @@ TEST(Diagnostics, WarningsOfTheSource) {
         "source.txt:3: error: Puzzle row length differs from the first row! This row has 3 "
         "letters, the first has 5."}},
       {"a comment does not count", "#words\ncr\xC3\xA8me\n; caf\xE9\n", "", 0, {kSuccess}},
+      // An 8-bit file is looked at for UTF-8 up to 2,000 lines behind its
+      // first 8-bit line, not read again to its end.
+      {"UTF-8 far behind the first 8-bit line",
+       "#words\ncaf\xE9\n" + Repeated("x\n", 2000) + "cr\xC3\xA8me\n",
+       "",
+       0,
+       {kSuccess}},
+      {"UTF-8 just within reach",
+       "#words\ncaf\xE9\n" + Repeated("x\n", 1998) + "cr\xC3\xA8me\n",
+       "",
+       0,
+       {"source.txt:2: warning: The file is read as 8-bit, as line 2 is not UTF-8, but line 2001 "
+        "is: \"\xC3\xA8\" will show as \"\xC3\x83\xC2\xA8\". Save the file again in one "
+        "encoding, UTF-8 or 8-bit, throughout.",
+        kSuccess}},
       {"a word read in two places",
        garden + "FERN\n#puzzle_end\n",
        "",
