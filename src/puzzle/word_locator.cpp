@@ -396,8 +396,7 @@ CWordLocator::CWordLocator(const CPuzzle& puzzle, CUse use) { Index(puzzle, use)
 
 #if defined(__SSE2__)
 void CWordLocator::BuildLetterBits() {
-  // Allocated memory is aligned for the vector loads.
-  static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= alignof(__m128i));
+  static_assert(alignof(__m128i) <= 16, "m_letterBits is aligned for the vector loads");
   if (m_letterBits.empty()) m_letterBits.resize(std::size_t{256} * kBitsSide);
   // Straight from the puzzle's rows: the bits need no copy of the grid.
   kMarkRows[static_cast<std::size_t>(m_width) - 1](m_source, m_letterBits.data(),

@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "puzzle/aligned_allocator.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/scratch_array.h"
 #include "puzzle/start_suffixes.h"
@@ -304,8 +305,8 @@ class CWordLocator {
   CStartSuffixes m_suffixes;
   // The letter bits: sixteen columns a letter, by letter, once any grid
   // has kept them; all zero but for the letters of the grid while
-  // m_bitsBuilt.
-  std::vector<std::uint16_t> m_letterBits;
+  // m_bitsBuilt. Aligned for the vector loads that read them.
+  std::vector<std::uint16_t, CAlignedAllocator<std::uint16_t, 16>> m_letterBits;
   bool m_bitsBuilt = false;
   // The lowest and the highest letter of the grid while m_bitsBuilt.
   std::uint8_t m_bitsLowest = 0;
