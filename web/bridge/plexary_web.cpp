@@ -1,0 +1,103 @@
+#include "plexary_web.h"
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "source/palm_latin.h"
+#include "web_programs.h"
+
+struct PlexarySession {
+  CWebOutcome m_outcome;
+};
+
+namespace {
+
+const std::string& Stream(const PlexarySession* session, int stream) {
+  return stream == 1 ? session->m_outcome.m_stdout : session->m_outcome.m_stderr;
+}
+
+const CWebDiagnostic& DiagnosticAt(const PlexarySession* session, size_t index) {
+  return session->m_outcome.m_diagnostics[index];
+}
+
+CWebOutcome RunProgram(std::string_view program, std::span<const char* const> arguments,
+                       bool colour) {
+  if (program == "plexary") return RunConverterProgram(arguments);
+  if (program == "plexary-inspect") return RunInspectProgram(arguments, colour);
+  if (program == "plexary-generate") return RunGenerateProgram(arguments);
+  if (program == "describe") return RunDescribeProgram(arguments);
+  CWebOutcome unknown;
+  unknown.m_status = 2;
+  unknown.m_stderr = "No program \"" + std::string(program) +
+                     "\": run plexary, plexary-inspect, plexary-generate or describe.\n";
+  return unknown;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The session belongs to the caller between these two calls.
+PlexarySession* plexary_session_create(void) {
+  return std::make_unique<PlexarySession>().release();
+}
+
+void plexary_session_destroy(PlexarySession* session) {
+  const std::unique_ptr<PlexarySession> owner(session);
+}
+
+int plexary_session_run(PlexarySession* session, const char* program, int argc,
+                        const char* const* argv, int colour) {
+  const std::span<const char* const> arguments(argv, argc > 0 ? static_cast<size_t>(argc) : 0);
+  session->m_outcome = RunProgram(program, arguments, colour != 0);
+  return session->m_outcome.m_status;
+}
+
+const char* plexary_session_output(const PlexarySession* session, int stream) {
+  return Stream(session, stream).data();
+}
+
+size_t plexary_session_output_size(const PlexarySession* session, int stream) {
+  return Stream(session, stream).size();
+}
+
+size_t plexary_session_diagnostic_count(const PlexarySession* session) {
+  return session->m_outcome.m_diagnostics.size();
+}
+
+int plexary_session_diagnostic_severity(const PlexarySession* session, size_t index) {
+  return DiagnosticAt(session, index).m_severity == CSeverity::kError ? 0 : 1;
+}
+
+int plexary_session_diagnostic_has_file(const PlexarySession* session, size_t index) {
+  return DiagnosticAt(session, index).m_file.has_value() ? 1 : 0;
+}
+
+const char* plexary_session_diagnostic_file(const PlexarySession* session, size_t index) {
+  const auto& file = DiagnosticAt(session, index).m_file;
+  return file ? file->data() : "";
+}
+
+size_t plexary_session_diagnostic_file_size(const PlexarySession* session, size_t index) {
+  const auto& file = DiagnosticAt(session, index).m_file;
+  return file ? file->size() : 0;
+}
+
+uint32_t plexary_session_diagnostic_line(const PlexarySession* session, size_t index) {
+  return DiagnosticAt(session, index).m_line;
+}
+
+const char* plexary_session_diagnostic_text(const PlexarySession* session, size_t index) {
+  return DiagnosticAt(session, index).m_text.data();
+}
+
+size_t plexary_session_diagnostic_text_size(const PlexarySession* session, size_t index) {
+  return DiagnosticAt(session, index).m_text.size();
+}
+
+uint32_t plexary_palm_latin_character(uint32_t octet) {
+  return static_cast<uint32_t>(PalmLatinToUnicode(static_cast<std::uint8_t>(octet & 0xFF)));
+}
+
+}  // extern "C"

@@ -1,0 +1,20 @@
+// The three programs as the browser build runs them: each takes the
+// arguments its command line would (without the program's name), does
+// what its entry point does, and gives back what it would have printed
+// and its exit status instead of printing and exiting. A fourth, for the
+// page, describes a database as JSON.
+#pragma once
+
+#include <span>
+
+#include "web_console.h"
+
+// plexary.
+CWebOutcome RunConverterProgram(std::span<const char* const> arguments);
+// plexary-inspect; `colour` as a terminal on stdout without NO_COLOR.
+CWebOutcome RunInspectProgram(std::span<const char* const> arguments, bool colour);
+// plexary-generate.
+CWebOutcome RunGenerateProgram(std::span<const char* const> arguments);
+// DATABASE [--names SOURCE]: the database as JSON (database_json.h) on
+// stdout, or an "Error:" line as plexary-inspect gives it.
+CWebOutcome RunDescribeProgram(std::span<const char* const> arguments);
