@@ -1,0 +1,212 @@
+// The plexary module for JavaScript: the three programs (and the page's
+// "describe") run on the module's file system, the same code for a page,
+// a worker and Node. Loaded as a classic script it defines
+// globalThis.PlexaryWeb; under Node, require() gives the same object.
+//
+//   const plexary = await PlexaryWeb.load(createPlexaryModule, { wasmBinary });
+//   const run = plexary.run('plexary', ['zoo.txt', '-wu']);
+//   // run.status, run.stdout and run.stderr (bytes, as printed),
+//   // run.diagnostics: [{ severity, file, line, text }]
+//
+// In a page or a worker, runIn() gives a run a directory of its own that
+// holds the files it is handed, and returns the files it wrote. Under
+// Node, useHostFileSystem() puts the real file system under the module's,
+// path for path, so that a script takes the arguments a program would.
+(function (root, factory) {
+  'use strict';
+  const api = factory();
+  if (typeof module === 'object' && module.exports) module.exports = api;
+  else root.PlexaryWeb = api;
+})(typeof self !== 'undefined' ? self : this, function () {
+  'use strict';
+
+  const kPrograms = ['plexary', 'plexary-inspect', 'plexary-generate', 'describe'];
+  const utf8 = new TextEncoder();
+  const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
+
+  class Plexary {
+    constructor(module) {
+      this.module = module;
+      this.FS = module.FS;
+      this.session = module._plexary_session_create();
+      // The handheld's characters, byte by byte, as the module has them.
+      this.palmLatin = [];
+      for (let byte = 0; byte < 256; ++byte)
+        this.palmLatin.push(String.fromCodePoint(module._plexary_palm_latin_character(byte)));
+      this.fromPalmLatin = new Map(this.palmLatin.map((character, byte) => [character, byte]));
+      this.runs = 0;
+    }
+
+    // `bytes` read as Palm Latin, one character a byte.
+    decodePalmLatin(bytes) {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 8192)
+        text += String.fromCharCode.apply(
+          null,
+          Array.from(bytes.subarray(i, i + 8192), (byte) => this.palmLatin[byte].charCodeAt(0)),
+        );
+      return text;
+    }
+
+    // The Palm Latin bytes of `text`, or null when it holds a character
+    // the handheld lacks.
+    encodePalmLatin(text) {
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) {
+        const byte = this.fromPalmLatin.get(text[i]);
+        if (byte === undefined) return null;
+        bytes[i] = byte;
+      }
+      return bytes;
+    }
+
+    // Bytes a program printed, as characters: UTF-8 where they are, else
+    // Palm Latin (a word of an 8-bit source in a message).
+    decodeText(bytes) {
+      try {
+        return strictUtf8.decode(bytes);
+      } catch {
+        return this.decodePalmLatin(bytes);
+      }
+    }
+
+    // Runs `program` on `args` (strings, taken as UTF-8 as a terminal
+    // would type them, or Uint8Array for bytes as they stand).
+    run(program, args, { colour = false } = {}) {
+      if (!kPrograms.includes(program)) throw new Error('plexary: no program "' + program + '"');
+      const m = this.module;
+      const pieces = [program, ...args].map((arg) => {
+        const bytes = typeof arg === 'string' ? utf8.encode(arg) : arg;
+        const pointer = m._malloc(bytes.length + 1);
+        m.HEAPU8.set(bytes, pointer);
+        m.HEAPU8[pointer + bytes.length] = 0;
+        return pointer;
+      });
+      const argv = m._malloc(4 * Math.max(1, args.length));
+      for (let i = 0; i < args.length; ++i) m.HEAPU32[(argv >> 2) + i] = pieces[i + 1];
+      let status;
+      try {
+        status = m._plexary_session_run(this.session, pieces[0], args.length, argv, colour ? 1 : 0);
+      } finally {
+        m._free(argv);
+        pieces.forEach((pointer) => m._free(pointer));
+      }
+      return {
+        status,
+        stdout: this.output(1),
+        stderr: this.output(2),
+        diagnostics: this.diagnostics(),
+      };
+    }
+
+    output(stream) {
+      const m = this.module;
+      const pointer = m._plexary_session_output(this.session, stream);
+      return m.HEAPU8.slice(pointer, pointer + m._plexary_session_output_size(this.session, stream));
+    }
+
+    bytesAt(pointer, size) {
+      return this.module.HEAPU8.slice(pointer, pointer + size);
+    }
+
+    diagnostics() {
+      const m = this.module;
+      const s = this.session;
+      const list = [];
+      const count = m._plexary_session_diagnostic_count(s);
+      for (let i = 0; i < count; ++i) {
+        const hasFile = m._plexary_session_diagnostic_has_file(s, i) !== 0;
+        list.push({
+          severity: m._plexary_session_diagnostic_severity(s, i) === 0 ? 'error' : 'warning',
+          file: hasFile
+            ? this.decodeText(
+                this.bytesAt(
+                  m._plexary_session_diagnostic_file(s, i),
+                  m._plexary_session_diagnostic_file_size(s, i),
+                ),
+              )
+            : null,
+          line: m._plexary_session_diagnostic_line(s, i),
+          text: this.decodeText(
+            this.bytesAt(
+              m._plexary_session_diagnostic_text(s, i),
+              m._plexary_session_diagnostic_text_size(s, i),
+            ),
+          ),
+        });
+      }
+      return list;
+    }
+
+    // Runs `program` in a fresh directory holding `files` ({name: bytes});
+    // the result also has `files`: those the run created or changed.
+    runIn(program, args, files = {}, options = {}) {
+      const FS = this.FS;
+      const directory = '/runs/' + ++this.runs;
+      FS.mkdirTree(directory);
+      for (const [name, bytes] of Object.entries(files)) FS.writeFile(directory + '/' + name, bytes);
+      const before = FS.cwd();
+      FS.chdir(directory);
+      try {
+        const result = this.run(program, args, options);
+        result.files = {};
+        for (const name of FS.readdir(directory)) {
+          if (name === '.' || name === '..') continue;
+          const path = directory + '/' + name;
+          if (!FS.isFile(FS.stat(path).mode)) continue;
+          const bytes = FS.readFile(path);
+          if (!(name in files) || !sameBytes(bytes, files[name])) result.files[name] = bytes;
+        }
+        return result;
+      } finally {
+        FS.chdir(before);
+        removeTree(FS, directory);
+      }
+    }
+
+    // Node only: every directory at the top of the real file system (but
+    // /dev and /proc, which stay the module's) under the same path in the
+    // module's, and the working directory the process's own.
+    useHostFileSystem() {
+      const fs = require('fs');
+      const FS = this.FS;
+      for (const entry of fs.readdirSync('/', { withFileTypes: true })) {
+        if (!entry.isDirectory() || entry.name === 'dev' || entry.name === 'proc') continue;
+        const path = '/' + entry.name;
+        try {
+          FS.mkdir(path);
+        } catch {
+          // There already, as /tmp and /home are.
+        }
+        FS.mount(FS.filesystems.NODEFS, { root: path }, path);
+      }
+      FS.chdir(process.cwd());
+    }
+  }
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  function removeTree(FS, path) {
+    for (const name of FS.readdir(path)) {
+      if (name === '.' || name === '..') continue;
+      const child = path + '/' + name;
+      if (FS.isDir(FS.stat(child).mode)) removeTree(FS, child);
+      else FS.unlink(child);
+    }
+    FS.rmdir(path);
+  }
+
+  // Instantiates the module made by `createModule` (the generated loader's
+  // createPlexaryModule); `settings` go to it as they are (wasmBinary, or
+  // instantiateWasm for a compiled module).
+  async function load(createModule, settings = {}) {
+    const module = await createModule(Object.assign({}, settings));
+    return new Plexary(module);
+  }
+
+  return { load, Plexary };
+});
