@@ -22,9 +22,11 @@ const CWebDiagnostic& DiagnosticAt(const PlexarySession* session, size_t index) 
 }
 
 CWebOutcome RunProgram(std::string_view program, std::span<const char* const> arguments,
-                       bool colour) {
-  if (program == "plexary") return RunConverterProgram(arguments);
-  if (program == "plexary-inspect") return RunInspectProgram(arguments, colour);
+                       int flags) {
+  if (program == "plexary")
+    return RunConverterProgram(arguments, (flags & PLEXARY_FILES_IN_MEMORY) != 0);
+  if (program == "plexary-inspect")
+    return RunInspectProgram(arguments, (flags & PLEXARY_COLOUR) != 0);
   if (program == "plexary-generate") return RunGenerateProgram(arguments);
   if (program == "describe") return RunDescribeProgram(arguments);
   CWebOutcome unknown;
@@ -48,9 +50,9 @@ void plexary_session_destroy(PlexarySession* session) {
 }
 
 int plexary_session_run(PlexarySession* session, const char* program, int argc,
-                        const char* const* argv, int colour) {
+                        const char* const* argv, int flags) {
   const std::span<const char* const> arguments(argv, argc > 0 ? static_cast<size_t>(argc) : 0);
-  session->m_outcome = RunProgram(program, arguments, colour != 0);
+  session->m_outcome = RunProgram(program, arguments, flags);
   return session->m_outcome.m_status;
 }
 
@@ -94,6 +96,26 @@ const char* plexary_session_diagnostic_text(const PlexarySession* session, size_
 
 size_t plexary_session_diagnostic_text_size(const PlexarySession* session, size_t index) {
   return DiagnosticAt(session, index).m_text.size();
+}
+
+size_t plexary_session_file_count(const PlexarySession* session) {
+  return session->m_outcome.m_files.size();
+}
+
+const char* plexary_session_file_name(const PlexarySession* session, size_t index) {
+  return session->m_outcome.m_files[index].m_name.data();
+}
+
+size_t plexary_session_file_name_size(const PlexarySession* session, size_t index) {
+  return session->m_outcome.m_files[index].m_name.size();
+}
+
+const char* plexary_session_file_data(const PlexarySession* session, size_t index) {
+  return session->m_outcome.m_files[index].m_bytes.data();
+}
+
+size_t plexary_session_file_data_size(const PlexarySession* session, size_t index) {
+  return session->m_outcome.m_files[index].m_bytes.size();
 }
 
 uint32_t plexary_palm_latin_character(uint32_t octet) {

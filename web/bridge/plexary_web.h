@@ -21,13 +21,23 @@ typedef struct PlexarySession PlexarySession;
 PlexarySession* plexary_session_create(void);
 void plexary_session_destroy(PlexarySession* session);
 
+/* What plexary_session_run is asked besides the arguments. */
+enum {
+  /* plexary-inspect's output is a terminal that takes colour. */
+  PLEXARY_COLOUR = 1,
+  /* plexary keeps its database in memory (plexary_session_file_*)
+   * instead of writing it: the file system's names are text, and a
+   * browser's cannot hold the bytes of an 8-bit title. */
+  PLEXARY_FILES_IN_MEMORY = 2
+};
+
 /* Runs `program` ("plexary", "plexary-inspect", "plexary-generate", or
  * "describe", the page's JSON of a database: DATABASE [--names SOURCE])
- * on the `argc` arguments behind its name. `colour`: plexary-inspect's
- * output is a terminal that takes colour. Returns the exit status; an
- * unknown program gives 2 and a line on stderr. */
+ * on the `argc` arguments behind its name, with the PLEXARY_* `flags`.
+ * Returns the exit status; an unknown program gives 2 and a line on
+ * stderr. */
 int plexary_session_run(PlexarySession* session, const char* program, int argc,
-                        const char* const* argv, int colour);
+                        const char* const* argv, int flags);
 
 /* What the last run printed on stream 1 (stdout) or 2 (stderr). */
 const char* plexary_session_output(const PlexarySession* session, int stream);
@@ -45,6 +55,14 @@ size_t plexary_session_diagnostic_file_size(const PlexarySession* session, size_
 uint32_t plexary_session_diagnostic_line(const PlexarySession* session, size_t index);
 const char* plexary_session_diagnostic_text(const PlexarySession* session, size_t index);
 size_t plexary_session_diagnostic_text_size(const PlexarySession* session, size_t index);
+
+/* The databases the last run kept in memory: each one's name as bytes
+ * and its content. An index must be below the count. */
+size_t plexary_session_file_count(const PlexarySession* session);
+const char* plexary_session_file_name(const PlexarySession* session, size_t index);
+size_t plexary_session_file_name_size(const PlexarySession* session, size_t index);
+const char* plexary_session_file_data(const PlexarySession* session, size_t index);
+size_t plexary_session_file_data_size(const PlexarySession* session, size_t index);
 
 /* The Unicode character the handheld shows for the byte `octet` (0-255). */
 uint32_t plexary_palm_latin_character(uint32_t octet);

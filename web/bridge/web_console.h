@@ -21,12 +21,21 @@ struct CWebDiagnostic {
   std::string m_text;
 };
 
+// A database the converter wrote, by the name it gave it: the bytes of
+// the name as they stand (an 8-bit title's are no UTF-8).
+struct CWebFile {
+  std::string m_name;
+  std::string m_bytes;
+};
+
 // What a run printed and reported.
 struct CWebOutcome {
   int m_status = 1;
   std::string m_stdout;
   std::string m_stderr;
   std::vector<CWebDiagnostic> m_diagnostics;
+  // The databases of a run that kept them in memory.
+  std::vector<CWebFile> m_files;
 };
 
 // Writes into `outcome`: Show as the program's stdout line, Report as its

@@ -1,6 +1,7 @@
 #include "web_programs.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,26 @@
 #include "inspect/puzzle_names.h"
 
 namespace {
+
+// The database output that keeps each file in memory, by its name.
+class CMemoryFiles final : public CDatabaseOutput {
+ public:
+  explicit CMemoryFiles(std::vector<CWebFile>& files) : m_files(files) {}
+  void Replace(const std::string& fileName, const std::function<void(CByteSink&)>& write) override {
+    CStringSink sink;
+    write(sink);
+    m_files.push_back({fileName, std::move(sink.m_bytes)});
+  }
+
+ private:
+  struct CStringSink final : CByteSink {
+    void Put(std::span<const std::uint8_t> bytes) override {
+      m_bytes.append(bytes.begin(), bytes.end());
+    }
+    std::string m_bytes;
+  };
+  std::vector<CWebFile>& m_files;
+};
 
 // A failure of the machine, as the program's entry point prints it.
 void Failed(CWebOutcome& outcome, std::string_view prefix, const std::exception& failure) {
@@ -39,7 +60,7 @@ void AddDiagnosticLines(CWebOutcome& outcome, std::string_view file) {
 
 }  // namespace
 
-CWebOutcome RunConverterProgram(std::span<const char* const> arguments) {
+CWebOutcome RunConverterProgram(std::span<const char* const> arguments, bool inMemory) {
   CWebOutcome outcome;
   if (const auto information = InformationRequest(arguments)) {
     outcome.m_stdout = *information;
@@ -48,7 +69,9 @@ CWebOutcome RunConverterProgram(std::span<const char* const> arguments) {
   }
   try {
     CWebConsole console(outcome);
-    CConverter converter(console);
+    CFileOutput file;
+    CMemoryFiles memory(outcome.m_files);
+    CConverter converter(console, inMemory ? static_cast<CDatabaseOutput&>(memory) : file);
     outcome.m_status = converter.Run(ParseArguments(arguments));
   } catch (const std::exception& failure) {
     Failed(outcome, "plexary: error: ", failure);

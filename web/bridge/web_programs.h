@@ -9,8 +9,10 @@
 
 #include "web_console.h"
 
-// plexary.
-CWebOutcome RunConverterProgram(std::span<const char* const> arguments);
+// plexary. With `inMemory` the database goes into the outcome's m_files
+// instead of the file system, whose file names a browser cannot show
+// byte for byte.
+CWebOutcome RunConverterProgram(std::span<const char* const> arguments, bool inMemory);
 // plexary-inspect; `colour` as a terminal on stdout without NO_COLOR.
 CWebOutcome RunInspectProgram(std::span<const char* const> arguments, bool colour);
 // plexary-generate.

@@ -21,8 +21,12 @@
   'use strict';
 
   const kPrograms = ['plexary', 'plexary-inspect', 'plexary-generate', 'describe'];
+  // plexary_session_run's flags (bridge/plexary_web.h).
+  const kColour = 1;
+  const kFilesInMemory = 2;
   const utf8 = new TextEncoder();
   const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
+  const windows1252 = new TextDecoder('windows-1252');
 
   class Plexary {
     constructor(module) {
@@ -70,9 +74,22 @@
       }
     }
 
+    // A file name's bytes as text: UTF-8 where they are, else read as
+    // Windows-1252, as the Windows program names the file of an 8-bit
+    // title.
+    decodeFileName(bytes) {
+      try {
+        return strictUtf8.decode(bytes);
+      } catch {
+        return windows1252.decode(bytes);
+      }
+    }
+
     // Runs `program` on `args` (strings, taken as UTF-8 as a terminal
-    // would type them, or Uint8Array for bytes as they stand).
-    run(program, args, { colour = false } = {}) {
+    // would type them, or Uint8Array for bytes as they stand). With
+    // `filesInMemory`, plexary's database is kept out of the file system
+    // and comes in `databases`: [{name, nameBytes, bytes}].
+    run(program, args, { colour = false, filesInMemory = false } = {}) {
       if (!kPrograms.includes(program)) throw new Error('plexary: no program "' + program + '"');
       const m = this.module;
       const pieces = [program, ...args].map((arg) => {
@@ -86,7 +103,8 @@
       for (let i = 0; i < args.length; ++i) m.HEAPU32[(argv >> 2) + i] = pieces[i + 1];
       let status;
       try {
-        status = m._plexary_session_run(this.session, pieces[0], args.length, argv, colour ? 1 : 0);
+        const flags = (colour ? kColour : 0) | (filesInMemory ? kFilesInMemory : 0);
+        status = m._plexary_session_run(this.session, pieces[0], args.length, argv, flags);
       } finally {
         m._free(argv);
         pieces.forEach((pointer) => m._free(pointer));
@@ -96,7 +114,24 @@
         stdout: this.output(1),
         stderr: this.output(2),
         diagnostics: this.diagnostics(),
+        databases: this.databases(),
       };
+    }
+
+    databases() {
+      const m = this.module;
+      const s = this.session;
+      const list = [];
+      const count = m._plexary_session_file_count(s);
+      for (let i = 0; i < count; ++i) {
+        const nameBytes = this.bytesAt(m._plexary_session_file_name(s, i), m._plexary_session_file_name_size(s, i));
+        list.push({
+          name: this.decodeFileName(nameBytes),
+          nameBytes,
+          bytes: this.bytesAt(m._plexary_session_file_data(s, i), m._plexary_session_file_data_size(s, i)),
+        });
+      }
+      return list;
     }
 
     output(stream) {
@@ -139,7 +174,8 @@
     }
 
     // Runs `program` in a fresh directory holding `files` ({name: bytes});
-    // the result also has `files`: those the run created or changed.
+    // the result also has `files`: those the run created or changed, with
+    // plexary's database under the name its title gives it.
     runIn(program, args, files = {}, options = {}) {
       const FS = this.FS;
       const directory = '/runs/' + ++this.runs;
@@ -148,8 +184,9 @@
       const before = FS.cwd();
       FS.chdir(directory);
       try {
-        const result = this.run(program, args, options);
+        const result = this.run(program, args, Object.assign({ filesInMemory: true }, options));
         result.files = {};
+        for (const database of result.databases) result.files[database.name] = database.bytes;
         for (const name of FS.readdir(directory)) {
           if (name === '.' || name === '..') continue;
           const path = directory + '/' + name;
