@@ -30,13 +30,19 @@ CConverter::CConverter(CConsole& console, CDatabaseOutput& output)
   m_sizes.SetRecordSize(0, kCatalogueHeaderSize);
 }
 
-int CConverter::Run(const CCommandLine& commandLine) {
+int CConverter::Run(const CCommandLine& commandLine) { return RunFrom(commandLine, nullptr); }
+
+int CConverter::Run(const CCommandLine& commandLine, CByteStream& source) {
+  return RunFrom(commandLine, &source);
+}
+
+int CConverter::RunFrom(const CCommandLine& commandLine, CByteStream* given) {
   bool succeeded = false;
   std::string platformFailure;
   m_options = commandLine.m_options;
   m_title = m_options.m_title;
   try {
-    succeeded = OpenAndConvert(commandLine);
+    succeeded = OpenAndConvert(commandLine, given);
   } catch (const CPlatformError& failure) {
     succeeded = false;
     platformFailure = failure.what();
@@ -52,10 +58,11 @@ int CConverter::Run(const CCommandLine& commandLine) {
   return succeeded ? 0 : 1;
 }
 
-bool CConverter::OpenAndConvert(const CCommandLine& commandLine) {
+bool CConverter::OpenAndConvert(const CCommandLine& commandLine, CByteStream* given) {
   if (const auto second = SecondSource(commandLine)) return Fail(*second);
   if (!commandLine.m_error.empty()) return Fail(commandLine.m_error);
   for (const std::string& warning : commandLine.m_warnings) WarnOutsideSource(warning);
+  if (given) return ConvertSource(*given);
   if (!m_source.Open(m_options.m_sourcePath)) return Fail(NoSourceText());
   return ConvertSource(m_source);
 }

@@ -48,6 +48,11 @@ class CConverter {
   // Converts as `commandLine` asks and shows the outcome. Returns 0 when
   // the database was written, 1 otherwise.
   int Run(const CCommandLine& commandLine);
+  // The same with the source read from `source` instead of the file the
+  // command line names, which still gives the title and the file named in
+  // the diagnostics. No file is opened to read, so none is protected from
+  // being overwritten by the output either.
+  int Run(const CCommandLine& commandLine, CByteStream& source);
   // The same for a command line in one string (null counts as empty).
   int Run(const char* commandLine) { return Run(ParseCommandLine(commandLine ? commandLine : "")); }
   // Whether the last run was asked to show nothing.
@@ -85,7 +90,8 @@ class CConverter {
   // Fails with the fault of the line that could not be taken.
   bool FailLine() { return Fail(m_lines->Fault()); }
   static std::optional<std::string> SecondSource(const CCommandLine& commandLine);
-  bool OpenAndConvert(const CCommandLine& commandLine);
+  int RunFrom(const CCommandLine& commandLine, CByteStream* given);
+  bool OpenAndConvert(const CCommandLine& commandLine, CByteStream* given);
   std::string NoSourceText() const;
   void Report(bool succeeded, const std::string& platformFailure);
   // A warning, at the current line of the source once it is being read:
