@@ -50,8 +50,7 @@ class CConverter {
   int Run(const CCommandLine& commandLine);
   // The same with the source read from `source` instead of the file the
   // command line names, which still gives the title and the file named in
-  // the diagnostics. No file is opened to read, so none is protected from
-  // being overwritten by the output either.
+  // the diagnostics, and is never overwritten by the output.
   int Run(const CCommandLine& commandLine, CByteStream& source);
   // The same for a command line in one string (null counts as empty).
   int Run(const char* commandLine) { return Run(ParseCommandLine(commandLine ? commandLine : "")); }

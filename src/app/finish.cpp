@@ -97,7 +97,9 @@ std::string CConverter::OutputBaseName() const {
 }
 
 bool CConverter::WouldOverwriteSource(const std::string& fileName) const {
-  const auto source = m_source.Identity();
+  // A source read from a stream is still the file its path names, if any.
+  const auto source =
+      m_source.IsOpen() ? m_source.Identity() : IdentifyFile(m_options.m_sourcePath);
   if (!source) return false;
   const auto target = IdentifyFile(fileName);
   return target && *target == *source;

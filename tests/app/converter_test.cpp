@@ -220,6 +220,18 @@ TEST(Converter, OutputThatWouldReplaceTheSourceIsRefused) {
   // The same file under another name is caught as well.
   const CConversion titled = Convert(dir, "#title \"other.pdb\"\n#words\nabc\n", "", "other.pdb");
   EXPECT_EQ("other.pdb:3: error: The output file would overwrite the source file!", titled.Last());
+
+  // And the file a source read from a stream is named after.
+  CRecordingConsole console;
+  CMemoryOutput output;
+  CMemoryStream stream(source);
+  CConverter converter(console, output);
+  EXPECT_EQ(1, converter.Run(ParseCommandLine("words.pdb"), stream));
+  EXPECT_EQ(
+      std::vector<std::string>{
+          "words.pdb:2: error: The output file would overwrite the source file!"},
+      console.m_shown);
+  EXPECT_TRUE(output.m_files.empty());
 }
 
 // A source handed over as a stream converts as the file of that name would:
