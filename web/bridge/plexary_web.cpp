@@ -9,6 +9,11 @@
 
 struct PlexarySession {
   CWebOutcome m_outcome;
+  // The next run's source, when it comes in memory; kept between runs, so
+  // that a source checked as it is typed takes no new block each time.
+  std::unique_ptr<std::uint8_t[]> m_source;
+  std::size_t m_sourceCapacity = 0;
+  std::size_t m_sourceSize = 0;
 };
 
 namespace {
@@ -21,10 +26,14 @@ const CWebDiagnostic& DiagnosticAt(const PlexarySession* session, size_t index) 
   return session->m_outcome.m_diagnostics[index];
 }
 
-CWebOutcome RunProgram(std::string_view program, std::span<const char* const> arguments,
-                       int flags) {
-  if (program == "plexary")
-    return RunConverterProgram(arguments, (flags & PLEXARY_FILES_IN_MEMORY) != 0);
+CWebOutcome RunProgram(const PlexarySession& session, std::string_view program,
+                       std::span<const char* const> arguments, int flags) {
+  if (program == "plexary") {
+    std::optional<std::span<const std::uint8_t>> source;
+    if ((flags & PLEXARY_SOURCE_IN_MEMORY) != 0)
+      source = std::span<const std::uint8_t>(session.m_source.get(), session.m_sourceSize);
+    return RunConverterProgram(arguments, (flags & PLEXARY_FILES_IN_MEMORY) != 0, source);
+  }
   if (program == "plexary-inspect")
     return RunInspectProgram(arguments, (flags & PLEXARY_COLOUR) != 0);
   if (program == "plexary-generate") return RunGenerateProgram(arguments);
@@ -49,10 +58,19 @@ void plexary_session_destroy(PlexarySession* session) {
   const std::unique_ptr<PlexarySession> owner(session);
 }
 
+uint8_t* plexary_session_source(PlexarySession* session, size_t size) {
+  if (size > session->m_sourceCapacity) {
+    session->m_source = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    session->m_sourceCapacity = size;
+  }
+  session->m_sourceSize = size;
+  return session->m_source.get();
+}
+
 int plexary_session_run(PlexarySession* session, const char* program, int argc,
                         const char* const* argv, int flags) {
   const std::span<const char* const> arguments(argv, argc > 0 ? static_cast<size_t>(argc) : 0);
-  session->m_outcome = RunProgram(program, arguments, flags);
+  session->m_outcome = RunProgram(*session, program, arguments, flags);
   return session->m_outcome.m_status;
 }
 

@@ -28,8 +28,15 @@ enum {
   /* plexary keeps its database in memory (plexary_session_file_*)
    * instead of writing it: the file system's names are text, and a
    * browser's cannot hold the bytes of an 8-bit title. */
-  PLEXARY_FILES_IN_MEMORY = 2
+  PLEXARY_FILES_IN_MEMORY = 2,
+  /* plexary reads its source from plexary_session_source's buffer, not
+   * from the file its path names (the path still gives the title). */
+  PLEXARY_SOURCE_IN_MEMORY = 4
 };
+
+/* A buffer of `size` bytes for the next run's source, the session's until
+ * then: the caller fills it and runs with PLEXARY_SOURCE_IN_MEMORY. */
+uint8_t* plexary_session_source(PlexarySession* session, size_t size);
 
 /* Runs `program` ("plexary", "plexary-inspect", "plexary-generate", or
  * "describe", the page's JSON of a database: DATABASE [--names SOURCE])

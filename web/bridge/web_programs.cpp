@@ -13,6 +13,7 @@
 #include "inspect/inspect_command.h"
 #include "inspect/inspect_files.h"
 #include "inspect/puzzle_names.h"
+#include "memory_source.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ void AddDiagnosticLines(CWebOutcome& outcome, std::string_view file) {
 
 }  // namespace
 
-CWebOutcome RunConverterProgram(std::span<const char* const> arguments, bool inMemory) {
+CWebOutcome RunConverterProgram(std::span<const char* const> arguments, bool inMemory,
+                                std::optional<std::span<const std::uint8_t>> source) {
   CWebOutcome outcome;
   if (const auto information = InformationRequest(arguments)) {
     outcome.m_stdout = *information;
@@ -72,7 +74,13 @@ CWebOutcome RunConverterProgram(std::span<const char* const> arguments, bool inM
     CFileOutput file;
     CMemoryFiles memory(outcome.m_files);
     CConverter converter(console, inMemory ? static_cast<CDatabaseOutput&>(memory) : file);
-    outcome.m_status = converter.Run(ParseArguments(arguments));
+    const CCommandLine commandLine = ParseArguments(arguments);
+    if (source) {
+      CMemorySource stream(*source);
+      outcome.m_status = converter.Run(commandLine, stream);
+    } else {
+      outcome.m_status = converter.Run(commandLine);
+    }
   } catch (const std::exception& failure) {
     Failed(outcome, "plexary: error: ", failure);
   }

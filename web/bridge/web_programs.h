@@ -5,14 +5,18 @@
 // page, describes a database as JSON.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 
 #include "web_console.h"
 
 // plexary. With `inMemory` the database goes into the outcome's m_files
 // instead of the file system, whose file names a browser cannot show
-// byte for byte.
-CWebOutcome RunConverterProgram(std::span<const char* const> arguments, bool inMemory);
+// byte for byte. With a `source`, its bytes are the source the command
+// line names, which need not be a file.
+CWebOutcome RunConverterProgram(std::span<const char* const> arguments, bool inMemory,
+                                std::optional<std::span<const std::uint8_t>> source);
 // plexary-inspect; `colour` as a terminal on stdout without NO_COLOR.
 CWebOutcome RunInspectProgram(std::span<const char* const> arguments, bool colour);
 // plexary-generate.

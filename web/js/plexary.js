@@ -24,6 +24,7 @@
   // plexary_session_run's flags (bridge/plexary_web.h).
   const kColour = 1;
   const kFilesInMemory = 2;
+  const kSourceInMemory = 4;
   const utf8 = new TextEncoder();
   const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
   const windows1252 = new TextDecoder('windows-1252');
@@ -88,8 +89,9 @@
     // Runs `program` on `args` (strings, taken as UTF-8 as a terminal
     // would type them, or Uint8Array for bytes as they stand). With
     // `filesInMemory`, plexary's database is kept out of the file system
-    // and comes in `databases`: [{name, nameBytes, bytes}].
-    run(program, args, { colour = false, filesInMemory = false } = {}) {
+    // and comes in `databases`: [{name, nameBytes, bytes}]; with `source`
+    // (bytes), plexary converts those, the file its path names unread.
+    run(program, args, { colour = false, filesInMemory = false, source = null } = {}) {
       if (!kPrograms.includes(program)) throw new Error('plexary: no program "' + program + '"');
       const m = this.module;
       const pieces = [program, ...args].map((arg) => {
@@ -103,7 +105,9 @@
       for (let i = 0; i < args.length; ++i) m.HEAPU32[(argv >> 2) + i] = pieces[i + 1];
       let status;
       try {
-        const flags = (colour ? kColour : 0) | (filesInMemory ? kFilesInMemory : 0);
+        if (source) m.HEAPU8.set(source, m._plexary_session_source(this.session, source.length));
+        const flags =
+          (colour ? kColour : 0) | (filesInMemory ? kFilesInMemory : 0) | (source ? kSourceInMemory : 0);
         status = m._plexary_session_run(this.session, pieces[0], args.length, argv, flags);
       } finally {
         m._free(argv);
@@ -173,27 +177,55 @@
       return list;
     }
 
-    // Runs `program` in a fresh directory holding `files` ({name: bytes});
-    // the result also has `files`: those the run created or changed, with
-    // plexary's database under the name its title gives it.
+    // Runs `program` in a fresh directory holding `files` ({name: bytes,
+    // or null for a directory; a name may hold folders}); the result also
+    // has `files`: those the run created or changed, with plexary's
+    // database under the name its title gives it. plexary reads its source
+    // from memory; the file is there too, without a copy of its own, so
+    // that the output is never written over it.
     runIn(program, args, files = {}, options = {}) {
       const FS = this.FS;
       const directory = '/runs/' + ++this.runs;
       FS.mkdirTree(directory);
-      for (const [name, bytes] of Object.entries(files)) FS.writeFile(directory + '/' + name, bytes);
+      const sourceName = program === 'plexary' && typeof args[0] === 'string' && files[args[0]] ? args[0] : null;
+      // An input is known by its node and the time of its last change: a
+      // file written anew (or replaced by a rename) has another.
+      const inputs = new Map();
+      for (const [name, content] of Object.entries(files)) {
+        const bytes = typeof content === 'string' ? utf8.encode(content) : content;
+        const path = directory + '/' + name;
+        if (bytes === null) {
+          FS.mkdirTree(path);
+          continue;
+        }
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, bytes, { canOwn: name === sourceName });
+        const node = FS.lookupPath(path).node;
+        inputs.set(name, { node, timestamp: node.timestamp });
+      }
       const before = FS.cwd();
       FS.chdir(directory);
       try {
-        const result = this.run(program, args, Object.assign({ filesInMemory: true }, options));
+        const source = sourceName === null ? null : files[sourceName];
+        const given = source === null ? {} : { source: typeof source === 'string' ? utf8.encode(source) : source };
+        const result = this.run(program, args, Object.assign({ filesInMemory: true }, given, options));
         result.files = {};
         for (const database of result.databases) result.files[database.name] = database.bytes;
-        for (const name of FS.readdir(directory)) {
-          if (name === '.' || name === '..') continue;
-          const path = directory + '/' + name;
-          if (!FS.isFile(FS.stat(path).mode)) continue;
-          const bytes = FS.readFile(path);
-          if (!(name in files) || !sameBytes(bytes, files[name])) result.files[name] = bytes;
-        }
+        const scan = (folder, prefix) => {
+          for (const name of FS.readdir(folder)) {
+            if (name === '.' || name === '..') continue;
+            const node = FS.lookupPath(folder + '/' + name).node;
+            if (FS.isDir(node.mode)) {
+              scan(folder + '/' + name, prefix + name + '/');
+              continue;
+            }
+            if (!FS.isFile(node.mode)) continue;
+            const input = inputs.get(prefix + name);
+            if (input && input.node === node && input.timestamp === node.timestamp) continue;
+            result.files[prefix + name] = FS.readFile(folder + '/' + name);
+          }
+        };
+        scan(directory, '');
         return result;
       } finally {
         FS.chdir(before);
@@ -221,17 +253,11 @@
     }
   }
 
-  function sameBytes(a, b) {
-    if (a.length !== b.length) return false;
-    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
-    return true;
-  }
-
   function removeTree(FS, path) {
     for (const name of FS.readdir(path)) {
       if (name === '.' || name === '..') continue;
       const child = path + '/' + name;
-      if (FS.isDir(FS.stat(child).mode)) removeTree(FS, child);
+      if (FS.isDir(FS.lstat(child).mode)) removeTree(FS, child);
       else FS.unlink(child);
     }
     FS.rmdir(path);
