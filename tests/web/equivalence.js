@@ -5,6 +5,12 @@
 // the same files. Status, stdout, stderr and every file left in the
 // directory (name, bytes and permission bits) must be the same.
 //
+// Each case also runs the way the page's worker runs it: in this process,
+// in the module's file system in memory (PlexaryWeb's runIn, the source and
+// the database kept in memory). There status, stdout, stderr and the files
+// the run wrote or changed must be those of the native run, each file by
+// the name the page gives it.
+//
 //   node tests/web/equivalence.js --native BUILD --web BUILD-WEB/web [--jobs N]
 //                                 [--sources DIR]
 //
@@ -21,6 +27,7 @@ const os = require('os');
 const path = require('path');
 
 const root = path.resolve(__dirname, '..', '..');
+const PlexaryWeb = require(path.join(root, 'web', 'js', 'plexary.js'));
 
 const kUsage = 'usage: equivalence.js --native BUILD --web BUILD-WEB/web [--jobs N] [--sources DIR]';
 
@@ -230,16 +237,28 @@ function makeDirectory(dir, files) {
   }
 }
 
-// Every file and directory below `dir`: {relative name: {mode, bytes}}.
+// A file name's bytes as the page names the file: UTF-8 where they are,
+// else Windows-1252.
+function pageName(bytes) {
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch {
+    return new TextDecoder('windows-1252').decode(bytes);
+  }
+}
+
+// Every file and directory below `dir`: {relative name: {mode, bytes}},
+// each name as the page gives it.
 function snapshot(dir, prefix = '') {
   const entries = {};
-  for (const name of fs.readdirSync(dir).sort()) {
-    const full = path.join(dir, name);
+  for (const raw of fs.readdirSync(dir, { encoding: 'buffer' })) {
+    const name = pageName(raw);
+    const full = Buffer.concat([Buffer.from(dir + '/'), raw]);
     const stat = fs.lstatSync(full);
     const key = prefix + name;
     if (stat.isDirectory()) {
       entries[key + '/'] = { mode: stat.mode & 0o777 };
-      Object.assign(entries, snapshot(full, key + '/'));
+      Object.assign(entries, snapshot(full.toString(), key + '/'));
     } else {
       entries[key] = { mode: stat.mode & 0o777, bytes: fs.readFileSync(full) };
     }
@@ -284,6 +303,40 @@ function differences(native, web) {
   return found;
 }
 
+// The files of the native run that differ from what the case began with.
+function writtenBy(run, testCase) {
+  const written = {};
+  for (const [name, entry] of Object.entries(run.files)) {
+    if (!entry.bytes) continue;
+    const before = testCase.files[name];
+    if (before !== undefined && before !== null && entry.bytes.equals(Buffer.from(before))) continue;
+    written[name] = entry.bytes;
+  }
+  return written;
+}
+
+function pageDifferences(native, page, testCase) {
+  const found = [];
+  if (native.status !== page.status) found.push(`status: native ${native.status}, page ${page.status}`);
+  for (const stream of ['stdout', 'stderr'])
+    if (!native[stream].equals(Buffer.from(page[stream])))
+      found.push(`${stream}:\n    native ${show(native[stream])}\n    page   ${show(Buffer.from(page[stream]))}`);
+  const expected = writtenBy(native, testCase);
+  const names = new Set([...Object.keys(expected), ...Object.keys(page.files)]);
+  for (const name of [...names].sort()) {
+    if (!expected[name] || !page.files[name]) found.push(`${name}: only ${expected[name] ? 'native' : 'the page'} wrote it`);
+    else if (!expected[name].equals(Buffer.from(page.files[name]))) found.push(`${name}: bytes differ`);
+  }
+  return found.map((line) => 'as the page runs it: ' + line);
+}
+
+function pageFiles(files) {
+  const converted = {};
+  for (const [name, content] of Object.entries(files))
+    converted[name] = content === null ? null : new Uint8Array(Buffer.from(content));
+  return converted;
+}
+
 async function runCase(settings, scratch, index, testCase) {
   const nativeDir = path.join(scratch, `${index}-native`);
   const webDir = path.join(scratch, `${index}-web`);
@@ -298,6 +351,8 @@ async function runCase(settings, scratch, index, testCase) {
   native.files = snapshot(nativeDir);
   web.files = snapshot(webDir);
   const found = differences(native, web);
+  const page = settings.plexary.runIn(testCase.program, testCase.args, pageFiles(testCase.files));
+  found.push(...pageDifferences(native, page, testCase));
   fs.rmSync(nativeDir, { recursive: true, force: true });
   fs.rmSync(webDir, { recursive: true, force: true });
   return found;
@@ -305,6 +360,9 @@ async function runCase(settings, scratch, index, testCase) {
 
 async function main() {
   const settings = parseArguments(process.argv.slice(2));
+  settings.plexary = await PlexaryWeb.load(require(path.join(settings.web, 'plexary-web.js')), {
+    wasmBinary: fs.readFileSync(path.join(settings.web, 'plexary-web.wasm')),
+  });
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'plexary-equivalence-'));
   try {
     const largeSeeds = path.join(scratch, 'large-seeds');
@@ -335,7 +393,10 @@ async function main() {
     await Promise.all(Array.from({ length: settings.jobs }, worker));
     const seconds = ((Date.now() - started) / 1000).toFixed(1);
     const summary = Object.entries(counts).map(([program, count]) => `${count} ${program}`).join(', ');
-    console.log(`== equivalence: ${table.length - failed} of ${table.length} cases alike (${summary}) in ${seconds} s`);
+    console.log(
+      `== equivalence: ${table.length - failed} of ${table.length} cases alike (${summary}), ` +
+        `each as a program under Node and as the page runs it, in ${seconds} s`,
+    );
     process.exitCode = failed ? 1 : 0;
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
