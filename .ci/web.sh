@@ -2,7 +2,8 @@
 # CI stage of the browser build: installs Debian's emscripten, Node.js,
 # Chromium and Firefox ESR where they are missing, builds the module and
 # the page with the unit tests in build-web/, and runs
-#   1. the unit tests (all but the POSIX-only ones) under Node;
+#   1. the unit tests (all but the POSIX-only ones) under Node, and those
+#      of the JavaScript module (tests/web/module.js);
 #   2. the equivalence table: every case through the native programs, the
 #      Node scripts over the module and the module as the page runs it,
 #      status, printed bytes and files compared;
@@ -72,6 +73,7 @@ emscripten_limits=FileName.NamesOutsideAscii:SourceFile.IdentityBelongsToTheFile
 # wasm is read from the file.
 (cd "$work" && node --no-experimental-fetch "$root/build-web/tests/plexary_tests.js" \
   --gtest_filter="-$emscripten_limits" --gtest_brief=1)
+node tests/web/module.js build-web/web
 
 step "2. the equivalence table"
 sources=$work/sources

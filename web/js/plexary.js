@@ -38,7 +38,6 @@
       this.palmLatin = [];
       for (let byte = 0; byte < 256; ++byte)
         this.palmLatin.push(String.fromCodePoint(module._plexary_palm_latin_character(byte)));
-      this.fromPalmLatin = new Map(this.palmLatin.map((character, byte) => [character, byte]));
       this.runs = 0;
     }
 
@@ -51,18 +50,6 @@
           Array.from(bytes.subarray(i, i + 8192), (byte) => this.palmLatin[byte].charCodeAt(0)),
         );
       return text;
-    }
-
-    // The Palm Latin bytes of `text`, or null when it holds a character
-    // the handheld lacks.
-    encodePalmLatin(text) {
-      const bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; ++i) {
-        const byte = this.fromPalmLatin.get(text[i]);
-        if (byte === undefined) return null;
-        bytes[i] = byte;
-      }
-      return bytes;
     }
 
     // Bytes a program printed, as characters: UTF-8 where they are, else
@@ -105,7 +92,12 @@
       for (let i = 0; i < args.length; ++i) m.HEAPU32[(argv >> 2) + i] = pieces[i + 1];
       let status;
       try {
-        if (source) m.HEAPU8.set(source, m._plexary_session_source(this.session, source.length));
+        // The buffer first: taking it may grow the memory, which puts
+        // HEAPU8 on a new buffer.
+        if (source) {
+          const buffer = m._plexary_session_source(this.session, source.length);
+          m.HEAPU8.set(source, buffer);
+        }
         const flags =
           (colour ? kColour : 0) | (filesInMemory ? kFilesInMemory : 0) | (source ? kSourceInMemory : 0);
         status = m._plexary_session_run(this.session, pieces[0], args.length, argv, flags);
