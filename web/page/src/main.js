@@ -176,13 +176,14 @@ async function openFile(file) {
 // back to it in the editor, when there is one.
 async function openDatabase(name, bytes) {
   const status = byId('module-status');
-  const report = await runner.run('plexary-inspect', [name], { [name]: bytes });
+  // Behind "--", a database called "-x.pdb" is no option.
+  const report = await runner.run('plexary-inspect', ['--', name], { [name]: bytes });
   if (report.status !== 0) {
     status.textContent = report.diagnostics.map((diagnostic) => diagnostic.text).join(' ');
     return;
   }
   const sourceFile = name.replace(/\.pdb$/i, '') + '.txt';
-  const back = await runner.run('plexary-inspect', [name, '--source', sourceFile], { [name]: bytes });
+  const back = await runner.run('plexary-inspect', ['--source', sourceFile, '--', name], { [name]: bytes });
   state.good = { database: { name, bytes }, source: null, generation: ++databases };
   state.stale = false;
   updateDownloads();
@@ -209,7 +210,9 @@ async function fill(again) {
   const draft = again && unchanged ? state.draft.bytes : source.bytes(editor.text);
   const seedInput = byId('fill-seed');
   const seed = again || !seedInput.value.trim() ? freshSeed() : seedInput.value.trim();
-  const args = [name, '--seed', seed];
+  // plexary-generate takes a name with "-" in front for an option.
+  const draftPath = name.startsWith('-') ? './' + name : name;
+  const args = [draftPath, '--seed', seed];
   const directions = byId('fill-directions').value;
   if (directions) args.push('--directions', directions);
   const size = byId('fill-size').value.trim();
@@ -221,7 +224,7 @@ async function fill(again) {
   if (run.status !== 0) {
     status.className = 'fill-status error';
     status.replaceChildren(...run.diagnostics.map((diagnostic) =>
-      diagnostic.file === name && diagnostic.line > 0
+      diagnostic.file === draftPath && diagnostic.line > 0
         ? element('button', { type: 'button', onclick: () => editor.goToLine(diagnostic.line) },
             `line ${diagnostic.line}: ${diagnostic.text}`)
         : element('span', {}, diagnostic.text)));

@@ -128,7 +128,8 @@ class Results {
     const { database, source } = this.current();
     const files = { [database.name]: database.bytes };
     if (source) files[source.name] = source.bytes;
-    return this.runner.run('plexary-inspect', [database.name, ...args], files);
+    // Behind "--", a database called "-x.pdb" is no option.
+    return this.runner.run('plexary-inspect', [...args, '--', database.name], files);
   }
 
   async makePage(page) {
