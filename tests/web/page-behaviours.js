@@ -509,8 +509,10 @@ const kRows = [
 
 // ---------------------------------------------------------------------------
 
+// The browser named by `variable` (when it is there), else the first of
+// `names` on PATH, else null.
 function findProgram(names, variable) {
-  if (process.env[variable]) return process.env[variable];
+  if (process.env[variable]) return fs.existsSync(process.env[variable]) ? process.env[variable] : null;
   for (const dir of (process.env.PATH || '').split(path.delimiter))
     for (const name of names) {
       const candidate = path.join(dir, name);
@@ -583,7 +585,15 @@ async function main() {
       const rows = kRows.filter((row) => row.browsers.includes(browserName) && (!settings.only || row.name.includes(settings.only)));
       if (rows.length === 0) continue;
       const downloads = fs.mkdtempSync(path.join(settings.scratch, browserName + '-downloads-'));
-      const browser = await launch(browserName, downloads);
+      let browser = null;
+      try {
+        browser = await launch(browserName, downloads);
+      } catch (failure) {
+        // There, but it does not start: a failure wherever it runs.
+        console.log(`not ok - ${browserName} did not start: ${failure.message}`);
+        failed += rows.length;
+        continue;
+      }
       if (!browser) {
         const message = `no ${browserName} found: install it, or name it with PLEXARY_${browserName.toUpperCase()}`;
         if (required) {
