@@ -37,7 +37,13 @@ function serve(directory) {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
         requests,
-        close: () => new Promise((done) => server.close(done)),
+        // A browser may hold a connection open (keep-alive, a tab being
+        // closed): close waits for none.
+        close: () =>
+          new Promise((done) => {
+            server.close(done);
+            server.closeAllConnections();
+          }),
       });
     });
   });
