@@ -12,16 +12,19 @@ class DiagnosticList {
       warning: { group: byId('warnings-group'), list: byId('warning-list'), count: byId('warning-count') },
     };
     this.shown = 0;
+    this.listed = Promise.resolve();
   }
 
   // Lists `diagnostics` and marks the lines they name in `sourceName`.
-  // Returns the number of errors.
+  // Returns the number of errors; `listed` then says when the first of
+  // them are in the lists.
   show(diagnostics, sourceName) {
     // Typing in a source with a thousand warnings mostly leaves them as
     // they were: then nothing is drawn again.
     const key = sourceName + '\n' + JSON.stringify(diagnostics);
     if (key === this.lastKey) return this.lastErrors;
     this.lastKey = key;
+    const firstListed = [];
     const shown = ++this.shown;
     const marks = new Map();
     const bySeverity = { error: [], warning: [] };
@@ -36,9 +39,19 @@ class DiagnosticList {
       group.hidden = items.length === 0;
       count.textContent = String(items.length);
       list.replaceChildren();
-      this.append(list, items, 0, sourceName, shown);
+      // In a task of its own, as every further part is: the page answers
+      // in between.
+      firstListed.push(
+        new Promise((resolve) =>
+          setTimeout(() => {
+            this.append(list, items, 0, sourceName, shown);
+            resolve();
+          }, 0),
+        ),
+      );
     }
     this.lastErrors = bySeverity.error.length;
+    this.listed = Promise.all(firstListed);
     return this.lastErrors;
   }
 

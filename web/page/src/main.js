@@ -146,7 +146,8 @@ async function checkOnce() {
   }
   updateDownloads();
   results.changed();
-  if (!checkTimer) setPending(false);
+  await diagnostics.listed;
+  if (!checkTimer && key === checkKey()) setPending(false);
 }
 
 function updateDownloads() {
