@@ -70,7 +70,7 @@ symbolic link is followed and the file it names replaced.
 Errors and warnings read FILE:LINE: error: TEXT, which editors jump to.
 Exit status: 0 when the database was written, 1 on any failure.
 The source format is described in plexary(5) and in README.md
-(installed in )" PLEXARY_DOC_DIR R"().
+()" PLEXARY_DOC_PLACE R"().
 )";
 
 constexpr std::string_view kVersion = "plexary " PLEXARY_VERSION "\n";

@@ -79,7 +79,7 @@ bool CConverter::Finish() {
 
 namespace {
 
-std::string Counted(std::size_t count, std::string_view thing) {
+std::string Counted(std::uint64_t count, std::string_view thing) {
   return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
 }
 
@@ -159,7 +159,9 @@ std::string CConverter::OutputBaseName() const {
 }
 
 bool CConverter::WouldOverwriteSource(const std::string& fileName) const {
-  const auto source = m_source.Identity();
+  // A source read from a stream is still the file its path names, if any.
+  const auto source =
+      m_source.IsOpen() ? m_source.Identity() : IdentifyFile(m_options.m_sourcePath);
   if (!source) return false;
   const auto target = IdentifyFile(fileName);
   return target && *target == *source;

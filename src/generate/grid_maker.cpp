@@ -97,7 +97,7 @@ bool CGridMaker::PlaceWord(std::size_t index, CRandomSource& random) {
   const std::string& word = m_words[index];
   m_drawn.clear();
   for (int attempt = 0; attempt < kTriesPerWord; ++attempt) {
-    const std::size_t d = directions[random.Below(fitting)];
+    const std::size_t d = directions[static_cast<std::size_t>(random.Below(fitting))];
     const CDirectionStep& step = kDirectionSteps[d];
     const std::int32_t column = PickIn(StartRange(m_width, step.m_column, length), random);
     const std::int32_t row = PickIn(StartRange(m_height, step.m_row, length), random);
@@ -178,7 +178,7 @@ bool CGridMaker::FillCell(std::size_t offset, CRandomSource& random) {
   const CPlace none{};
   // Mostly the first letter drawn will do; only then is the order of the
   // others drawn.
-  const std::size_t first = random.Below(m_fill.size());
+  const auto first = static_cast<std::size_t>(random.Below(m_fill.size()));
   m_cells[offset] = m_fill[first];
   if (!Clashes(offset, none)) return true;
   std::vector<std::uint8_t> others = m_fill;

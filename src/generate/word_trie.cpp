@@ -85,7 +85,7 @@ void CWordTrie::Freeze() {
   for (std::size_t slot = 0; slot < m_keys.size(); ++slot) {
     const std::uint64_t key = m_keys[slot];
     if (key == 0) continue;
-    const std::size_t node = (key >> 8) - 1;
+    const auto node = static_cast<std::size_t>((key >> 8) - 1);
     m_dense[node * m_letterCount + m_letterColumns[key & 0xFF] - 1] = m_children[slot];
   }
 }

@@ -442,7 +442,9 @@ std::optional<std::uint64_t> LargestFileFor(std::span<const std::uint8_t> start)
   const std::uint64_t listEnd = kFileHeaderSize + kEntrySize * count;
   if (count == 0) return listEnd + kGapSize;
   if (start.size() < listEnd) return std::nullopt;
-  const std::uint64_t lastStart = ReadNumber(start, listEnd - kEntrySize, 4);
+  // Within `start`, as checked above, so within a size_t.
+  const std::uint64_t lastStart =
+      ReadNumber(start, static_cast<std::size_t>(listEnd - kEntrySize), 4);
   return std::max(lastStart, listEnd + kGapSize) +
          (count == 1 ? kLargestCatalogue : kLargestBucket);
 }

@@ -69,7 +69,7 @@ The letters of the grid that belong to a word are highlighted when the
 output is a terminal and NO_COLOR is not set.
 Exit status: 0 for a consistent database, 1 for any fault or failure.
 The pages and the sources: plexary-inspect(1), plexary(5) and README.md
-(installed in )" PLEXARY_DOC_DIR R"().
+()" PLEXARY_DOC_PLACE R"().
 )";
 
 constexpr std::string_view kVersion = "plexary-inspect " PLEXARY_VERSION "\n";

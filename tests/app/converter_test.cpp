@@ -267,6 +267,63 @@ TEST(Converter, OutputThatWouldReplaceTheSourceIsRefused) {
   // The same file under another name is caught as well.
   const CConversion titled = Convert(dir, "#title \"other.pdb\"\n#words\nabc\n", "", "other.pdb");
   EXPECT_EQ("other.pdb:3: error: The output file would overwrite the source file!", titled.Last());
+
+  // And the file a source read from a stream is named after.
+  CRecordingConsole console;
+  CMemoryOutput output;
+  CMemoryStream stream(source);
+  CConverter converter(console, output);
+  EXPECT_EQ(1, converter.Run(ParseCommandLine("words.pdb"), stream));
+  EXPECT_EQ(
+      std::vector<std::string>{
+          "words.pdb:2: error: The output file would overwrite the source file!"},
+      console.m_shown);
+  EXPECT_TRUE(output.m_files.empty());
+}
+
+// A source handed over as a stream converts as the file of that name would:
+// the same lines shown, the same files written. The path still gives the
+// title and the file of the diagnostics, and no file need be there.
+TEST(Converter, ASourceFromAStreamConvertsAsItsFile) {
+  struct Case {
+    const char* m_name;
+    std::string m_source;
+    std::string m_options;
+  };
+  const Case cases[] = {
+      {"titled, a puzzle and words",
+       "#title \"Zoo\"\n#puzzle "
+       "\"P\"\nCAT\nODE\n#puzzle_words\nCAT\nCAT\n#puzzle_end\n#words\nemu\tbird\n",
+       "-wu"},
+      {"title from the path", "; words only\r\n#words\r\ncaf\xc3\xa9\tun caf\xc3\xa9\r\n", ""},
+      {"8-bit", "#words\ncaf\xe9\n", "-r\xe9"},
+      {"an error", "#words\nab\n#puzzle \"late\"\n#wrong\n", "-s"},
+      {"nothing", "", ""},
+  };
+  for (const auto& c : cases) {
+    CScratchDir dir;
+    const CMemoryConversion fromFile = ConvertInMemory(dir, c.m_source, c.m_options, "given.txt");
+    for (const std::size_t chunk : {CMemoryStream::kMapped, std::size_t{7}}) {
+      CScratchDir empty;
+      CRecordingConsole console;
+      CMemoryOutput output;
+      CMemoryStream stream(c.m_source, chunk);
+      CConverter converter(console, output);
+      const int status = converter.Run(ParseCommandLine("given.txt " + c.m_options), stream);
+      EXPECT_EQ(fromFile.m_status, status) << c.m_name;
+      std::vector<std::string> shown;
+      for (const std::string& line : console.m_shown) {
+        const std::string firstWords = FirstWordsOfSuccess(line);
+        if (firstWords != line) {
+          EXPECT_EQ(fromFile.m_outcome, line) << c.m_name;
+        }
+        shown.push_back(firstWords);
+      }
+      EXPECT_EQ(fromFile.m_shown, shown) << c.m_name;
+      EXPECT_EQ(fromFile.m_output.m_files, output.m_files) << c.m_name;
+      EXPECT_TRUE(empty.List().empty()) << c.m_name;
+    }
+  }
 }
 
 TEST(Converter, LargeRecordsAreWarnedAboutButWritten) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "source/palm_latin.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
+#include "support/test_random.h"
 
 namespace {
 
@@ -34,11 +34,11 @@ class CDraftMaker {
  public:
   explicit CDraftMaker(unsigned seed) : m_random(seed) {}
 
-  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+  int Between(int low, int high) { return m_random.Between(low, high); }
 
   std::string Alphabet() {
     std::string pool = kPool;
-    std::shuffle(pool.begin(), pool.end(), m_random);
+    m_random.Shuffle(pool);
     return pool.substr(0, static_cast<std::size_t>(Between(8, 20)));
   }
 
@@ -81,7 +81,7 @@ class CDraftMaker {
     return words;
   }
 
-  std::mt19937 m_random;
+  CTestRandom m_random;
 };
 
 const char* const kDirectionTexts[] = {"easy",    "medium", "hard",   "N,S",

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "inspect/inspect_support.h"
 #include "support/conversion.h"
 #include "support/scratch_dir.h"
+#include "support/test_random.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST(DatabaseDecoder, RefusesEveryTruncation) {
 // input is read, whatever the damage.
 TEST(DatabaseDecoder, DamagedBytesAreRefusedOrConsistent) {
   CScratchDir scratch;
-  std::mt19937 random(2024);
+  CTestRandom random(2024);
   std::size_t accepted = 0;
   for (const auto& original : SampleDatabases(scratch)) {
     for (std::size_t at = 0; at < original.size(); ++at) {
@@ -122,10 +122,10 @@ TEST(DatabaseDecoder, DamagedBytesAreRefusedOrConsistent) {
     }
     for (int round = 0; round < 2000; ++round) {
       std::string file = original;
-      for (int n = std::uniform_int_distribution<int>(1, 4)(random); n > 0; --n) {
-        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, file.size())(random);
-        const char byte = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
-        switch (std::uniform_int_distribution<int>(0, 2)(random)) {
+      for (int n = random.Between(1, 4); n > 0; --n) {
+        const std::size_t at = random.Below(file.size() + 1);
+        const char byte = static_cast<char>(random.Between(0, 255));
+        switch (random.Between(0, 2)) {
           case 0:
             if (at < file.size()) file[at] = byte;
             break;

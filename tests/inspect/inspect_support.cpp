@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <random>
 
+#include "support/test_random.h"
 #include "support/unicode_case.h"
 
 namespace {
@@ -154,12 +154,13 @@ class CGenerator {
     if (Chance(70)) out += "#Info \"" + Printable(0, 140) + "\"\n";
     const int puzzles = Number(0, 3);
     for (int p = 0; p < puzzles; ++p) out += Puzzle();
-    if (puzzles == 0 || Chance(80)) out += Words();
+    // A source without puzzles needs a word to convert.
+    if (puzzles == 0 || Chance(80)) out += Words(puzzles == 0 ? 1 : 0);
     return out;
   }
 
  private:
-  int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+  int Number(int low, int high) { return m_random.Between(low, high); }
   bool Chance(int percent) { return Number(1, 100) <= percent; }
   char Pick(std::string_view from) {
     return from[static_cast<std::size_t>(Number(0, static_cast<int>(from.size()) - 1))];
@@ -224,9 +225,9 @@ class CGenerator {
     }
   }
 
-  std::string Words() {
+  std::string Words(int fewest) {
     std::string out = "#words\n";
-    for (int n = Number(0, 40); n > 0; --n) {
+    for (int n = Number(fewest, 40); n > 0; --n) {
       if (Chance(8)) out += Chance(50) ? "  \n" : "; a comment\n";
       std::string word = Letters(1, 12, "abcdeXYZ019-\xe9");
       if (Chance(10)) word += " " + Letters(1, 3, "mno");
@@ -238,7 +239,7 @@ class CGenerator {
     return out;
   }
 
-  std::mt19937 m_random;
+  CTestRandom m_random;
 };
 
 }  // namespace

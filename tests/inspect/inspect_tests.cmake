@@ -5,7 +5,7 @@ target_sources(plexary_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/inspect_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/html_dom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/source_round_trip.cpp)
-if(NOT WIN32)
+if(NOT WIN32 AND NOT EMSCRIPTEN)
   target_sources(plexary_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/inspect_run_posix.cpp
     ${CMAKE_CURRENT_LIST_DIR}/browser_support_posix.cpp)
 endif()
