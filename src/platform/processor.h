@@ -26,3 +26,31 @@ inline bool ProcessorHasAvx2() {
   return false;
 #endif
 }
+
+// The vectors a scan of bytes may work with: none (plain C++, eight bytes
+// a step at most), SSE2's 16 bytes (every x86-64 processor has them, and
+// the WebAssembly build maps them to its own) or AVX2's 32.
+enum class CVectors { kNone, kSse2, kAvx2 };
+
+// Whether this build and this processor can run scans with `vectors`.
+inline bool ProcessorHas(CVectors vectors) {
+  switch (vectors) {
+    case CVectors::kNone:
+      return true;
+    case CVectors::kSse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case CVectors::kAvx2:
+      return ProcessorHasAvx2();
+  }
+  return false;
+}
+
+// The widest vectors this build and this processor have.
+inline CVectors WidestVectors() {
+  if (ProcessorHasAvx2()) return CVectors::kAvx2;
+  return ProcessorHas(CVectors::kSse2) ? CVectors::kSse2 : CVectors::kNone;
+}

@@ -3,15 +3,28 @@
 // continuation byte or a lead byte whose sequence breaks off. Sources,
 // command lines, terminal texts and the file names of Windows are read by
 // this one decoder, so a text the detection takes for UTF-8 is one the
-// conversion can read. The helpers at the end serve both directions: a
-// character at a place, ASCII runs and the encoder.
+// conversion can read. Whole blocks are read faster than a byte at a time
+// where they hold only ASCII and two-byte characters, as the letters of
+// most Latin scripts are (CUtf8Masks), and everything else is left to the
+// decoder. The helpers at the end serve both directions: a character at a
+// place, ASCII runs and the encoder.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/processor.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if PLEXARY_X86_GNU
+#include <immintrin.h>
+#endif
 
 // Whether the decoder takes the three bytes that would encode a surrogate
 // half, which UTF-8 has no place for. Only the file names Windows hands
@@ -116,6 +129,76 @@ inline std::size_t CountLeadingAscii(const std::uint8_t* bytes, std::size_t size
   while (count < size && bytes[count] < 0x80) ++count;
   return count;
 }
+
+// The bytes of a block of 16 or 32 as bit masks, bit i for byte i: those of
+// 0x80 and above, the continuation bytes (0x80-0xBF) and the lead bytes of
+// two-byte characters (0xC2-0xDF, as 0xC0 and 0xC1 would only lead
+// overlong forms).
+struct CUtf8Masks {
+  std::uint32_t m_high = 0;
+  std::uint32_t m_continuation = 0;
+  std::uint32_t m_twoByteLead = 0;
+};
+
+// True when the block whose masks these are, `all` its bits, holds ASCII
+// and two-byte characters only, each whole but for a lead byte at its very
+// end, whose continuation comes next: every continuation byte follows a
+// lead byte, and every lead byte but the last is followed by one.
+// `leadBefore`: the block's first byte continues a character whose lead
+// byte ended the block before.
+inline bool HoldsOnlyAsciiAndTwoByte(const CUtf8Masks& masks, bool leadBefore, std::uint32_t all) {
+  const std::uint32_t continued = ((masks.m_twoByteLead << 1) | (leadBefore ? 1u : 0u)) & all;
+  return (masks.m_high & ~(masks.m_continuation | masks.m_twoByteLead)) == 0 &&
+         masks.m_continuation == continued;
+}
+
+// The masks of 16 or 32 bytes: as signed bytes, a continuation byte lies
+// below -64 (0xC0), a two-byte lead from -62 (0xC2) to -33 (0xDF).
+#if defined(__SSE2__)
+inline CUtf8Masks Utf8MasksOf(__m128i bytes) {
+  const auto mask = [](__m128i set) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(set)) & 0xFFFFu;
+  };
+  const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-63)),
+                                     _mm_cmpgt_epi8(_mm_set1_epi8(-32), bytes));
+  return {mask(bytes), mask(_mm_cmpgt_epi8(_mm_set1_epi8(-64), bytes)), mask(lead)};
+}
+#endif
+#if PLEXARY_X86_GNU
+[[gnu::target("avx2")]] inline CUtf8Masks Utf8MasksOf(__m256i bytes) {
+  const __m256i continuation = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), bytes);
+  const __m256i lead = _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-63)),
+                                        _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), bytes));
+  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(continuation)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(lead))};
+}
+#endif
+
+// How many bytes at the front of `bytes` are whole characters of UTF-8 as
+// the decoder reads them (surrogates refused): where the first character
+// lies that is not, or that breaks off at the end. ASCII runs and blocks
+// of two-byte characters are passed 16 or 32 bytes a step with `vectors`
+// (which the processor must have: ProcessorHas), 8 without.
+std::size_t CountLeadingUtf8(const std::uint8_t* bytes, std::size_t size,
+                             CVectors vectors = WidestVectors());
+
+// Tells whether bytes given piece by piece, as a stream is read, are UTF-8
+// as a whole; a character may be split between two pieces.
+class CUtf8Check {
+ public:
+  // Takes the next piece. False once a byte taken, this or an earlier
+  // one, is no part of a character.
+  bool Take(std::span<const std::uint8_t> piece);
+  // True when every byte taken is part of a whole character.
+  bool Whole() const { return m_valid && m_pendingSize == 0; }
+
+ private:
+  bool m_valid = true;
+  // The first bytes of a character that the last piece broke off.
+  std::uint8_t m_pending[4] = {};
+  std::size_t m_pendingSize = 0;
+};
 
 // Appends `character` to `out` in UTF-8.
 inline void AppendUtf8(std::string& out, char32_t character) {
