@@ -60,6 +60,201 @@ constexpr std::size_t kDifferentEnd = 0xA0;
 
 constexpr std::string_view kInvalidUtf8 = "Line is not valid UTF-8!";
 
+// The byte of each two-byte character, U+0080 to U+07FF, by its lead
+// byte (0xC2-0xDF) and its continuation's six bits; 0 where Palm Latin
+// has none (no two-byte character is U+0000).
+constexpr std::size_t kTwoByteLeads = 0xE0 - 0xC2;
+constexpr auto kTwoByteCharacters = [] {
+  std::array<std::uint8_t, kTwoByteLeads * 64> bytes{};
+  for (std::size_t b = 0x80; b < kPalmLatin.size(); ++b) {
+    const char32_t character = kPalmLatin[b];
+    if (character >= 0x80 && character < 0x800)
+      bytes[((character >> 6) - 2) * 64 + (character & 0x3F)] = static_cast<std::uint8_t>(b);
+  }
+  return bytes;
+}();
+
+// One conversion under way: the bytes read so far from `m_from` and those
+// written to `m_to`, and how it ended once it has.
+struct CConversionRun {
+  const std::uint8_t* m_from;
+  std::size_t m_size;
+  std::uint8_t* m_to;
+  bool m_cutShort;
+  std::size_t m_read = 0;
+  CUtf8Conversion m_result{};
+  bool m_ended = false;
+};
+
+// Converts the characters from run.m_read on, one by one, until `until`
+// or, for a character across it, its end; ends the run at a fault, or at
+// a character broken off by the end. The written bytes never come ahead of
+// the read ones, so that nothing unread is spoilt when both are the same.
+void ConvertCharacters(CConversionRun& run, std::size_t until) {
+  const std::uint8_t* const from = run.m_from;
+  std::uint8_t* const to = run.m_to;
+  std::size_t in = run.m_read;
+  std::size_t& out = run.m_result.m_length;
+  while (in < until) {
+    const std::uint8_t byte = from[in];
+    if (byte < 0x80) {
+      to[out++] = byte;
+      ++in;
+      continue;
+    }
+    if (byte >= 0xC2 && byte <= 0xDF && in + 1 < run.m_size && (from[in + 1] & 0xC0) == 0x80) {
+      const std::size_t bits = std::size_t{byte - 0xC2u} * 64 + (from[in + 1] & 0x3Fu);
+      if (const std::uint8_t palm = kTwoByteCharacters[bits]; palm != 0) {
+        to[out++] = palm;
+        in += 2;
+        continue;
+      }
+    }
+    CUtf8Decoder decoder;
+    CUtf8Decoder::CStep step = CUtf8Decoder::CStep::kPending;
+    while (step == CUtf8Decoder::CStep::kPending && in < run.m_size)
+      step = decoder.Step(from[in++]);
+    run.m_ended = true;
+    if (step == CUtf8Decoder::CStep::kPending) {
+      // Broken off by the end: dropped from a text cut short.
+      if (!run.m_cutShort) run.m_result.m_fault = CConversionFault::kInvalid;
+      break;
+    }
+    if (step == CUtf8Decoder::CStep::kInvalid) {
+      run.m_result.m_fault = CConversionFault::kInvalid;
+      break;
+    }
+    const auto palm = UnicodeToPalmLatin(decoder.Character());
+    if (!palm) {
+      run.m_result.m_fault = CConversionFault::kUnmappable;
+      run.m_result.m_character = decoder.Character();
+      break;
+    }
+    to[out++] = *palm;
+    run.m_ended = false;
+  }
+  run.m_read = in;
+}
+
+// ASCII runs eight bytes a step, moved up behind the letters converted.
+void ConvertPortably(CConversionRun& run) {
+  while (!run.m_ended && run.m_read < run.m_size) {
+    const std::size_t ascii = CountLeadingAscii(run.m_from + run.m_read, run.m_size - run.m_read);
+    std::uint8_t* const out = run.m_to + run.m_result.m_length;
+    if (out != run.m_from + run.m_read) std::memmove(out, run.m_from + run.m_read, ascii);
+    run.m_read += ascii;
+    run.m_result.m_length += ascii;
+    if (run.m_read < run.m_size) ConvertCharacters(run, run.m_read + 1);
+  }
+}
+
+#if defined(__SSE2__)
+// Blocks of ASCII 16 bytes a step; any other block a character at a time.
+// A block is stored where its bytes go before anything behind it is read,
+// and never reaches past the block read, so the bytes written stay behind
+// those read.
+void ConvertWithSse2(CConversionRun& run) {
+  constexpr std::size_t kBlock = sizeof(__m128i);
+  while (!run.m_ended && run.m_size - run.m_read >= kBlock) {
+    const __m128i bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.m_from + run.m_read));
+    if (_mm_movemask_epi8(bytes) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(run.m_to + run.m_result.m_length), bytes);
+      run.m_read += kBlock;
+      run.m_result.m_length += kBlock;
+    } else {
+      ConvertCharacters(run, run.m_read + kBlock);
+    }
+  }
+  if (!run.m_ended) ConvertCharacters(run, run.m_size);
+}
+#endif
+
+#if PLEXARY_X86_GNU
+// For each set of eight kept bytes, by its mask, their places packed to
+// the front, and how many there are. The places behind them are the last
+// byte's: in place, a lead byte left at the end of a block for the next
+// one may lie under them, and is written over with itself.
+constexpr auto kPackedPlaces = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> places{};
+  for (std::size_t mask = 0; mask < places.size(); ++mask) {
+    places[mask].fill(7);
+    std::size_t count = 0;
+    for (std::uint8_t bit = 0; bit < 8; ++bit)
+      if ((mask >> bit & 1) != 0) places[mask][count++] = bit;
+  }
+  return places;
+}();
+constexpr auto kKeptCount = [] {
+  std::array<std::uint8_t, 256> counts{};
+  for (std::size_t mask = 0; mask < counts.size(); ++mask)
+    for (std::size_t bit = 0; bit < 8; ++bit) counts[mask] += (mask >> bit & 1) != 0 ? 1 : 0;
+  return counts;
+}();
+
+// Converts 16 bytes of ASCII and Latin-1 letters (U+00A0 to U+00FF, whose
+// lead bytes are 0xC2 and 0xC3) at once: the byte behind a 0xC3 gains
+// 0x40, the one behind a 0xC2 is the letter already, and the lead bytes
+// are packed out, eight bytes at a time by kPackedPlaces. A lead byte at
+// the block's end is left for the next block. False, having done nothing,
+// for a block with anything else.
+[[gnu::target("avx2")]] inline bool ConvertLatin1Block(CConversionRun& run) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.m_from + run.m_read));
+  const CUtf8Masks masks = Utf8MasksOf(bytes);
+  if (!HoldsOnlyAsciiAndTwoByte(masks, false, 0xFFFFu)) return false;
+  const __m128i c3 = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC3)));
+  const auto leadC2 = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC2)))));
+  const auto leadC3 = static_cast<std::uint32_t>(_mm_movemask_epi8(c3));
+  // Only those two leads, and behind 0xC2 no C1 control (0x80-0x9F).
+  const auto belowA0 = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(0xA0)), bytes)));
+  if ((masks.m_twoByteLead & ~(leadC2 | leadC3)) != 0 ||
+      (belowA0 & masks.m_continuation & (leadC2 << 1)) != 0)
+    return false;
+  const __m128i letters =
+      _mm_add_epi8(bytes, _mm_and_si128(_mm_slli_si128(c3, 1), _mm_set1_epi8(0x40)));
+  const std::size_t taken = (masks.m_twoByteLead >> 15) != 0 ? 15 : 16;
+  const std::uint32_t kept = ~masks.m_twoByteLead & ((1u << taken) - 1);
+  const std::uint32_t low = kept & 0xFF;
+  const std::uint32_t high = kept >> 8;
+  std::uint64_t lowPlaces;
+  std::uint64_t highPlaces;
+  std::memcpy(&lowPlaces, kPackedPlaces[low].data(), sizeof lowPlaces);
+  std::memcpy(&highPlaces, kPackedPlaces[high].data(), sizeof highPlaces);
+  const __m128i places = _mm_set_epi64x(static_cast<long long>(highPlaces + 0x0808080808080808u),
+                                        static_cast<long long>(lowPlaces));
+  const __m128i packed = _mm_shuffle_epi8(letters, places);
+  std::uint8_t* const out = run.m_to + run.m_result.m_length;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + kKeptCount[low]), _mm_srli_si128(packed, 8));
+  run.m_read += taken;
+  run.m_result.m_length += std::size_t{kKeptCount[low]} + kKeptCount[high];
+  return true;
+}
+
+// ASCII 32 bytes a step, Latin-1 letters 16 a step, anything else a
+// character at a time; stored as with SSE2.
+[[gnu::target("avx2")]] void ConvertWithAvx2(CConversionRun& run) {
+  constexpr std::size_t kBlock = sizeof(__m256i);
+  constexpr std::size_t kHalf = sizeof(__m128i);
+  while (!run.m_ended && run.m_size - run.m_read >= kHalf) {
+    if (run.m_size - run.m_read >= kBlock) {
+      const __m256i bytes =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.m_from + run.m_read));
+      if (_mm256_movemask_epi8(bytes) == 0) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(run.m_to + run.m_result.m_length), bytes);
+        run.m_read += kBlock;
+        run.m_result.m_length += kBlock;
+        continue;
+      }
+    }
+    if (!ConvertLatin1Block(run)) ConvertCharacters(run, run.m_read + kHalf);
+  }
+  if (!run.m_ended) ConvertCharacters(run, run.m_size);
+}
+#endif
+
 }  // namespace
 
 char32_t PalmLatinToUnicode(std::uint8_t byte) { return kPalmLatin[byte]; }
@@ -75,40 +270,33 @@ std::optional<std::uint8_t> UnicodeToPalmLatin(char32_t character) {
 }
 
 CUtf8Conversion ConvertUtf8ToPalmLatin(std::span<char> text, bool cutShort) {
-  CUtf8Conversion result;
-  CUtf8Decoder decoder;
-  auto* bytes = reinterpret_cast<std::uint8_t*>(text.data());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!decoder.InSequence() && bytes[i] < 0x80) {
-      // A run of ASCII stands for itself and only moves up behind the
-      // letters already converted.
-      const std::size_t run = CountLeadingAscii(bytes + i, text.size() - i);
-      if (result.m_length != i) std::memmove(bytes + result.m_length, bytes + i, run);
-      result.m_length += run;
-      i += run - 1;
-      continue;
-    }
-    switch (decoder.Step(bytes[i])) {
-      case CUtf8Decoder::CStep::kPending:
-        break;
-      case CUtf8Decoder::CStep::kInvalid:
-        result.m_fault = CConversionFault::kInvalid;
-        return result;
-      case CUtf8Decoder::CStep::kCharacter: {
-        const auto byte = UnicodeToPalmLatin(decoder.Character());
-        if (!byte) {
-          result.m_fault = CConversionFault::kUnmappable;
-          result.m_character = decoder.Character();
-          return result;
-        }
-        // Never ahead of the byte just read, so nothing unread is spoilt.
-        text[result.m_length++] = static_cast<char>(*byte);
-        break;
-      }
-    }
+  return ConvertUtf8ToPalmLatin(text, text.data(), cutShort);
+}
+
+CUtf8Conversion ConvertUtf8ToPalmLatin(std::span<const char> from, char* to, bool cutShort,
+                                       CVectors vectors) {
+  CConversionRun run{reinterpret_cast<const std::uint8_t*>(from.data()), from.size(),
+                     reinterpret_cast<std::uint8_t*>(to), cutShort};
+  switch (vectors) {
+    case CVectors::kAvx2:
+#if PLEXARY_X86_GNU
+      ConvertWithAvx2(run);
+      return run.m_result;
+#else
+      break;
+#endif
+    case CVectors::kSse2:
+#if defined(__SSE2__)
+      ConvertWithSse2(run);
+      return run.m_result;
+#else
+      break;
+#endif
+    case CVectors::kNone:
+      break;
   }
-  if (decoder.InSequence() && !cutShort) result.m_fault = CConversionFault::kInvalid;
-  return result;
+  ConvertPortably(run);
+  return run.m_result;
 }
 
 CUtf8Conversion ConvertUtf8ToPalmLatin(std::string& text, bool cutShort) {

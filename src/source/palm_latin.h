@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/processor.h"
+
 // The character the handheld shows for `octet`.
 char32_t PalmLatinToUnicode(std::uint8_t octet);
 
@@ -36,6 +38,15 @@ struct CUtf8Conversion {
 // front of a longer text, so a sequence that breaks off at its very end is
 // dropped rather than called invalid.
 CUtf8Conversion ConvertUtf8ToPalmLatin(std::span<char> text, bool cutShort = false);
+
+// The same from `from` to `to`, which has room for from.size() bytes and
+// may be from.data() itself, with `vectors` (which the processor must
+// have: ProcessorHas): ASCII runs are copied 16 or 32 bytes a step, and
+// with AVX2 blocks of Latin-1 letters 16 bytes a step too; the other
+// characters one by one. The result is the first m_length bytes of `to`;
+// those behind them may have been written.
+CUtf8Conversion ConvertUtf8ToPalmLatin(std::span<const char> from, char* to, bool cutShort = false,
+                                       CVectors vectors = WidestVectors());
 
 // The same for a string, which is cut to the converted length on success
 // and left as it was on a fault.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <vector>
 
+#include "platform/utf8_decoder.h"
 #include "support/bytes.h"
+#include "support/utf8_forms.h"
 
 namespace {
 
@@ -21,7 +25,85 @@ std::string Convert(std::string utf8, bool cutShort = false) {
   return utf8;
 }
 
+// The conversion one character at a time, straight from the decoder and
+// the table: the bytes, and how it ends.
+struct CExpected {
+  std::string m_bytes;
+  CConversionFault m_fault = CConversionFault::kNone;
+  char32_t m_character = 0;
+};
+CExpected ConvertByDecoder(const std::string& utf8, bool cutShort) {
+  CExpected expected;
+  CUtf8Decoder decoder;
+  for (const char c : utf8) {
+    const CUtf8Decoder::CStep step = decoder.Step(static_cast<std::uint8_t>(c));
+    if (step == CUtf8Decoder::CStep::kInvalid) {
+      expected.m_fault = CConversionFault::kInvalid;
+      return expected;
+    }
+    if (step == CUtf8Decoder::CStep::kCharacter) {
+      const auto byte = UnicodeToPalmLatin(decoder.Character());
+      if (!byte) {
+        expected.m_fault = CConversionFault::kUnmappable;
+        expected.m_character = decoder.Character();
+        return expected;
+      }
+      expected.m_bytes.push_back(static_cast<char>(*byte));
+    }
+  }
+  if (decoder.InSequence() && !cutShort) expected.m_fault = CConversionFault::kInvalid;
+  return expected;
+}
+
+const char* NameOf(CVectors vectors) {
+  switch (vectors) {
+    case CVectors::kNone:
+      return "no vectors";
+    case CVectors::kSse2:
+      return "SSE2";
+    case CVectors::kAvx2:
+      return "AVX2";
+  }
+  return "?";
+}
+
 }  // namespace
+
+// Each way of converting, with vectors and without, in place and into
+// storage of its own, must give what the decoder and the table give,
+// character by character, wherever a form lies against the blocks: the
+// same bytes up to the same fault, and the same character named.
+TEST(PalmLatin, EveryWayConvertsAsTheDecoderReads) {
+  std::vector<CVectors> ways;
+  for (const CVectors vectors : {CVectors::kNone, CVectors::kSse2, CVectors::kAvx2})
+    if (ProcessorHas(vectors)) ways.push_back(vectors);
+  for (const CUtf8Form& form : Utf8Forms()) {
+    ForEachPlacing(form.m_bytes, [&](const std::string& text) {
+      for (const bool cutShort : {false, true}) {
+        const CExpected expected = ConvertByDecoder(text, cutShort);
+        for (const CVectors vectors : ways) {
+          for (const bool inPlace : {true, false}) {
+            // On the heap, of their exact sizes, so that a read or a write
+            // past either end shows under AddressSanitizer.
+            const auto from = std::make_unique<char[]>(text.size());
+            std::copy(text.begin(), text.end(), from.get());
+            const auto storage = std::make_unique<char[]>(text.size());
+            char* const to = inPlace ? from.get() : storage.get();
+            const CUtf8Conversion conversion =
+                ConvertUtf8ToPalmLatin({from.get(), text.size()}, to, cutShort, vectors);
+            const std::string where = form.m_name + ", " + NameOf(vectors) +
+                                      (inPlace ? " in place" : " into storage") +
+                                      (cutShort ? ", cut short: " : ": ") + Hex(text);
+            ASSERT_EQ(expected.m_fault, conversion.m_fault) << where;
+            ASSERT_EQ(expected.m_character, conversion.m_character) << where;
+            ASSERT_EQ(Hex(expected.m_bytes), Hex(std::string_view(to, conversion.m_length)))
+                << where;
+          }
+        }
+      }
+    });
+  }
+}
 
 TEST(PalmLatin, EveryByteRoundTripsThroughUnicode) {
   std::set<char32_t> seen;
