@@ -18,8 +18,13 @@ std::size_t CSpooledStream::Read(std::uint8_t* buffer, std::size_t capacity) {
 }
 
 bool CSpooledStream::SeekTo(std::uint64_t offset) {
+  if (!GoBackTo(offset)) return false;
+  m_keeping = false;
+  return true;
+}
+
+bool CSpooledStream::GoBackTo(std::uint64_t offset) {
   if (offset < m_start || offset > m_start + m_spool.Size()) return false;
   m_position = offset;
-  m_keeping = false;
   return true;
 }

@@ -22,6 +22,9 @@ class CSpooledStream final : public CByteStream {
   // Goes back to any byte read since the stream was wrapped, or to the
   // byte behind the last one read.
   bool SeekTo(std::uint64_t offset) override;
+  // The same, but it goes on keeping what it reads past the spool, so that
+  // it can go back once more: for a reader that reads ahead twice.
+  bool GoBackTo(std::uint64_t offset);
 
  private:
   CByteStream& m_stream;

@@ -54,3 +54,21 @@ TEST(SpooledStream, GoesBackOverWhatItReadAhead) {
   // spool the second time is gone.
   EXPECT_EQ(bytes.substr(4, 20), ReadAll(stream));
 }
+
+// A reader that reads ahead twice goes back the first time keeping on:
+// what it reads past the spool then is kept too, and it can go back over
+// all of it again.
+TEST(SpooledStream, GoesBackTwiceWhenToldToKeepOn) {
+  const std::string bytes = "abcdefghijklmnopqrstuvwxyz0123456789";
+  CPipeLike pipe(bytes);
+  CSpooledStream stream(pipe, 0);
+  EXPECT_EQ(bytes.substr(0, 10), ReadAll(stream, 10));
+  ASSERT_TRUE(stream.GoBackTo(2));
+  EXPECT_EQ(bytes.substr(2, 20), ReadAll(stream, 20));
+  EXPECT_FALSE(stream.GoBackTo(23));
+  ASSERT_TRUE(stream.SeekTo(2));
+  EXPECT_EQ(bytes.substr(2), ReadAll(stream));
+  ASSERT_TRUE(stream.SeekTo(0));
+  // Then it keeps no more: what it read the third time is gone.
+  EXPECT_EQ(bytes.substr(0, 22), ReadAll(stream));
+}
