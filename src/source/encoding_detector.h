@@ -60,12 +60,25 @@ class CEncodingDetector {
   // before the first 8-bit line, and that many lines behind it, which
   // spares an 8-bit file a second reading to its end.
   bool Decided() const {
-    return m_byteOrderMark ||
+    return m_byteOrderMark || m_restIsUtf8 ||
            (m_invalid &&
             (m_mixed.m_utf8Line || m_line > *m_mixed.m_eightBitLine + kLinesLookedAtBehind));
   }
   static constexpr std::uint64_t kLinesLookedAtBehind = 2000;
   const CMixedLines& Mixed() const { return m_mixed; }
+
+  // True when the verdict is UTF-8 should the rest of the source hold
+  // nothing but whole characters: the lines fed so far hold a character
+  // of more than one byte, none is 8-bit, and the last ended whole. Then
+  // no line of the rest needs following: one look at all of its bytes,
+  // comments and all, settles it (TakeRestAsUtf8), and only where that
+  // look finds a byte of no character are the rest's lines told apart.
+  bool AwaitsOnlyUtf8() const {
+    return !m_byteOrderMark && !m_invalid && m_multiByte && !m_decoder.InSequence();
+  }
+  // Every byte of the rest of the source, its lines and whatever lies
+  // between them, was found to be part of a whole character.
+  void TakeRestAsUtf8() { m_restIsUtf8 = AwaitsOnlyUtf8(); }
 
   // The verdict on the bytes fed so far, taken as the whole source.
   CSourceEncoding Verdict() const;
@@ -79,6 +92,7 @@ class CEncodingDetector {
   bool m_atStart = true;
   std::size_t m_markMatched = 0;
   bool m_byteOrderMark = false;
+  bool m_restIsUtf8 = false;
   bool m_invalid = false;
   bool m_multiByte = false;
   // The line being fed, and what it held so far.

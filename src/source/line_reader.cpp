@@ -38,21 +38,24 @@ bool CLineReader::Fill() {
   if (m_mapped) return false;
   if (m_begin == m_end) {
     m_begin = m_end = 0;
-    m_mayHoldNul = false;
-    if (m_mayHoldHigh) {
-      m_mayHoldHigh = false;
+    m_highAt = kNoHigh;
+    if (m_mayHoldNul) {
+      m_mayHoldNul = false;
       UpdateHoldBack();
     }
   }
   if (m_end == m_buffer.size()) return true;
   const std::size_t got = ReadStream(m_buffer.data() + m_end, m_buffer.size() - m_end);
   const std::span<const std::uint8_t> fresh(m_buffer.data() + m_end, got);
-  m_end += got;
-  if (!m_mayHoldNul && std::memchr(fresh.data(), '\0', got) != nullptr) m_mayHoldNul = true;
-  if (m_verdictPending && !m_mayHoldHigh && CountLeadingAscii(fresh.data(), got) < got) {
-    m_mayHoldHigh = true;
+  if (!m_mayHoldNul && std::memchr(fresh.data(), '\0', got) != nullptr) {
+    m_mayHoldNul = true;
     UpdateHoldBack();
   }
+  if (m_highAt == kNoHigh && TracksHighBytes()) {
+    if (const std::size_t ascii = CountLeadingAscii(fresh.data(), got); ascii < got)
+      m_highAt = m_end + ascii;
+  }
+  m_end += got;
   return got > 0;
 }
 
@@ -71,20 +74,30 @@ void CLineReader::Start() {
     m_streamPosition = m_end;
     const std::size_t looked = std::min(ordinary, m_end);
     m_mayHoldNul = std::memchr(m_data + looked, '\0', m_end - looked) != nullptr;
-    m_mayHoldHigh = looked + CountLeadingAscii(m_data + looked, m_end - looked) < m_end;
+    if (const std::size_t high = looked + CountLeadingAscii(m_data + looked, m_end - looked);
+        high < m_end)
+      m_highAt = high;
   } else {
     m_buffer.resize(kChunkSize);
     m_data = m_buffer.data();
   }
   SkipByteOrderMark();
-  UpdateHoldBack();
   if (m_byteOrderMark) {
     // The mark settles the verdict whatever follows.
     m_verdictPending = false;
     m_encoding = CSourceEncoding::kUtf8;
-    m_mayHoldHigh = false;
-    UpdateHoldBack();
   }
+  // The survey's first high byte may be the mark's.
+  if (m_highAt < m_begin) FindNextHigh();
+  UpdateHoldBack();
+}
+
+void CLineReader::FindNextHigh() {
+  m_highAt = kNoHigh;
+  if (!TracksHighBytes()) return;
+  if (const std::size_t ascii = CountLeadingAscii(m_data + m_begin, m_end - m_begin);
+      m_begin + ascii < m_end)
+    m_highAt = m_begin + ascii;
 }
 
 // The line just handed out is the first significant one to hold a byte of
@@ -93,7 +106,6 @@ void CLineReader::Start() {
 // from here to the end.
 void CLineReader::JudgeFrom(CEncodingDetector& detector) {
   m_verdictPending = false;
-  m_mayHoldHigh = false;
   if (!detector.Decided()) {
     // Seeking to where the stream stands tells a file from a pipe without
     // losing a byte of either; a pipe is read ahead through a spool.
@@ -101,17 +113,57 @@ void CLineReader::JudgeFrom(CEncodingDetector& detector) {
       m_spool = std::make_unique<CSpooledStream>(m_stream, m_streamPosition);
       m_source = m_spool.get();
     }
-    // The line just handed out is line 0 of the detector's.
-    CVerdictFeeder feeder(detector, 1);
-    feeder.Take({m_data + m_begin, m_end - m_begin});
-    if (!feeder.Done() && !m_sourceEnded) ReadAheadAndReturn(feeder);
-    if (!feeder.Done() && m_sourceEnded) feeder.EndOfSource();
+    if (detector.AwaitsOnlyUtf8() && RestIsUtf8()) {
+      detector.TakeRestAsUtf8();
+    } else {
+      // The line just handed out is line 0 of the detector's.
+      CVerdictFeeder feeder(detector, 1);
+      feeder.Take({m_data + m_begin, m_end - m_begin});
+      if (!feeder.Done() && !m_sourceEnded) ReadAheadAndReturn(feeder);
+      if (!feeder.Done() && m_sourceEnded) feeder.EndOfSource();
+    }
   }
   m_encoding = detector.Verdict();
   const CMixedLines& mixed = detector.Mixed();
   if (m_encoding == CSourceEncoding::kPalmLatin && mixed.m_utf8Line && mixed.m_eightBitLine)
     m_mixedLines = mixed;
+  FindNextHigh();
   UpdateHoldBack();
+}
+
+// True when every byte from the next line to the end of the source, or to
+// its first NUL, where the verdict ends as it does for the lines, is part
+// of a whole character; what a stream is read ahead for that, it goes back
+// over. Stops at the first byte of no character: the lines are then
+// followed from the next one, and a pipe is read ahead once more.
+bool CLineReader::RestIsUtf8() {
+  CUtf8Check check;
+  bool nulSeen = false;
+  // A mapped source is known to hold no NUL, mostly.
+  const bool mayHoldNul = m_mayHoldNul || !m_mapped;
+  const auto take = [&check, &nulSeen, mayHoldNul](std::span<const std::uint8_t> piece) {
+    if (const void* nul = mayHoldNul ? std::memchr(piece.data(), '\0', piece.size()) : nullptr) {
+      nulSeen = true;
+      piece = piece.first(
+          static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - piece.data()));
+    }
+    return check.Take(piece);
+  };
+  if (!take({m_data + m_begin, m_end - m_begin})) return false;
+  if (m_sourceEnded || nulSeen) return check.Whole();
+  std::vector<std::uint8_t> ahead(kChunkSize);
+  for (;;) {
+    std::size_t got = m_source->Read(ahead.data(), ahead.size());
+    const void* stop = std::memchr(ahead.data(), kEndOfFile, got);
+    if (stop != nullptr)
+      got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - ahead.data());
+    if (!take({ahead.data(), got}) || nulSeen || got == 0 || stop != nullptr) break;
+  }
+  const bool whole = check.Whole();
+  const bool back =
+      whole || !m_spool ? m_source->SeekTo(m_streamPosition) : m_spool->GoBackTo(m_streamPosition);
+  if (!back) throw CPlatformError("Couldn't read the source file a second time");
+  return whole;
 }
 
 // Reads the rest of the source for the verdict, into a buffer of its own,
@@ -155,10 +207,11 @@ void CLineReader::SkipRestOfLine() {
     const void* lineFeed = std::memchr(start, '\n', m_end - m_begin);
     if (lineFeed != nullptr) {
       m_begin += static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) + 1;
-      return;
+      break;
     }
     m_begin = m_end;
   }
+  if (m_highAt < m_begin) FindNextHigh();
 }
 
 bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
@@ -189,6 +242,7 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
     if (m_end == m_buffer.size() && m_begin == 0) break;  // longer than the buffer
     if (m_begin > 0) {
       std::memmove(m_buffer.data(), m_buffer.data() + m_begin, available);
+      if (m_highAt != kNoHigh) m_highAt -= m_begin;
       m_begin = 0;
       m_end = available;
     }
@@ -200,10 +254,14 @@ bool CLineReader::ReadLineSlowly(std::span<char> storage, CLineFacts& facts) {
     detector.StartLine(0);
     const bool high = ReadLongLine(storage, facts, &detector);
     detector.EndLine();
-    if (high && NeedsVerdict(facts)) JudgeFrom(detector);
+    if (high && NeedsVerdict(facts)) {
+      JudgeFrom(detector);
+      return true;
+    }
   } else {
     ReadLongLine(storage, facts, nullptr);
   }
+  if (m_highAt < m_begin) FindNextHigh();
   return true;
 }
 
@@ -221,9 +279,14 @@ bool CLineReader::TakeLastLine(std::span<char> storage, CLineFacts& facts) {
 // the first significant one that needs the verdict.
 void CLineReader::LookAtWholeLine(std::span<const char> line, bool lineFeed,
                                   const CLineFacts& facts) {
-  if (!m_verdictPending || !m_mayHoldHigh || !NeedsVerdict(facts)) return;
+  const auto lineStart =
+      static_cast<std::size_t>(line.data() - reinterpret_cast<const char*>(m_data));
+  if (m_highAt >= lineStart + line.size()) return;
+  if (!m_verdictPending || !NeedsVerdict(facts)) {
+    FindNextHigh();
+    return;
+  }
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
-  if (CountLeadingAscii(bytes, line.size()) == line.size()) return;
   CEncodingDetector detector;
   detector.PassAscii(1);  // the reader has looked for the byte order mark
   detector.StartLine(0);

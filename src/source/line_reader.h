@@ -14,7 +14,12 @@
 // judged: a file is read ahead and the reader goes back to where it was. A
 // stream that cannot go back (a pipe) is read ahead the same way through a
 // spool file (platform/spooled_stream.h), which keeps what was read ahead
-// on disk, not in memory, and the reader goes back to it.
+// on disk, not in memory, and the reader goes back to it. A rest that is
+// UTF-8 throughout, as a UTF-8 source's is, is judged by one look at all
+// its bytes; only any other is followed line by line.
+// The reader knows where the next byte of 0x80 or above lies while the
+// verdict is pending, and in a UTF-8 source, whose lines with such a byte
+// are converted: the lines before it are ASCII, and need neither.
 // A line is read whole however long it is, but only its first bytes are
 // stored: the rest is scanned to the line's end so that its facts (its
 // length without trailing control bytes, a NUL in it, whether it is blank
@@ -55,6 +60,17 @@ struct CLineFacts {
   bool m_blankOrComment = true;
 };
 
+// Lines ahead of the reader, as they lie in memory (CLineReader::LineRun).
+struct CLineRun {
+  std::span<const char> m_bytes;
+  // The bytes stay where they are until the stream is closed (it is
+  // mapped); otherwise only until the next line is read.
+  bool m_staysPut = false;
+  // The source is UTF-8: a line with a byte of 0x80 or above is to be
+  // converted.
+  bool m_utf8 = false;
+};
+
 class CLineReader {
  public:
   explicit CLineReader(CByteStream& stream);
@@ -64,14 +80,17 @@ class CLineReader {
   // again on every later call.
   bool ReadLine(std::span<char> storage, CLineFacts& facts) {
     // Most lines lie whole in the buffer, and are handed out from there
-    // without leaving the caller.
+    // without leaving the caller; the one that holds the next byte of
+    // 0x80 or above is looked at first.
     if (!m_holdBack && m_begin < m_end) {
       const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
       if (const void* lineFeed = std::memchr(start, '\n', m_end - m_begin)) {
         const auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
-        TakeWholeLine({start, length}, storage.size(), facts);
-        m_begin += length + 1;
-        return true;
+        if (m_begin + length < m_highAt) {
+          TakeWholeLine({start, length}, storage.size(), facts);
+          m_begin += length + 1;
+          return true;
+        }
       }
     }
     return ReadLineSlowly(storage, facts);
@@ -81,27 +100,43 @@ class CLineReader {
   // handed out where it lies there stays good until the stream is closed.
   // Known once the first line has been asked for.
   bool LinesStayPut() const { return m_mapped; }
-  // The bytes from the next line to the end of the source, when they lie
-  // mapped and each line among them would be handed out as it lies there:
-  // no NUL in the source, nothing skipped, no verdict pending on
-  // a byte of 0x80 or above, and no UTF-8 to convert. Empty otherwise.
+  // The bytes from the next line on, when they lie mapped and each line
+  // among them would be handed out as it lies there: no NUL in the
+  // source, nothing skipped, and up to the next byte of 0x80 or above
+  // while the verdict is pending or the source is UTF-8. Empty otherwise.
   // A reader of many lines may take whole lines from its start itself and
   // pass over them with SkipPlain.
   std::span<const char> PlainRun() const {
-    if (!m_plain) return {};
-    return {reinterpret_cast<const char*>(m_data) + m_begin, m_end - m_begin};
+    if (!m_plain || !m_mapped) return {};
+    return {reinterpret_cast<const char*>(m_data) + m_begin, std::min(m_end, m_highAt) - m_begin};
   }
-  // Hands out the next line of PlainRun() as `line` when it is a plain one:
-  // ended by a line feed and, once a CR before that is cut, one to hand
-  // out as it lies (IsLineAsItLies). Such a line is significant and needs
-  // nothing but to be handed out, as nearly every line of a large source
-  // does. Returns false, taking nothing, for any other line, and when
-  // there is no run.
+  // The same for a reader that converts the lines of a UTF-8 source
+  // itself, and keeps a copy of what it takes from a stream that is not
+  // mapped: the bytes from the next line on that the reader holds, the
+  // lines with a byte of 0x80 or above among them too once the source is
+  // known to be UTF-8, whatever the stream. Its lines are handed out as
+  // they lie once converted, if need be. Empty where PlainRun would be
+  // for another reason.
+  CLineRun LineRun() const {
+    if (!m_plain) return {};
+    const std::size_t end =
+        m_encoding == CSourceEncoding::kUtf8 ? m_end : std::min(m_end, m_highAt);
+    return {{reinterpret_cast<const char*>(m_data) + m_begin, end - m_begin},
+            m_mapped,
+            m_encoding == CSourceEncoding::kUtf8};
+  }
+  // Hands out the next line as `line` when it is a plain one: ended by a
+  // line feed and, once a CR before that is cut, one to hand out as it
+  // lies (IsLineAsItLies), with no byte of 0x80 or above while the
+  // verdict is pending or the source is UTF-8. Such a line is significant
+  // and needs nothing but to be handed out, as nearly every line of a
+  // large source does. Returns false, taking nothing, for any other line,
+  // and when there is no run.
   bool TakePlainLine(std::string_view& line) {
     if (!m_plain) return false;
     const char* start = reinterpret_cast<const char*>(m_data) + m_begin;
     std::size_t length = FindByte({start, m_end - m_begin}, '\n');
-    if (length == m_end - m_begin) return false;
+    if (length == m_end - m_begin || m_begin + length >= m_highAt) return false;
     const std::size_t taken = length + 1;
     if (length != 0 && start[length - 1] == '\r') --length;
     if (!IsLineAsItLies({start, length})) return false;
@@ -109,8 +144,12 @@ class CLineReader {
     m_begin += taken;
     return true;
   }
-  // Passes over the first `bytes` of PlainRun(), which end in a line feed.
-  void SkipPlain(std::size_t bytes) { m_begin += bytes; }
+  // Passes over the first `bytes` of PlainRun() or LineRun(), which end in
+  // a line feed.
+  void SkipPlain(std::size_t bytes) {
+    m_begin += bytes;
+    if (m_highAt < m_begin) FindNextHigh();
+  }
   // Where the next line starts in the mapped bytes (see LinesStayPut): just
   // behind the line handed out last, its line feed included; none for a
   // stream that is not mapped, whose bytes are read piece by piece.
@@ -150,9 +189,16 @@ class CLineReader {
     return !facts.m_blankOrComment && !facts.m_hasNul;
   }
   void UpdateHoldBack() {
-    m_holdBack = !m_started || m_skipRestOfLine || m_mayHoldHigh;
-    m_plain = m_mapped && !m_holdBack && !m_mayHoldNul && m_encoding != CSourceEncoding::kUtf8;
+    m_holdBack = !m_started || m_skipRestOfLine;
+    m_plain = !m_holdBack && !m_mayHoldNul;
   }
+  bool RestIsUtf8();
+  // Whether the reader keeps m_highAt: while the verdict is pending and in
+  // a UTF-8 source.
+  bool TracksHighBytes() const { return m_verdictPending || m_encoding == CSourceEncoding::kUtf8; }
+  // Finds the next byte of 0x80 or above from the next line on, among the
+  // bytes held, where the reader tracks them.
+  void FindNextHigh();
 
   // The facts of a line that lies whole in the buffer at `line`, LF
   // excluded.
@@ -184,13 +230,16 @@ class CLineReader {
   // True while every significant line read so far is ASCII, so no verdict
   // was needed.
   bool m_verdictPending = true;
-  // True while the verdict is pending and the buffer may hold a byte of
-  // 0x80 or above, so that each line must be looked at.
-  bool m_mayHoldHigh = false;
-  // Lines go the slow way: the reader has not started, lines are looked
-  // at, or the rest of a line is skipped.
+  // Where the first byte of 0x80 or above lies from m_begin on among the
+  // bytes held, where the reader tracks them (TracksHighBytes); kNoHigh
+  // where none does or none is known yet. The line that holds it is
+  // looked at, for the verdict or to be converted.
+  static constexpr std::size_t kNoHigh = SIZE_MAX;
+  std::size_t m_highAt = kNoHigh;
+  // Lines go the slow way: the reader has not started, or the rest of a
+  // line is skipped.
   bool m_holdBack = true;
-  // The lines from here on lie mapped and read as they lie: see PlainRun.
+  // The lines from here on may be taken as they lie: see PlainRun.
   bool m_plain = false;
   CSourceEncoding m_encoding = CSourceEncoding::kPalmLatin;
   std::optional<CMixedLines> m_mixedLines;

@@ -89,6 +89,11 @@ class CSourceLines final : public CLineSource {
   // once a CR before the line feed is cut, at most 511 bytes.
   // TakePlainLines then passes over them.
   std::span<const char> PlainRun() const override { return m_reader->PlainRun(); }
+  // The same for a section that converts the lines of a UTF-8 source
+  // itself and copies what it keeps of a stream that is not mapped
+  // (CLineReader::LineRun): its lines are those Next would hand out, once
+  // converted if need be; TakePlainLines passes over them too.
+  CLineRun LineRun() const { return m_reader->LineRun(); }
   void TakePlainLines(std::size_t bytes, std::uint32_t lines) override {
     m_reader->SkipPlain(bytes);
     m_lineNumber += lines;
