@@ -304,13 +304,13 @@ bool CConverter::ParseWords() {
   // already: its buckets come behind the catalogue, whose size counts for
   // them. Only then is every line counted as it comes.
   const bool mayOutgrow = m_sizes.EndOffset() + kMostWordSectionBytes > kLargestRecordOffset;
-  // Plain word lines of a mapped source are filed in one go, without being
-  // handed out one by one; any other line comes the usual way.
+  // Plain word lines are filed in one go, without being handed out one by
+  // one; any other line comes the usual way.
   const bool takesPlainLines =
       rules.m_caseMode == CCaseMode::kKeep && rules.m_stripSet.empty() && !mayOutgrow;
   for (;;) {
     if (takesPlainLines) {
-      if (const std::span<const char> run = m_lines->PlainRun(); !run.empty()) {
+      if (const CLineRun run = m_lines->LineRun(); !run.m_bytes.empty()) {
         const CWordBuckets::CTaken taken = m_words.AddPlainLines(run);
         m_lines->TakePlainLines(taken.m_bytes, taken.m_lines);
       }

@@ -130,6 +130,15 @@ inline std::size_t FindByte(std::string_view text, char wanted) {
   return text_rules_detail::FindFirst<false>(text, wanted, wanted);
 }
 
+// The position of the last `wanted` in `text`, or text.size() when there
+// is none. Byte by byte: it is asked of the ends of long texts, where what
+// is sought lies a line at most from the end.
+inline std::size_t FindLastByte(std::string_view text, char wanted) {
+  for (std::size_t at = text.size(); at > 0; --at)
+    if (text[at - 1] == wanted) return at - 1;
+  return text.size();
+}
+
 // FindByte for many texts in turn, such as the lines of a section, most
 // of which hold the byte in their first sixteen: the byte is spread over
 // a vector once, and those sixteen are looked at without the loop.

@@ -8,19 +8,25 @@
 std::uint32_t CByteArena::Keep(std::string_view first, std::string_view second) {
   const std::size_t size = first.size() + second.size();
   assert(size <= kLargestPiece);
-  // A piece starts before the block's end, even an empty one, so that its
-  // place fits the handle.
-  if (m_used + std::max<std::size_t>(size, 1) > kLargestPiece) {
-    if (m_blocks.size() == kMostBlocks) throw std::length_error("More than 2 GiB of words kept");
-    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kLargestPiece));
-    m_used = 0;
-  }
-  char* kept = m_blocks.back().get() + m_used;
+  char* const kept = Room(size).data();
   if (!first.empty()) std::memcpy(kept, first.data(), first.size());
   if (!second.empty()) std::memcpy(kept + first.size(), second.data(), second.size());
-  const auto handle = static_cast<std::uint32_t>((m_blocks.size() - 1) << kPlaceBits | m_used);
-  m_used += size;
-  return handle;
+  return Commit(size);
+}
+
+std::span<char> CByteArena::Room(std::size_t least) {
+  assert(least <= kLargestPiece);
+  // A piece starts before the block's end, even an empty one, so that its
+  // place fits the handle.
+  if (m_used + std::max<std::size_t>(least, 1) > kLargestPiece) {
+    if (m_blocks.size() == kMostBlocks) throw std::length_error("More than 2 GiB of words kept");
+    // Its last bytes are no place of a piece (see kReadablePast), but may
+    // be read: set, so that nothing reads bytes never written.
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kLargestPiece + kReadablePast));
+    std::memset(m_blocks.back().get() + kLargestPiece, 0, kReadablePast);
+    m_used = 0;
+  }
+  return {m_blocks.back().get() + m_used, kLargestPiece - m_used};
 }
 
 void CByteArena::Clear() {

@@ -5,6 +5,9 @@
 #include <cassert>
 #include <cstring>
 
+#include "platform/utf8_decoder.h"
+#include "source/palm_latin.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -16,6 +19,7 @@ constexpr std::size_t kPrefetchAhead = 32;
 // do, is copied as this many: a copy of its own size would branch on that
 // size, which goes this way and that from one entry to the next.
 constexpr std::size_t kFixedCopy = 80;
+static_assert(kFixedCopy <= CByteArena::kReadablePast);
 
 #if defined(__SSE2__)
 // A word line's first TAB or line feed (`m_stop`) and the line feed that
@@ -62,6 +66,24 @@ inline bool FindLineEndsQuickly(const char* line, CLineEnds& ends) {
 }
 #endif
 
+// The least room a block of the arena must have for lines taken in one go:
+// the longest plain line, its CR LF included.
+constexpr std::size_t kRoomForALine = kMaxLineLength + 2;
+// Lines that are kept are taken in stretches of this many bytes at first,
+// twice as many each time all the lines of one were plain: what was kept
+// of a line that is not, and of those behind it, is done again by the
+// next call, and it is never more than was taken before it.
+constexpr std::size_t kFirstStretch = 2048;
+
+// Just behind the line feed that ends the `lines`th line of `bytes`, which
+// has that many.
+std::size_t EndOfLines(std::span<const char> bytes, std::uint32_t lines) {
+  std::size_t end = 0;
+  for (std::uint32_t i = 0; i < lines; ++i)
+    end += FindByte({bytes.data() + end, bytes.size() - end}, '\n') + 1;
+  return end;
+}
+
 }  // namespace
 
 void CWordBuckets::AddChunk(CBucket& bucket) {
@@ -71,16 +93,82 @@ void CWordBuckets::AddChunk(CBucket& bucket) {
   bucket.m_chunkEnd = bucket.m_next + kChunkEntries;
 }
 
-CWordBuckets::CTaken CWordBuckets::AddPlainLines(std::span<const char> run) {
+CWordBuckets::CTaken CWordBuckets::AddPlainLines(const CLineRun& run) {
+  if (run.m_bytes.empty()) return {};
+  if (!run.m_utf8 && run.m_staysPut) return TakeLines<false>(run.m_bytes, 0);
+  return run.m_utf8 ? KeepLines<true>(run.m_bytes, run.m_staysPut)
+                    : KeepLines<false>(run.m_bytes, false);
+}
+
+template <bool kConvert>
+CWordBuckets::CTaken CWordBuckets::KeepLines(std::span<const char> run, bool staysPut) {
+  CTaken all;
+  std::size_t stretch = kFirstStretch;
+  while (all.m_bytes < run.size() && m_wordCount < kMaxWords) {
+    const std::span<const char> rest = run.subspan(all.m_bytes);
+    if (staysPut) {
+      // ASCII lines are taken where they lie, up to the first that holds a
+      // byte of 0x80 or above.
+      const std::size_t ascii =
+          CountLeadingAscii(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size());
+      if (const std::size_t lineFeed = FindLastByte({rest.data(), ascii}, '\n');
+          lineFeed != ascii) {
+        const std::size_t lines = lineFeed + 1;
+        const CTaken taken = TakeLines<false>(rest.first(lines), 0);
+        all.m_bytes += taken.m_bytes;
+        all.m_lines += taken.m_lines;
+        if (taken.m_bytes < lines) break;
+        continue;
+      }
+    }
+    // The next whole lines that the room holds, converted or copied there
+    // as a whole, and taken from there.
+    const std::span<char> room = m_kept.Room(kRoomForALine);
+    const std::size_t reach = std::min({rest.size(), room.size(), stretch});
+    const std::size_t lastFeed = FindLastByte({rest.data(), reach}, '\n');
+    // A line longer than the room is left to Add, by way of the line
+    // source.
+    if (lastFeed == reach) break;
+    const std::span<const char> lines = rest.first(lastFeed + 1);
+    std::size_t kept = lines.size();
+    bool whole = true;
+    if constexpr (kConvert) {
+      // A line that does not convert is left to the line source, which
+      // tells why; the lines before it are taken.
+      const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(lines, room.data());
+      kept = conversion.m_length;
+      whole = conversion.m_fault == CConversionFault::kNone;
+    } else {
+      std::memcpy(room.data(), lines.data(), lines.size());
+    }
+    const CTaken taken = TakeLines<true>({room.data(), kept}, m_kept.Commit(0));
+    m_kept.Commit(taken.m_bytes);
+    all.m_lines += taken.m_lines;
+    if (!whole || taken.m_bytes < kept) {
+      all.m_bytes += EndOfLines(lines, taken.m_lines);
+      break;
+    }
+    all.m_bytes += lines.size();
+    stretch = std::min(2 * stretch, CByteArena::kLargestPiece);
+  }
+  return all;
+}
+
+template <bool kInArena>
+CWordBuckets::CTaken CWordBuckets::TakeLines(std::span<const char> run, std::uint32_t handle) {
   CTaken taken;
-  if (run.empty()) return taken;
-  // Only the lines that lie where an entry can reach them; Add keeps a
-  // copy of any after them.
-  const std::optional<std::uint32_t> start = SourceOffset(run.data());
-  if (!start) return taken;
-  const char* const end = run.data() + std::min<std::size_t>(run.size(), kKept - 1 - *start);
-  m_readableEnd = std::max<std::uint64_t>(m_readableEnd, std::uint64_t{*start} + run.size());
-  const char* const sourceBase = m_sourceBase;
+  // Lines in the arena are filed by their handles there. Those that stay
+  // put are filed by their place in the source, those that lie where an
+  // entry can reach them; Add keeps a copy of any after them.
+  const char* end = run.data() + run.size();
+  const char* sourceBase = nullptr;
+  if constexpr (!kInArena) {
+    const std::optional<std::uint32_t> start = SourceOffset(run.data());
+    if (!start) return taken;
+    end = run.data() + std::min<std::size_t>(run.size(), kKept - 1 - *start);
+    m_readableEnd = std::max<std::uint64_t>(m_readableEnd, std::uint64_t{*start} + run.size());
+    sourceBase = m_sourceBase;
+  }
   const char* line = run.data();
   while (m_wordCount < kMaxWords) {
     const auto left = static_cast<std::size_t>(end - line);
@@ -119,7 +207,11 @@ CWordBuckets::CTaken CWordBuckets::AddPlainLines(std::span<const char> run) {
         !IsVisible(line[wordLength - 1]))
       break;
     CEntry entry;
-    entry.m_at = static_cast<std::uint32_t>(line - sourceBase);
+    if constexpr (kInArena) {
+      entry.m_at = kKept | (handle + static_cast<std::uint32_t>(line - run.data()));
+    } else {
+      entry.m_at = static_cast<std::uint32_t>(line - sourceBase);
+    }
     if (wordLength < length) {
       entry.m_textOffset = static_cast<std::uint16_t>(wordLength + 1);
       entry.m_textLength = static_cast<std::uint16_t>(length - wordLength - 1);
@@ -165,8 +257,9 @@ std::uint8_t* CWordBuckets::PutChunk(const CEntry* chunk, std::size_t count, std
       // Word, TAB and text lie together, as they mostly do: one copy, and
       // the TAB becomes the word's end.
       const std::size_t size = BucketEntrySize(length, entry.m_textLength);
-      if (size - 1 <= kFixedCopy && (!kAnyKept || (entry.m_at & kKept) == 0) &&
-          std::uint64_t{entry.m_at} + kFixedCopy <= readableEnd)
+      // A kept word may be read that far in any case (CByteArena::kReadablePast).
+      if (size - 1 <= kFixedCopy && ((kAnyKept && (entry.m_at & kKept) != 0) ||
+                                     std::uint64_t{entry.m_at} + kFixedCopy <= readableEnd))
         std::memcpy(at, word, kFixedCopy);
       else
         std::memcpy(at, word, size - 1);

@@ -6,8 +6,10 @@
 // A bucket keeps no bytes of its own: each entry points at its word and
 // text where they lie in the source, when the source stays in memory to
 // the end (a mapped file), and the bytes are put together only when the
-// buckets are written. What does not stay (a line read from a pipe, a word
-// that clean-up changed) is copied once, into an arena.
+// buckets are written. What does not stay (a line read from a pipe, one
+// converted from UTF-8, a word that clean-up changed) is copied once, into
+// an arena: the lines of a pipe taken in one go many at a time, and a
+// converted line converted straight into it.
 #pragma once
 
 #include <algorithm>
@@ -57,21 +59,23 @@ class CWordBuckets {
   // Inline, as it runs for every word line.
   std::string_view Add(std::string_view line, const CWordRules& rules, bool lineStaysPut);
 
-  // Files the lines at the start of `run`, bytes that stay put until the
-  // buckets are written, each as Add would with no clean-up asked for (no
-  // -wl, -wu or -r), up to the first line that needs more of a look than a
-  // plain word line: one without a line feed, blank, a comment or what may
-  // be a directive, with blanks around its word, a control byte at its end
-  // other than the CR of a CR LF, or too long, or one 2 GiB or more past
-  // the first word that stayed put (which Add then copies). The line
-  // source's rules for a line it hands out as it lies must hold for every
-  // line of `run` (CSourceLines::PlainRun). Gives the bytes and the lines
-  // it took.
+  // Files the lines at the start of `run`, each as Add would with no
+  // clean-up asked for (no -wl, -wu or -r), up to the first line that
+  // needs more of a look than a plain word line: one without a line feed,
+  // blank, a comment or what may be a directive, with blanks around its
+  // word, a control byte at its end other than the CR of a CR LF, or too
+  // long, or one 2 GiB or more past the first word that stayed put (which
+  // Add then copies), or, in UTF-8, one that does not convert. The line
+  // source's rules for a line it hands out as it lies, once converted,
+  // must hold for every line of `run` (CSourceLines::LineRun). Lines that
+  // do not stay put are copied into the arena as a whole, as many at a
+  // time as its block has room for; lines of UTF-8 with a byte of 0x80 or
+  // above are converted into it. Gives the bytes and the lines it took.
   struct CTaken {
     std::size_t m_bytes = 0;
     std::uint32_t m_lines = 0;
   };
-  CTaken AddPlainLines(std::span<const char> run);
+  CTaken AddPlainLines(const CLineRun& run);
 
   std::size_t WordCount() const { return m_wordCount; }
   // The bucket the last word went into, by its index (the word's length).
@@ -114,6 +118,15 @@ class CWordBuckets {
   };
   void AddChunk(CBucket& bucket);
   void File(const CEntry& entry, std::size_t length);
+  // AddPlainLines for lines kept in the arena: copied there, or converted
+  // from UTF-8, where the ASCII lines of a run that stays put are taken
+  // where they lie.
+  template <bool kConvert>
+  CTaken KeepLines(std::span<const char> run, bool staysPut);
+  // Takes the plain lines of `run`, which lie in the arena from `handle`
+  // on (kInArena) or stay put.
+  template <bool kInArena>
+  CTaken TakeLines(std::span<const char> run, std::uint32_t handle);
   // Puts the `count` entries of `chunk`, words of `length` letters, at
   // `at`; gives where they end. kAnyKept: some word lies in m_kept.
   template <bool kAnyKept>

@@ -112,6 +112,10 @@ TEST(TextRules, FindByteAndFindEitherByteGiveTheFirstMatchLikeFind) {
       ASSERT_EQ(expected, FindByte(text, wanted)) << "case " << n << ", byte " << int{wanted};
       // The same for a search that keeps its byte for text after text.
       ASSERT_EQ(expected, CByteSearch(wanted).In(text)) << "case " << n << ", byte " << int{wanted};
+      // And the last match, from the end.
+      const std::size_t last = text.rfind(wanted);
+      ASSERT_EQ(last == std::string::npos ? text.size() : last, FindLastByte(text, wanted))
+          << "case " << n << ", byte " << int{wanted};
     }
     // A match of either byte ends the search: the first one found must not
     // hide an earlier match of the other.
