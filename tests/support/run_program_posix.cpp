@@ -185,15 +185,29 @@ void FeedFifo(const fs::path& path, std::string_view bytes, int seconds,
   }
   if (fd < 0) throw std::runtime_error("nobody opened " + path.string());
   ::fcntl(fd, F_SETFL, 0);
+  // A reader that stops early makes the write fail, which must not end the
+  // test with a signal: the signal is held back and taken.
+  sigset_t pipeSignal;
+  sigset_t previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  const auto restore = [&] {
+    const timespec now{};
+    siginfo_t info;
+    ::sigtimedwait(&pipeSignal, &info, &now);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::close(fd);
+  };
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t got = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (got <= 0) {
-      ::close(fd);
+      restore();
       throw std::runtime_error("cannot write " + path.string());
     }
     written += static_cast<std::size_t>(got);
   }
   if (beforeEnd) beforeEnd();
-  ::close(fd);
+  restore();
 }
