@@ -93,8 +93,10 @@ struct CConversionRun {
 void ConvertCharacters(CConversionRun& run, std::size_t until) {
   const std::uint8_t* const from = run.m_from;
   std::uint8_t* const to = run.m_to;
+  // In locals: a byte stored through `to` could otherwise stand for a
+  // change of the run.
   std::size_t in = run.m_read;
-  std::size_t& out = run.m_result.m_length;
+  std::size_t out = run.m_result.m_length;
   while (in < until) {
     const std::uint8_t byte = from[in];
     if (byte < 0x80) {
@@ -134,6 +136,7 @@ void ConvertCharacters(CConversionRun& run, std::size_t until) {
     run.m_ended = false;
   }
   run.m_read = in;
+  run.m_result.m_length = out;
 }
 
 // ASCII runs eight bytes a step, moved up behind the letters converted.
@@ -192,30 +195,45 @@ constexpr auto kKeptCount = [] {
   return counts;
 }();
 
-// Converts 16 bytes of ASCII and Latin-1 letters (U+00A0 to U+00FF, whose
-// lead bytes are 0xC2 and 0xC3) at once: the byte behind a 0xC3 gains
-// 0x40, the one behind a 0xC2 is the letter already, and the lead bytes
-// are packed out, eight bytes at a time by kPackedPlaces. A lead byte at
-// the block's end is left for the next block. False, having done nothing,
-// for a block with anything else.
-[[gnu::target("avx2")]] inline bool ConvertLatin1Block(CConversionRun& run) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.m_from + run.m_read));
-  const CUtf8Masks masks = Utf8MasksOf(bytes);
-  if (!HoldsOnlyAsciiAndTwoByte(masks, false, 0xFFFFu)) return false;
+// The blocks below take ASCII and Latin-1 letters (U+00A0 to U+00FF,
+// whose lead bytes are 0xC2 and 0xC3) at once: the byte behind a 0xC3
+// gains 0x40, the one behind a 0xC2 is the letter already, and the lead
+// bytes are packed out, eight bytes at a time by kPackedPlaces. A lead
+// byte at a block's end is left for the next block. A block that holds
+// anything else is not taken (false, nothing done).
+//
+// The masks of a block of them: every high byte a continuation or one of
+// the two leads, and behind 0xC2 no C1 control (0x80-0x9F), which the
+// handheld mostly lacks.
+[[gnu::target("avx2")]] inline bool HoldsOnlyLatin1(const CUtf8Masks& masks, std::uint32_t leadC2,
+                                                    std::uint32_t belowA0, std::uint32_t all) {
+  return HoldsOnlyAsciiAndTwoByte(masks, false, all) &&
+         (belowA0 & masks.m_continuation & (leadC2 << 1)) == 0;
+}
+
+inline std::uint32_t MaskOf(__m128i set) {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(set));
+}
+[[gnu::target("avx2")]] inline std::uint32_t MaskOf(__m256i set) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(set));
+}
+
+// 16 bytes.
+[[gnu::target("avx2")]] inline bool ConvertLatin1Block(const std::uint8_t* from, std::uint8_t* to,
+                                                       std::size_t& in, std::size_t& out) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + in));
   const __m128i c3 = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC3)));
-  const auto leadC2 = static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC2)))));
-  const auto leadC3 = static_cast<std::uint32_t>(_mm_movemask_epi8(c3));
-  // Only those two leads, and behind 0xC2 no C1 control (0x80-0x9F).
-  const auto belowA0 = static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(0xA0)), bytes)));
-  if ((masks.m_twoByteLead & ~(leadC2 | leadC3)) != 0 ||
-      (belowA0 & masks.m_continuation & (leadC2 << 1)) != 0)
+  const std::uint32_t leadC2 =
+      MaskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC2))));
+  const CUtf8Masks masks{MaskOf(bytes), MaskOf(_mm_cmpgt_epi8(_mm_set1_epi8(-64), bytes)),
+                         leadC2 | MaskOf(c3)};
+  if (!HoldsOnlyLatin1(masks, leadC2, MaskOf(_mm_cmpgt_epi8(_mm_set1_epi8(-96), bytes)), 0xFFFFu))
     return false;
   const __m128i letters =
       _mm_add_epi8(bytes, _mm_and_si128(_mm_slli_si128(c3, 1), _mm_set1_epi8(0x40)));
   const std::size_t taken = (masks.m_twoByteLead >> 15) != 0 ? 15 : 16;
-  const std::uint32_t kept = ~masks.m_twoByteLead & ((1u << taken) - 1);
+  // A lead byte left for the next block is no more kept than any other.
+  const std::uint32_t kept = ~masks.m_twoByteLead & 0xFFFFu;
   const std::uint32_t low = kept & 0xFF;
   const std::uint32_t high = kept >> 8;
   std::uint64_t lowPlaces;
@@ -225,33 +243,92 @@ constexpr auto kKeptCount = [] {
   const __m128i places = _mm_set_epi64x(static_cast<long long>(highPlaces + 0x0808080808080808u),
                                         static_cast<long long>(lowPlaces));
   const __m128i packed = _mm_shuffle_epi8(letters, places);
-  std::uint8_t* const out = run.m_to + run.m_result.m_length;
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + kKeptCount[low]), _mm_srli_si128(packed, 8));
-  run.m_read += taken;
-  run.m_result.m_length += std::size_t{kKeptCount[low]} + kKeptCount[high];
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(to + out), packed);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(to + out + kKeptCount[low]),
+                   _mm_srli_si128(packed, 8));
+  in += taken;
+  out += std::size_t{kKeptCount[low]} + kKeptCount[high];
   return true;
 }
 
-// ASCII 32 bytes a step, Latin-1 letters 16 a step, anything else a
-// character at a time; stored as with SSE2.
+// 32 bytes, each half packed apart: a shuffle stays within its half, and
+// the second half is stored behind what the first kept.
+[[gnu::target("avx2")]] inline bool ConvertLatin1Block(__m256i bytes, std::uint8_t* to,
+                                                       std::size_t& in, std::size_t& out) {
+  const __m256i c3 = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0xC3)));
+  const std::uint32_t leadC2 =
+      MaskOf(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0xC2))));
+  const CUtf8Masks masks{MaskOf(bytes), MaskOf(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), bytes)),
+                         leadC2 | MaskOf(c3)};
+  if (!HoldsOnlyLatin1(masks, leadC2, MaskOf(_mm256_cmpgt_epi8(_mm256_set1_epi8(-96), bytes)),
+                       0xFFFFFFFFu))
+    return false;
+  // Each byte's flag moved up one byte, across the halves too.
+  const __m256i afterC3 = _mm256_alignr_epi8(c3, _mm256_permute2x128_si256(c3, c3, 0x08), 15);
+  const __m256i letters = _mm256_add_epi8(bytes, _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
+  const std::size_t taken = (masks.m_twoByteLead >> 31) != 0 ? 31 : 32;
+  // A lead byte left for the next block is no more kept than any other.
+  const std::uint32_t kept = ~masks.m_twoByteLead;
+  std::uint64_t places[4];
+  std::size_t counts[4];
+  for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+    const std::uint32_t bits = kept >> (8 * quarter) & 0xFF;
+    std::memcpy(&places[quarter], kPackedPlaces[bits].data(), sizeof places[quarter]);
+    counts[quarter] = kKeptCount[bits];
+  }
+  constexpr std::uint64_t kSecondEight = 0x0808080808080808u;
+  const __m256i packed = _mm256_shuffle_epi8(
+      letters, _mm256_set_epi64x(static_cast<long long>(places[3] + kSecondEight),
+                                 static_cast<long long>(places[2]),
+                                 static_cast<long long>(places[1] + kSecondEight),
+                                 static_cast<long long>(places[0])));
+  const __m128i first = _mm256_castsi256_si128(packed);
+  const __m128i second = _mm256_extracti128_si256(packed, 1);
+  std::uint8_t* const at = to + out;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(at), first);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(at + counts[0]), _mm_srli_si128(first, 8));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(at + counts[0] + counts[1]), second);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(at + counts[0] + counts[1] + counts[2]),
+                   _mm_srli_si128(second, 8));
+  in += taken;
+  out += counts[0] + counts[1] + counts[2] + counts[3];
+  return true;
+}
+
+// ASCII and Latin-1 letters 32 bytes a step, or 16 where the 32 hold
+// something else, anything else a character at a time. The blocks are
+// stored as with SSE2: never past what was read, but for a lead byte left
+// at the end, which kPackedPlaces writes over with itself.
 [[gnu::target("avx2")]] void ConvertWithAvx2(CConversionRun& run) {
   constexpr std::size_t kBlock = sizeof(__m256i);
   constexpr std::size_t kHalf = sizeof(__m128i);
-  while (!run.m_ended && run.m_size - run.m_read >= kHalf) {
-    if (run.m_size - run.m_read >= kBlock) {
-      const __m256i bytes =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.m_from + run.m_read));
+  const std::uint8_t* const from = run.m_from;
+  std::uint8_t* const to = run.m_to;
+  const std::size_t size = run.m_size;
+  std::size_t in = run.m_read;
+  std::size_t out = run.m_result.m_length;
+  while (size - in >= kHalf) {
+    if (size - in >= kBlock) {
+      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + in));
       if (_mm256_movemask_epi8(bytes) == 0) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(run.m_to + run.m_result.m_length), bytes);
-        run.m_read += kBlock;
-        run.m_result.m_length += kBlock;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + out), bytes);
+        in += kBlock;
+        out += kBlock;
         continue;
       }
+      if (ConvertLatin1Block(bytes, to, in, out)) continue;
     }
-    if (!ConvertLatin1Block(run)) ConvertCharacters(run, run.m_read + kHalf);
+    if (ConvertLatin1Block(from, to, in, out)) continue;
+    run.m_read = in;
+    run.m_result.m_length = out;
+    ConvertCharacters(run, in + kHalf);
+    if (run.m_ended) return;
+    in = run.m_read;
+    out = run.m_result.m_length;
   }
-  if (!run.m_ended) ConvertCharacters(run, run.m_size);
+  run.m_read = in;
+  run.m_result.m_length = out;
+  ConvertCharacters(run, size);
 }
 #endif
 
