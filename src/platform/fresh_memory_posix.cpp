@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
+#include <utility>
 
 #include "platform/fresh_memory.h"
 
@@ -20,4 +22,63 @@ void PrefaultForWriting(void* data, std::size_t size) {
   static_cast<void>(data);
   static_cast<void>(size);
 #endif
+}
+
+CLargeBlock::CLargeBlock() {
+#if defined(__EMSCRIPTEN__)
+  // The WebAssembly build's memory has no pages to align or give back in
+  // part: the block is taken as it is, zeros and all.
+  const std::size_t asked = kSize + kReadablePast;
+#else
+  // Twice the size, so that a whole large page lies within, aligned; what
+  // lies around it goes back at once, but for the page behind it, which
+  // holds the readable bytes past its end.
+  const std::size_t asked = 2 * kSize;
+#endif
+  void* mapping =
+      ::mmap(nullptr, asked, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) throw std::bad_alloc();
+  m_taken = mapping;
+  m_takenSize = asked;
+  m_data = static_cast<char*>(mapping);
+#if !defined(__EMSCRIPTEN__)
+  static const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(mapping);
+  const std::uintptr_t aligned = (start + kSize - 1) & ~(std::uintptr_t{kSize} - 1);
+  const std::uintptr_t keptEnd =
+      aligned + kSize + ((kReadablePast + pageSize - 1) & ~(pageSize - 1));
+  if (aligned > start) ::munmap(mapping, aligned - start);
+  if (start + asked > keptEnd) ::munmap(reinterpret_cast<void*>(keptEnd), start + asked - keptEnd);
+  m_taken = reinterpret_cast<void*>(aligned);
+  m_takenSize = keptEnd - aligned;
+  m_data = reinterpret_cast<char*>(aligned);
+#if defined(MADV_HUGEPAGE)
+  // Advice only: a system without large pages, or with them turned off,
+  // gives small ones.
+  ::madvise(m_data, kSize, MADV_HUGEPAGE);
+#endif
+#endif
+}
+
+CLargeBlock::~CLargeBlock() { Free(); }
+
+CLargeBlock::CLargeBlock(CLargeBlock&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)),
+      m_taken(std::exchange(other.m_taken, nullptr)),
+      m_takenSize(std::exchange(other.m_takenSize, 0)) {}
+
+CLargeBlock& CLargeBlock::operator=(CLargeBlock&& other) noexcept {
+  if (this != &other) {
+    Free();
+    m_data = std::exchange(other.m_data, nullptr);
+    m_taken = std::exchange(other.m_taken, nullptr);
+    m_takenSize = std::exchange(other.m_takenSize, 0);
+  }
+  return *this;
+}
+
+void CLargeBlock::Free() noexcept {
+  if (m_taken != nullptr) ::munmap(m_taken, m_takenSize);
+  m_taken = nullptr;
+  m_data = nullptr;
 }

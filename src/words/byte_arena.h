@@ -1,7 +1,9 @@
 // Bytes kept until the end of a conversion, in blocks that never move. A
 // piece is named by a handle of 31 bits (its block and its place there),
 // so that what refers to one takes four bytes rather than a pointer's
-// eight.
+// eight. The first blocks are the heap's; once many are kept, they are cut
+// from large blocks (platform/fresh_memory.h), whose pages cost less to
+// fill and to read back in no order.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,8 @@
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "platform/fresh_memory.h"
 
 class CByteArena {
  public:
@@ -32,21 +36,28 @@ class CByteArena {
   // since, as one piece; gives its handle. The piece's byte k has the
   // handle plus k, so that what lies in a piece can be named too.
   std::uint32_t Commit(std::size_t size) {
-    const auto handle = static_cast<std::uint32_t>((m_blocks.size() - 1) << kPlaceBits | m_used);
+    const auto handle = static_cast<std::uint32_t>((m_starts.size() - 1) << kPlaceBits | m_used);
     m_used += size;
     return handle;
   }
   const char* At(std::uint32_t handle) const {
-    return m_blocks[handle >> kPlaceBits].get() + (handle & kPlaceMask);
+    return m_starts[handle >> kPlaceBits] + (handle & kPlaceMask);
   }
-  bool Empty() const { return m_blocks.empty(); }
+  bool Empty() const { return m_starts.empty(); }
   void Clear();
 
  private:
   static constexpr int kPlaceBits = 16;
   static constexpr std::uint32_t kPlaceMask = (std::uint32_t{1} << kPlaceBits) - 1;
   static constexpr std::size_t kMostBlocks = std::size_t{1} << (31 - kPlaceBits);
+  // How many blocks the heap gives before large blocks are cut up.
+  static constexpr std::size_t kBlocksOnTheHeap = 8;
+  static constexpr std::size_t kBlocksInALargeOne = CLargeBlock::kSize / kLargestPiece;
+  static_assert(kReadablePast <= CLargeBlock::kReadablePast);
 
-  std::vector<std::unique_ptr<char[]>> m_blocks;
+  // Where each block starts.
+  std::vector<char*> m_starts;
+  std::vector<std::unique_ptr<char[]>> m_heapBlocks;
+  std::vector<CLargeBlock> m_largeBlocks;
   std::size_t m_used = kLargestPiece;  // in the last block
 };

@@ -49,9 +49,10 @@ CWordBuckets::CTaken TakeAll(CWordBuckets& buckets, std::string_view run, bool s
 
 }  // namespace
 
-// Pieces go into blocks of kLargestPiece bytes: each handle must give its
-// piece back, wherever it fell (first in a block, filling one to its last
-// byte, empty at a block's end), however many blocks follow.
+// Pieces go into blocks of kLargestPiece bytes, of the heap at first and
+// cut from large blocks later: each handle must give its piece back,
+// wherever it fell (first in a block, filling one to its last byte, empty
+// at a block's end), however many blocks follow.
 TEST(ByteArena, EachHandleGivesItsPieceBack) {
   CByteArena arena;
   std::vector<std::pair<std::uint32_t, std::string>> kept;
@@ -71,6 +72,11 @@ TEST(ByteArena, EachHandleGivesItsPieceBack) {
   for (const auto& [handle, piece] : kept) {
     ASSERT_LT(handle, std::uint32_t{1} << 31);
     ASSERT_EQ(piece, std::string(arena.At(handle), piece.size())) << handle;
+    // As many bytes as kReadablePast may be read from any piece's start,
+    // in a block of the heap or one cut from a large block (AddressSanitizer
+    // tells a read past the end of the former).
+    const std::string readable(arena.At(handle), CByteArena::kReadablePast);
+    ASSERT_EQ(piece.substr(0, readable.size()), readable.substr(0, piece.size())) << handle;
   }
 }
 
