@@ -57,6 +57,14 @@ bool CSourceFile::Open(const std::string& path) {
     ::close(fd);
     return false;
   }
+#if defined(F_SETPIPE_SZ)
+  // A pipe holds 64 KiB unless asked for more. With more, whatever writes
+  // into it runs ahead of the reading instead of waiting for it every
+  // 64 KiB, a wake-up each side. Advice only: the system may keep it
+  // smaller.
+  constexpr int kPipeBytes = 1 << 20;
+  if (S_ISFIFO(info.st_mode)) ::fcntl(fd, F_SETPIPE_SZ, kPipeBytes);
+#endif
   m_handle->m_fd = fd;
   m_path = path;
   return true;
