@@ -72,6 +72,20 @@ std::size_t CountWithSse2(const std::uint8_t* bytes, std::size_t size) {
 #endif
 
 #if PLEXARY_X86_GNU
+[[gnu::target("avx2")]] std::size_t CountAsciiWithAvx2(const std::uint8_t* bytes,
+                                                       std::size_t size) {
+  constexpr std::size_t kVector = sizeof(__m256i);
+  std::size_t count = 0;
+  for (; size - count >= 4 * kVector; count += 4 * kVector) {
+    const auto* at = reinterpret_cast<const __m256i*>(bytes + count);
+    const __m256i any =
+        _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                        _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+    if (_mm256_movemask_epi8(any) != 0) break;
+  }
+  return count + CountLeadingAscii(bytes + count, size - count);
+}
+
 // The same, 32 bytes a block.
 [[gnu::target("avx2")]] std::size_t CountWithAvx2(const std::uint8_t* bytes, std::size_t size) {
   constexpr std::size_t kBlock = sizeof(__m256i);
@@ -82,7 +96,15 @@ std::size_t CountWithSse2(const std::uint8_t* bytes, std::size_t size) {
     const CUtf8Masks masks =
         Utf8MasksOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at)));
     if (masks.m_high == 0 && !leadBefore) {
+      // An ASCII block is mostly one of many.
       at += kBlock;
+      for (; size - at >= 4 * kBlock; at += 4 * kBlock) {
+        const auto* next = reinterpret_cast<const __m256i*>(bytes + at);
+        const __m256i any = _mm256_or_si256(
+            _mm256_or_si256(_mm256_loadu_si256(next), _mm256_loadu_si256(next + 1)),
+            _mm256_or_si256(_mm256_loadu_si256(next + 2), _mm256_loadu_si256(next + 3)));
+        if (_mm256_movemask_epi8(any) != 0) break;
+      }
     } else if (HoldsOnlyAsciiAndTwoByte(masks, leadBefore, 0xFFFFFFFFu)) {
       leadBefore = (masks.m_twoByteLead >> (kBlock - 1)) != 0;
       at += kBlock;
@@ -116,6 +138,13 @@ std::size_t CountLeadingUtf8(const std::uint8_t* bytes, std::size_t size, CVecto
       break;
   }
   return CountPortably(bytes, size);
+}
+
+std::size_t CountLeadingAsciiOfMany(const std::uint8_t* bytes, std::size_t size) {
+#if PLEXARY_X86_GNU
+  if (ProcessorHasAvx2()) return CountAsciiWithAvx2(bytes, size);
+#endif
+  return CountLeadingAscii(bytes, size);
 }
 
 bool CUtf8Check::Take(std::span<const std::uint8_t> piece) {

@@ -200,6 +200,11 @@ class CUtf8Check {
   std::size_t m_pendingSize = 0;
 };
 
+// CountLeadingAscii for a long text, such as the rest of a source: with
+// AVX2, where the processor has it, 128 bytes a step in a quarter of the
+// instructions.
+std::size_t CountLeadingAsciiOfMany(const std::uint8_t* bytes, std::size_t size);
+
 // Appends `character` to `out` in UTF-8.
 inline void AppendUtf8(std::string& out, char32_t character) {
   const auto unit = [&out](char32_t bits) {

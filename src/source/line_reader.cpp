@@ -67,35 +67,43 @@ void CLineReader::Start() {
     m_sourceEnded = true;
     m_data = mapped->data();
     m_end = mapped->size();
+    // The mark first, so that the survey passes over what follows it. None
+    // of its bytes is 0x1A, which would have ended the source before it.
+    if (m_end >= sizeof kByteOrderMark &&
+        std::memcmp(m_data, kByteOrderMark, sizeof kByteOrderMark) == 0) {
+      m_begin = sizeof kByteOrderMark;
+      m_byteOrderMark = true;
+    }
     // Up to `ordinary` the source holds none of the three bytes looked for.
-    const std::size_t ordinary = CountLeadingOrdinaryAscii(m_data, m_end);
+    const std::size_t ordinary =
+        m_begin + CountLeadingOrdinaryAscii(m_data + m_begin, m_end - m_begin);
     if (const void* stop = std::memchr(m_data + ordinary, kEndOfFile, m_end - ordinary))
       m_end = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - m_data);
     m_streamPosition = m_end;
     const std::size_t looked = std::min(ordinary, m_end);
     m_mayHoldNul = std::memchr(m_data + looked, '\0', m_end - looked) != nullptr;
-    if (const std::size_t high = looked + CountLeadingAscii(m_data + looked, m_end - looked);
+    if (const std::size_t high = looked + CountLeadingAsciiOfMany(m_data + looked, m_end - looked);
         high < m_end)
       m_highAt = high;
   } else {
     m_buffer.resize(kChunkSize);
     m_data = m_buffer.data();
+    SkipByteOrderMark();
+    // The first high byte found may be the mark's.
+    if (m_highAt < m_begin) FindNextHigh();
   }
-  SkipByteOrderMark();
   if (m_byteOrderMark) {
     // The mark settles the verdict whatever follows.
     m_verdictPending = false;
     m_encoding = CSourceEncoding::kUtf8;
   }
-  // The survey's first high byte may be the mark's.
-  if (m_highAt < m_begin) FindNextHigh();
   UpdateHoldBack();
 }
 
 void CLineReader::FindNextHigh() {
   m_highAt = kNoHigh;
   if (!TracksHighBytes()) return;
-  if (const std::size_t ascii = CountLeadingAscii(m_data + m_begin, m_end - m_begin);
+  if (const std::size_t ascii = CountLeadingAsciiOfMany(m_data + m_begin, m_end - m_begin);
       m_begin + ascii < m_end)
     m_highAt = m_begin + ascii;
 }
@@ -106,6 +114,7 @@ void CLineReader::FindNextHigh() {
 // from here to the end.
 void CLineReader::JudgeFrom(CEncodingDetector& detector) {
   m_verdictPending = false;
+  bool restIsUtf8 = false;
   if (!detector.Decided()) {
     // Seeking to where the stream stands tells a file from a pipe without
     // losing a byte of either; a pipe is read ahead through a spool.
@@ -113,7 +122,8 @@ void CLineReader::JudgeFrom(CEncodingDetector& detector) {
       m_spool = std::make_unique<CSpooledStream>(m_stream, m_streamPosition);
       m_source = m_spool.get();
     }
-    if (detector.AwaitsOnlyUtf8() && RestIsUtf8()) {
+    restIsUtf8 = detector.AwaitsOnlyUtf8() && RestIsUtf8();
+    if (restIsUtf8) {
       detector.TakeRestAsUtf8();
     } else {
       // The line just handed out is line 0 of the detector's.
@@ -127,7 +137,8 @@ void CLineReader::JudgeFrom(CEncodingDetector& detector) {
   const CMixedLines& mixed = detector.Mixed();
   if (m_encoding == CSourceEncoding::kPalmLatin && mixed.m_utf8Line && mixed.m_eightBitLine)
     m_mixedLines = mixed;
-  FindNextHigh();
+  // The look at the rest found the next high byte on its way.
+  if (!restIsUtf8) FindNextHigh();
   UpdateHoldBack();
 }
 
@@ -137,19 +148,26 @@ void CLineReader::JudgeFrom(CEncodingDetector& detector) {
 // over. Stops at the first byte of no character: the lines are then
 // followed from the next one, and a pipe is read ahead once more.
 bool CLineReader::RestIsUtf8() {
+  // What the reader holds is ASCII up to its next high byte, which it
+  // tracks from here on, should the source be UTF-8.
+  const std::size_t ascii = CountLeadingAsciiOfMany(m_data + m_begin, m_end - m_begin);
+  m_highAt = m_begin + ascii < m_end ? m_begin + ascii : kNoHigh;
   CUtf8Check check;
   bool nulSeen = false;
   // A mapped source is known to hold no NUL, mostly.
   const bool mayHoldNul = m_mayHoldNul || !m_mapped;
-  const auto take = [&check, &nulSeen, mayHoldNul](std::span<const std::uint8_t> piece) {
+  // Takes `piece`, or the part of it before a NUL, less its first
+  // `passed` bytes, which are ASCII.
+  const auto take = [&check, &nulSeen, mayHoldNul](std::span<const std::uint8_t> piece,
+                                                   std::size_t passed) {
     if (const void* nul = mayHoldNul ? std::memchr(piece.data(), '\0', piece.size()) : nullptr) {
       nulSeen = true;
       piece = piece.first(
           static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - piece.data()));
     }
-    return check.Take(piece);
+    return check.Take(piece.subspan(std::min(passed, piece.size())));
   };
-  if (!take({m_data + m_begin, m_end - m_begin})) return false;
+  if (!take({m_data + m_begin, m_end - m_begin}, ascii)) return false;
   if (m_sourceEnded || nulSeen) return check.Whole();
   std::vector<std::uint8_t> ahead(kChunkSize);
   for (;;) {
@@ -157,7 +175,7 @@ bool CLineReader::RestIsUtf8() {
     const void* stop = std::memchr(ahead.data(), kEndOfFile, got);
     if (stop != nullptr)
       got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - ahead.data());
-    if (!take({ahead.data(), got}) || nulSeen || got == 0 || stop != nullptr) break;
+    if (!take({ahead.data(), got}, 0) || nulSeen || got == 0 || stop != nullptr) break;
   }
   const bool whole = check.Whole();
   const bool back =

@@ -67,8 +67,9 @@ struct CLineRun {
   // mapped); otherwise only until the next line is read.
   bool m_staysPut = false;
   // The source is UTF-8: a line with a byte of 0x80 or above is to be
-  // converted.
+  // converted; the first m_ascii bytes hold none.
   bool m_utf8 = false;
+  std::size_t m_ascii = 0;
 };
 
 class CLineReader {
@@ -119,11 +120,10 @@ class CLineReader {
   // for another reason.
   CLineRun LineRun() const {
     if (!m_plain) return {};
-    const std::size_t end =
-        m_encoding == CSourceEncoding::kUtf8 ? m_end : std::min(m_end, m_highAt);
-    return {{reinterpret_cast<const char*>(m_data) + m_begin, end - m_begin},
-            m_mapped,
-            m_encoding == CSourceEncoding::kUtf8};
+    const char* const start = reinterpret_cast<const char*>(m_data) + m_begin;
+    const std::size_t ascii = std::min(m_end, m_highAt) - m_begin;
+    if (m_encoding != CSourceEncoding::kUtf8) return {{start, ascii}, m_mapped};
+    return {{start, m_end - m_begin}, m_mapped, true, ascii};
   }
   // Hands out the next line as `line` when it is a plain one: ended by a
   // line feed and, once a CR before that is cut, one to hand out as it

@@ -96,21 +96,25 @@ void CWordBuckets::AddChunk(CBucket& bucket) {
 CWordBuckets::CTaken CWordBuckets::AddPlainLines(const CLineRun& run) {
   if (run.m_bytes.empty()) return {};
   if (!run.m_utf8 && run.m_staysPut) return TakeLines<false>(run.m_bytes, 0);
-  return run.m_utf8 ? KeepLines<true>(run.m_bytes, run.m_staysPut)
-                    : KeepLines<false>(run.m_bytes, false);
+  return run.m_utf8 ? KeepLines<true>(run.m_bytes, run.m_staysPut, run.m_ascii)
+                    : KeepLines<false>(run.m_bytes, false, 0);
 }
 
 template <bool kConvert>
-CWordBuckets::CTaken CWordBuckets::KeepLines(std::span<const char> run, bool staysPut) {
+CWordBuckets::CTaken CWordBuckets::KeepLines(std::span<const char> run, bool staysPut,
+                                             std::size_t knownAscii) {
   CTaken all;
   std::size_t stretch = kFirstStretch;
   while (all.m_bytes < run.size() && m_wordCount < kMaxWords) {
     const std::span<const char> rest = run.subspan(all.m_bytes);
     if (staysPut) {
       // ASCII lines are taken where they lie, up to the first that holds a
-      // byte of 0x80 or above.
+      // byte of 0x80 or above, which the line source may have told.
       const std::size_t ascii =
-          CountLeadingAscii(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size());
+          all.m_bytes == 0 && knownAscii > 0
+              ? knownAscii
+              : CountLeadingAsciiOfMany(reinterpret_cast<const std::uint8_t*>(rest.data()),
+                                        rest.size());
       if (const std::size_t lineFeed = FindLastByte({rest.data(), ascii}, '\n');
           lineFeed != ascii) {
         const std::size_t lines = lineFeed + 1;

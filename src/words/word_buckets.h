@@ -120,9 +120,9 @@ class CWordBuckets {
   void File(const CEntry& entry, std::size_t length);
   // AddPlainLines for lines kept in the arena: copied there, or converted
   // from UTF-8, where the ASCII lines of a run that stays put are taken
-  // where they lie.
+  // where they lie; its first `knownAscii` bytes are ASCII.
   template <bool kConvert>
-  CTaken KeepLines(std::span<const char> run, bool staysPut);
+  CTaken KeepLines(std::span<const char> run, bool staysPut, std::size_t knownAscii);
   // Takes the plain lines of `run`, which lie in the arena from `handle`
   // on (kInArena) or stay put.
   template <bool kInArena>

@@ -78,6 +78,10 @@ TEST(Utf8Scan, EveryWayStopsWhereTheDecoderDoes) {
         ASSERT_EQ(expected, CountLeadingUtf8(bytes.get(), text.size(), vectors))
             << form.m_name << ", " << NameOf(vectors) << ": " << Hex(text);
       }
+      // The ASCII at the front, counted for a long text as for a short one.
+      ASSERT_EQ(CountLeadingAscii(bytes.get(), text.size()),
+                CountLeadingAsciiOfMany(bytes.get(), text.size()))
+          << form.m_name << ": " << Hex(text);
     });
   }
 }

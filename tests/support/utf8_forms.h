@@ -87,12 +87,18 @@ inline std::string Filler(std::size_t bytes, bool letters) {
 
 // `form` after `before` bytes of filler and before `after` bytes of it, for
 // every `before` from 0 to 70 (across the ends of the first blocks of 16
-// and 32 bytes and of a second block of 32), each filler, and a few
-// `after`s, among them none, so that a form ends the text too.
+// and 32 bytes and of a second block of 32) and some past the 128 bytes
+// that ASCII is passed a step, each filler, and a few `after`s, among them
+// none, so that a form ends the text too.
 template <typename CVisit>
 void ForEachPlacing(const std::string& form, CVisit visit) {
+  std::vector<std::size_t> befores;
+  for (std::size_t before = 0; before <= 70; ++before) befores.push_back(before);
+  for (const std::size_t before :
+       std::vector<std::size_t>{127, 128, 129, 159, 160, 255, 256, 257, 300})
+    befores.push_back(before);
   for (const bool letters : {false, true}) {
-    for (std::size_t before = 0; before <= 70; ++before) {
+    for (const std::size_t before : befores) {
       for (const std::size_t after :
            {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{40}}) {
         visit(Filler(before, letters) + form + Filler(after, letters));
