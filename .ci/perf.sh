@@ -15,7 +15,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-for kind in words big-puzzle many-puzzles one-b-repeated one-b-around two-letters; do
+for kind in words words-utf8 words-8bit words-utf8-first words-utf8-last words-bom long-words \
+  big-puzzle many-puzzles one-b-repeated one-b-around two-letters; do
   for divisor in 1 2; do
     name="$kind-$divisor"
     "$top/build-perf/bench/plexary_generate_source" "$kind" "$divisor" "$name.txt"
@@ -27,3 +28,11 @@ for kind in words big-puzzle many-puzzles one-b-repeated one-b-around two-letter
     ((SECONDS - started <= 10)) || { echo "$name took too long" >&2; exit 1; }
   done
 done
+
+# The same text in UTF-8 and in 8-bit gives the same database, and a word
+# list through a pipe the file's, but for the name each path gives (the
+# first 32 bytes).
+cmp <(tail -c +33 words-utf8-1.pdb) <(tail -c +33 words-8bit-1.pdb)
+cat words-1.txt | timeout 60 "$top/build-perf/plexary" /dev/stdin -s
+cmp <(tail -c +33 words-1.pdb) <(tail -c +33 stdin.pdb)
+echo "== UTF-8 and 8-bit, pipe and file: the same databases"

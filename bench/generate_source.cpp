@@ -4,8 +4,8 @@
 //
 //   plexary_generate_source KIND DIVISOR PATH
 //
-// KIND is "words", "big-puzzle" or "many-puzzles"; DIVISOR 1 gives the full
-// source, 2 the one with half of everything, to show how the cost grows.
+// KIND is one of those Usage names; DIVISOR 1 gives the full source, 2 the
+// one with half of everything, to show how the cost grows.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +107,77 @@ std::string WordsSource(int divisor) {
   return out;
 }
 
+// Accented letters of French, German and Spanish words, as their code
+// points: each is one byte in 8-bit and two in UTF-8.
+constexpr unsigned char kAccented[] = {0xE0, 0xE2, 0xE4, 0xE7, 0xE8, 0xE9, 0xEA, 0xEB,
+                                       0xEE, 0xEF, 0xF1, 0xF4, 0xF6, 0xF9, 0xFB, 0xFC};
+
+// The word list with a quarter of its letters accented, in UTF-8 or, the
+// same text, in 8-bit: the two convert to the same records.
+std::string AccentedWordsSource(int divisor, bool utf8) {
+  CRandom random(0x616363656E74ULL);
+  std::string out = "#words\n";
+  const auto letter = [&] {
+    if (random.Between(0, 3) != 0) {
+      out += random.Letter('a');
+      return;
+    }
+    const unsigned char accented = kAccented[random.Below(sizeof kAccented)];
+    if (utf8) {
+      out += static_cast<char>(0xC0 | accented >> 6);
+      out += static_cast<char>(0x80 | (accented & 0x3F));
+    } else {
+      out += static_cast<char>(accented);
+    }
+  };
+  for (int i = 0, count = Halved(kMaxWords, divisor); i < count; ++i) {
+    const int length = random.Between(kShortestWord, kLongestWord);
+    for (int j = 0; j < length; ++j) letter();
+    out += '\t';
+    const int textLength = random.Between(20, 60);
+    for (int j = 0; j < textLength; ++j) {
+      if (j > 0 && j + 1 < textLength && random.Between(0, 5) == 0) {
+        out += ' ';
+      } else {
+        letter();
+      }
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// The plain word list with one UTF-8 letter in its first or its last
+// word, or with a byte order mark in front: a source that is UTF-8 though
+// all but a line of it is ASCII.
+std::string WordsWithOneUtf8Letter(int divisor, std::string_view where) {
+  std::string out = WordsSource(divisor);
+  if (where == "bom") return "\xEF\xBB\xBF" + out;
+  const std::size_t at =
+      where == "first" ? out.find('\n') + 1 : out.rfind('\n', out.size() - 2) + 1;
+  out.replace(at, 1, "\xC3\xA9");
+  return out;
+}
+
+// Word lines near the longest a line may be, 480 to 511 bytes: few lines,
+// many bytes each.
+std::string LongWordLinesSource(int divisor) {
+  CRandom random(0x6C6F6E67ULL);
+  std::string out = "#words\n";
+  for (int i = 0, count = Halved(kMaxWords, divisor); i < count; ++i) {
+    const int length = random.Between(kShortestWord, kLongestWord);
+    for (int j = 0; j < length; ++j) out += random.Letter('a');
+    out += '\t';
+    const int textLength = random.Between(480, 511) - length - 1;
+    for (int j = 0; j < textLength; ++j) {
+      const bool space = j > 0 && j + 1 < textLength && random.Between(0, 5) == 0;
+      out += space ? ' ' : random.Letter('a');
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 std::string BigPuzzleSource(int divisor) {
   CRandom random(0x626967ULL);
   std::string out;
@@ -182,7 +253,8 @@ std::string LongWordsOfTwoLetters(int divisor) {
 }
 
 int Usage() {
-  std::cerr << "Usage: plexary_generate_source words|big-puzzle|many-puzzles|"
+  std::cerr << "Usage: plexary_generate_source words|words-utf8|words-8bit|words-utf8-first|"
+               "words-utf8-last|words-bom|long-words|big-puzzle|many-puzzles|"
                "one-b-repeated|one-b-around|two-letters DIVISOR PATH\n";
   return 2;
 }
@@ -197,6 +269,12 @@ int main(int argc, char** argv) {
   std::string source;
   if (kind == "words") {
     source = WordsSource(divisor);
+  } else if (kind == "words-utf8" || kind == "words-8bit") {
+    source = AccentedWordsSource(divisor, kind == "words-utf8");
+  } else if (kind == "words-utf8-first" || kind == "words-utf8-last" || kind == "words-bom") {
+    source = WordsWithOneUtf8Letter(divisor, kind.substr(kind.rfind('-') + 1));
+  } else if (kind == "long-words") {
+    source = LongWordLinesSource(divisor);
   } else if (kind == "big-puzzle") {
     source = BigPuzzleSource(divisor);
   } else if (kind == "many-puzzles") {

@@ -8,11 +8,14 @@
 // does not.
 //
 //   plexary_measure_runs RUNS COMMAND [-- COMMAND...]
-//   COMMAND: [>FILE] PROGRAM [ARGUMENT...]
+//   COMMAND: [>FILE] [<|FILE] PROGRAM [ARGUMENT...]
 //
-// A command's standard output goes to FILE (created or truncated) when its
-// first word is >FILE, and to /dev/null otherwise; its standard input and
-// error output are /dev/null. Prints a line for each command, in the order
+// A command's standard output goes to FILE (created or truncated) when a
+// word in front is >FILE, and to /dev/null otherwise; its error output is
+// /dev/null, and so is its standard input unless a word in front is
+// <|FILE: then it is a pipe, which a process of its own fills with the
+// bytes of FILE as the command reads them, and the run ends when both
+// have ended. Prints a line for each command, in the order
 // given: its median wall time in microseconds, the median of the ratios of
 // its time to the first command's in the same round, and its largest peak
 // resident size in KiB. Fails when any run does not exit with status 0.
@@ -32,6 +35,7 @@ namespace {
 
 struct CCommand {
   const char* m_outputPath = nullptr;
+  const char* m_pipedPath = nullptr;
   std::vector<char*> m_arguments;  // ends with a null pointer, for execvp
 };
 
@@ -57,6 +61,9 @@ std::vector<CCommand> ReadCommands(int argc, char** argv) {
     } else if (command.m_arguments.empty() && !command.m_outputPath && word.size() > 1 &&
                word.front() == '>') {
       command.m_outputPath = argv[i] + 1;
+    } else if (command.m_arguments.empty() && !command.m_pipedPath && word.size() > 2 &&
+               word.starts_with("<|")) {
+      command.m_pipedPath = argv[i] + 2;
     } else {
       command.m_arguments.push_back(argv[i]);
     }
@@ -68,30 +75,80 @@ std::vector<CCommand> ReadCommands(int argc, char** argv) {
   return commands;
 }
 
-CRun RunOnce(const CCommand& command) {
-  const auto start = std::chrono::steady_clock::now();
+pid_t Fork() {
   const pid_t child = ::fork();
   if (child < 0) {
     std::perror("fork");
     std::exit(1);
   }
+  return child;
+}
+
+// Writes the bytes of the file at `path` into `pipe` and ends.
+[[noreturn]] void FeedPipe(const char* path, int pipe) {
+  const int in = ::open(path, O_RDONLY);
+  if (in < 0) ::_exit(126);
+  static char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got <= 0) ::_exit(got == 0 ? 0 : 1);
+    for (ssize_t written = 0; written < got;) {
+      const ssize_t put = ::write(pipe, buffer + written, static_cast<std::size_t>(got - written));
+      if (put <= 0) ::_exit(1);
+      written += put;
+    }
+  }
+}
+
+CRun RunOnce(const CCommand& command) {
+  const auto start = std::chrono::steady_clock::now();
+  int pipeEnds[2] = {-1, -1};
+  if (command.m_pipedPath && ::pipe(pipeEnds) != 0) {
+    std::perror("pipe");
+    std::exit(1);
+  }
+  pid_t feeder = -1;
+  if (command.m_pipedPath) {
+    feeder = Fork();
+    if (feeder == 0) {
+      ::close(pipeEnds[0]);
+      FeedPipe(command.m_pipedPath, pipeEnds[1]);
+    }
+  }
+  const pid_t child = Fork();
   if (child == 0) {
     const int out = command.m_outputPath
                         ? ::open(command.m_outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0666)
                         : ::open("/dev/null", O_WRONLY);
     const int null = ::open("/dev/null", O_RDWR);
     if (out < 0 || null < 0) ::_exit(126);
-    ::dup2(null, STDIN_FILENO);
+    ::dup2(command.m_pipedPath ? pipeEnds[0] : null, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
+    if (command.m_pipedPath) {
+      ::close(pipeEnds[0]);
+      ::close(pipeEnds[1]);
+    }
     ::execvp(command.m_arguments[0], command.m_arguments.data());
     ::_exit(127);
+  }
+  if (command.m_pipedPath) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
   }
   int status = 0;
   struct rusage usage {};
   if (::wait4(child, &status, 0, &usage) != child) {
     std::perror("wait4");
     std::exit(1);
+  }
+  if (feeder > 0) {
+    int fed = 0;
+    if (::waitpid(feeder, &fed, 0) != feeder || !WIFEXITED(fed) || WEXITSTATUS(fed) != 0) {
+      std::fprintf(stderr, "feeding %s into %s failed\n", command.m_pipedPath,
+                   command.m_arguments[0]);
+      std::exit(1);
+    }
   }
   const auto stop = std::chrono::steady_clock::now();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -135,7 +192,7 @@ int main(int argc, char** argv) {
   if (runs < 1 || commands.empty()) {
     std::fprintf(stderr,
                  "Usage: plexary_measure_runs RUNS COMMAND [-- COMMAND...]\n"
-                 "       COMMAND: [>FILE] PROGRAM [ARGUMENT...]\n");
+                 "       COMMAND: [>FILE] [<|FILE] PROGRAM [ARGUMENT...]\n");
     return 2;
   }
   // One of each first, so that none is timed while the page cache and the
