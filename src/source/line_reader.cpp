@@ -18,11 +18,16 @@ constexpr std::uint8_t kEndOfFile = 0x1A;
 CLineReader::CLineReader(CByteStream& stream) : m_stream(stream) {}
 
 // Up to `capacity` further bytes of the stream; 0 at the source's end,
-// which a byte 0x1A marks as well as the stream's end.
-std::size_t CLineReader::ReadStream(std::uint8_t* into, std::size_t capacity) {
+// which a byte 0x1A marks as well as the stream's end. `ordinary` takes how
+// many of them at the front are none of the bytes the reader looks for
+// (source/byte_survey.h).
+std::size_t CLineReader::ReadStream(std::uint8_t* into, std::size_t capacity,
+                                    std::size_t& ordinary) {
+  ordinary = 0;
   if (m_sourceEnded) return 0;
   std::size_t got = m_source->Read(into, capacity);
-  if (const void* stop = std::memchr(into, kEndOfFile, got)) {
+  ordinary = CountLeadingOrdinaryAscii(into, got);
+  if (const void* stop = std::memchr(into + ordinary, kEndOfFile, got - ordinary)) {
     got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - into);
     m_sourceEnded = true;
   }
@@ -45,14 +50,18 @@ bool CLineReader::Fill() {
     }
   }
   if (m_end == m_buffer.size()) return true;
-  const std::size_t got = ReadStream(m_buffer.data() + m_end, m_buffer.size() - m_end);
-  const std::span<const std::uint8_t> fresh(m_buffer.data() + m_end, got);
-  if (!m_mayHoldNul && std::memchr(fresh.data(), '\0', got) != nullptr) {
+  std::size_t ordinary = 0;
+  const std::size_t got = ReadStream(m_buffer.data() + m_end, m_buffer.size() - m_end, ordinary);
+  // Most reads hold nothing but ordinary bytes, which want no search.
+  const std::uint8_t* const fresh = m_buffer.data() + m_end;
+  ordinary = std::min(ordinary, got);
+  if (!m_mayHoldNul && std::memchr(fresh + ordinary, '\0', got - ordinary) != nullptr) {
     m_mayHoldNul = true;
     UpdateHoldBack();
   }
   if (m_highAt == kNoHigh && TracksHighBytes()) {
-    if (const std::size_t ascii = CountLeadingAscii(fresh.data(), got); ascii < got)
+    if (const std::size_t ascii = ordinary + CountLeadingAscii(fresh + ordinary, got - ordinary);
+        ascii < got)
       m_highAt = m_end + ascii;
   }
   m_end += got;

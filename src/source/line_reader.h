@@ -177,7 +177,7 @@ class CLineReader {
   void Start();
   void JudgeFrom(CEncodingDetector& detector);
   void ReadAheadAndReturn(CVerdictFeeder& feeder);
-  std::size_t ReadStream(std::uint8_t* into, std::size_t capacity);
+  std::size_t ReadStream(std::uint8_t* into, std::size_t capacity, std::size_t& ordinary);
   bool Fill();
   void SkipByteOrderMark();
   void SkipRestOfLine();
