@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -191,7 +192,7 @@ constexpr auto kPackedPlaces = [] {
 constexpr auto kKeptCount = [] {
   std::array<std::uint8_t, 256> counts{};
   for (std::size_t mask = 0; mask < counts.size(); ++mask)
-    for (std::size_t bit = 0; bit < 8; ++bit) counts[mask] += (mask >> bit & 1) != 0 ? 1 : 0;
+    counts[mask] = static_cast<std::uint8_t>(std::popcount(mask));
   return counts;
 }();
 
