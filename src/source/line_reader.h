@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,13 @@ class CLineReader {
   }
   // Passes over the first `bytes` of PlainRun(), which end in a line feed.
   void SkipPlain(std::size_t bytes) { m_begin += bytes; }
+  // Where the next line starts in the mapped bytes (see LinesStayPut): just
+  // behind the line handed out last, its line feed included; none for a
+  // stream that is not mapped, whose bytes are read piece by piece.
+  std::optional<std::size_t> MappedOffset() const {
+    if (!m_mapped) return std::nullopt;
+    return m_begin;
+  }
   // The source's encoding, as far as the lines handed out so far need it:
   // the verdict on the whole source once a significant line has held a
   // byte of 0x80 or above, and at the end of the source. Before that it is kPalmLatin,

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -111,6 +112,10 @@ class CSourceLines final : public CLineSource {
   // True when the source, judged as a whole once its first line has been
   // read, is UTF-8: its lines then come out in Palm Latin.
   bool IsUtf8() const { return m_reader->Encoding() == CSourceEncoding::kUtf8; }
+  // The offset in the mapped source just behind the current line, its line
+  // end included, so that a program that copies the source can put lines
+  // in behind it; none for a source that is not mapped (a pipe).
+  std::optional<std::size_t> OffsetBehindLine() const { return m_reader->MappedOffset(); }
   // Counts every line read, blank and comment lines too; 32 bits, so that
   // a long source never shows a wrapped number.
   std::uint32_t LineNumber() const { return m_lineNumber; }
