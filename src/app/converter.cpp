@@ -5,14 +5,13 @@
 #include <span>
 
 #include "platform/platform_error.h"
+#include "source/directives.h"
 #include "source/header_directives.h"
 #include "source/text_rules.h"
 
 namespace {
 
 constexpr std::string_view kNoSource = "Couldn't find the source file!";
-constexpr std::string_view kUnknownDirective = "Unknown directive.";
-constexpr std::string_view kDirectives = "#title, #Info, #puzzle, #words";
 constexpr std::string_view kTakenAsAWord =
     "\" in the word list is taken as a word: the word list runs to the end of the file, so "
     "directives go before #words.";
@@ -180,12 +179,11 @@ bool CConverter::ConvertSource(CByteStream& source) {
 
 bool CConverter::DispatchDirective() {
   const std::string_view token = CutDirectiveToken();
-  if (token == "#title") return ParseTitle();
-  if (token == "#Info") return ParseInfo();
-  if (token == "#puzzle") return ParsePuzzle();
-  if (token == "#words") return ParseWords();
-  return Fail(std::string(kUnknownDirective) + " " + "\"" + m_lines->Quoted(token) +
-              "\" is none of " + std::string(kDirectives) + ".");
+  if (token == kTitleDirective) return ParseTitle();
+  if (token == kInfoDirective) return ParseInfo();
+  if (token == kPuzzleDirective) return ParsePuzzle();
+  if (token == kWordsDirective) return ParseWords();
+  return Fail(UnknownDirective(m_lines->Quoted(token)));
 }
 
 CLineStatus CConverter::ReadSignificantLine() {
@@ -284,13 +282,9 @@ void CConverter::WarnIfDirective(std::string_view line) {
 }
 
 std::string_view CConverter::CutDirectiveToken() {
-  const std::string_view line = Line();
-  std::size_t start = line.find_first_not_of(' ', m_tokenPosition);
-  if (start == std::string_view::npos) start = line.size();
-  const std::size_t end = std::min(line.find(' ', start), line.size());
-  // Like the runtime tokeniser, step over the space that ended the token.
-  m_tokenPosition = end < line.size() ? end + 1 : end;
-  return line.substr(start, end - start);
+  const CDirectiveSplit split = SplitDirective(Line(), m_tokenPosition);
+  m_tokenPosition = split.m_restAt;
+  return split.m_word;
 }
 
 std::optional<std::string_view> CConverter::RestOfLine() {

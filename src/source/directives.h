@@ -1,0 +1,36 @@
+// The directives a source's lines start with, and how a line is cut into
+// its directive word and the rest, as the runtime tokeniser of the format's
+// first program cut it: leading spaces skipped, the word ended by the next
+// space, the rest beginning just behind that space. Every program that
+// reads sources dispatches on these, so that they agree on what a line
+// means and on what they say of one they do not know.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kTitleDirective = "#title";
+inline constexpr std::string_view kInfoDirective = "#Info";
+inline constexpr std::string_view kPuzzleDirective = "#puzzle";
+inline constexpr std::string_view kWordsDirective = "#words";
+
+struct CDirectiveSplit {
+  std::string_view m_word;
+  // Where the rest of the line starts: behind the space that ended the
+  // word, or the line's end when the word ended the line.
+  std::size_t m_restAt = 0;
+};
+
+// Cuts the directive word from `line`, looking from `from` on.
+CDirectiveSplit SplitDirective(std::string_view line, std::size_t from = 0);
+
+// The rest of `line` behind the word `split` found; none when the word
+// ended the line.
+std::optional<std::string_view> RestOfDirective(std::string_view line,
+                                                const CDirectiveSplit& split);
+
+// The message for a line whose directive word is none of the four:
+// `quotedWord` is the word as the source shows it (CLineSource::Quoted).
+std::string UnknownDirective(std::string_view quotedWord);
