@@ -1,88 +1,109 @@
 #include "generate/word_rules.h"
 
-#include <set>
-#include <string_view>
+#include <algorithm>
 #include <unordered_map>
 
-#include "source/palm_latin.h"
+#include "generate/draft_text.h"
 
 namespace {
 
-using CWordIndex = std::unordered_map<std::string_view, std::size_t>;
-
-std::string Quoted(std::string_view word, bool utf8) {
-  std::string quoted = "\"";
-  quoted += utf8 ? PalmLatinToUtf8(word) : std::string(word);
-  quoted += '"';
-  return quoted;
-}
-
-std::string Reversed(std::string_view word) { return std::string(word.rbegin(), word.rend()); }
-
-struct CFinding {
+struct CInside {
   std::size_t m_word;
   bool m_backwards;
 };
 
-constexpr std::size_t kNotInIndex = static_cast<std::size_t>(-1);
-
-// The first word of `index` other than `self` that lies in `text`,
-// forwards or backwards, trying the lengths of `lengths`.
-std::optional<CFinding> FindInside(std::string_view text, std::size_t self, const CWordIndex& index,
-                                   const std::set<std::size_t>& lengths) {
-  const std::string backwards = Reversed(text);
-  for (const std::size_t length : lengths) {
-    if (length > text.size()) break;
-    for (std::size_t start = 0; start + length <= text.size(); ++start) {
-      const auto forwards = index.find(text.substr(start, length));
-      if (forwards != index.end() && forwards->second != self)
-        return CFinding{forwards->second, false};
-      const auto reversed =
-          index.find(std::string_view(backwards).substr(text.size() - start - length, length));
-      if (reversed != index.end() && reversed->second != self)
-        return CFinding{reversed->second, true};
-    }
+// The pattern that ends where `state` was reached, other than `self` read
+// whole: the state's own or one along its fallbacks.
+std::optional<std::int32_t> PatternEndingAt(const CWordAutomaton& automaton,
+                                            CWordAutomaton::CState state, bool whole,
+                                            std::size_t self) {
+  while (automaton.EndsPattern(state)) {
+    const std::int32_t pattern = automaton.PatternAt(state);
+    const bool isSelf = whole && pattern != CWordAutomaton::kNoPattern &&
+                        static_cast<std::size_t>(pattern) / 2 == self;
+    if (pattern != CWordAutomaton::kNoPattern && !isSelf) return pattern;
+    if (state == CWordAutomaton::kStart) break;
+    state = automaton.Fallback(state);
   }
   return std::nullopt;
 }
 
+// The first word, either way round, that lies in word `outer`, read
+// letter by letter.
+std::optional<CInside> FirstInside(const CWordAutomaton& automaton,
+                                   std::span<const CDraftWord> words, std::size_t outer) {
+  const std::string& text = words[outer].m_text;
+  CWordAutomaton::CState state = CWordAutomaton::kStart;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    state = automaton.Step(state, static_cast<std::uint8_t>(text[i]));
+    if (const auto pattern = PatternEndingAt(automaton, state, i + 1 == text.size(), outer))
+      return CInside{static_cast<std::size_t>(*pattern) / 2, *pattern % 2 == 1};
+  }
+  return std::nullopt;
+}
+
+// For each word whose reverse is another word, that word.
+std::unordered_map<std::size_t, std::size_t> ReversedTwins(const CWordAutomaton& automaton,
+                                                           std::size_t count) {
+  std::unordered_map<CWordAutomaton::CState, std::size_t> forwards;
+  for (std::size_t i = 0; i < count; ++i) forwards.emplace(automaton.EndOf(2 * i), i);
+  std::unordered_map<std::size_t, std::size_t> twins;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto found = forwards.find(automaton.EndOf(2 * i + 1));
+    if (found != forwards.end() && found->second != i) twins.emplace(found->second, i);
+  }
+  return twins;
+}
+
+CLineError Inside(std::span<const CDraftWord> words, std::size_t outer, const CInside& inner,
+                  bool utf8) {
+  const CDraftWord& word = words[inner.m_word];
+  return {word.m_line, "The word " + QuotedDraftText(word.m_text, utf8) +
+                           (inner.m_backwards ? " read backwards" : "") + " lies inside the word " +
+                           QuotedDraftText(words[outer].m_text, utf8) + " of line " +
+                           std::to_string(words[outer].m_line) + "!"};
+}
+
 }  // namespace
 
-std::optional<CLineError> CheckPuzzleWords(const std::vector<CDraftWord>& words,
-                                           const std::vector<std::string>& forbidden, bool utf8) {
-  CWordIndex index;
-  std::set<std::size_t> lengths;
+CWordAutomaton WordsBothWays(std::span<const std::string> words,
+                             std::vector<std::string>& reversed) {
+  reversed.clear();
+  reversed.reserve(words.size());
+  for (const std::string& word : words) reversed.emplace_back(word.rbegin(), word.rend());
+  std::vector<std::string_view> patterns;
+  patterns.reserve(2 * words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const auto [at, added] = index.emplace(words[i].m_text, i);
-    if (!added)
-      return CLineError{words[i].m_line, "The word " + Quoted(words[i].m_text, utf8) +
-                                             " is listed twice, also in line " +
-                                             std::to_string(words[at->second].m_line) + "!"};
-    lengths.insert(words[i].m_text.size());
+    patterns.push_back(words[i]);
+    patterns.push_back(reversed[i]);
   }
+  return CWordAutomaton(patterns);
+}
+
+std::optional<CLineError> CheckPuzzleWords(std::span<const CDraftWord> words,
+                                           const CWordAutomaton& automaton,
+                                           const CForbiddenWords& forbidden,
+                                           std::string_view forbiddenFile, bool utf8) {
+  // Both ways round, a word held anywhere in another shows in the state
+  // the other ends in, all but a reverse that is the whole of it.
+  const auto twins = ReversedTwins(automaton, words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const CDraftWord& outer = words[i];
-    const auto inner = FindInside(outer.m_text, i, index, lengths);
-    if (!inner) continue;
-    const CDraftWord& word = words[inner->m_word];
-    return CLineError{word.m_line, "The word " + Quoted(word.m_text, utf8) +
-                                       (inner->m_backwards ? " read backwards" : "") +
-                                       " lies inside the word " + Quoted(outer.m_text, utf8) +
-                                       " of line " + std::to_string(outer.m_line) + "!"};
-  }
-  CWordIndex banned;
-  std::set<std::size_t> bannedLengths;
-  for (std::size_t i = 0; i < forbidden.size(); ++i) {
-    banned.emplace(forbidden[i], i);
-    bannedLengths.insert(forbidden[i].size());
+    const bool holds = automaton.HoldsOtherPattern(automaton.EndOf(2 * i));
+    if (holds) {
+      if (const auto inner = FirstInside(automaton, words, i))
+        return Inside(words, i, *inner, utf8);
+    }
+    if (const auto twin = twins.find(i); twin != twins.end())
+      return Inside(words, i, {twin->second, true}, utf8);
   }
   for (const CDraftWord& word : words) {
-    const auto found = FindInside(word.m_text, kNotInIndex, banned, bannedLengths);
+    const auto found = forbidden.FindIn(word.m_text);
     if (!found) continue;
-    return CLineError{word.m_line, "The word " + Quoted(word.m_text, utf8) +
-                                       " holds the forbidden word " +
-                                       Quoted(forbidden[found->m_word], utf8) +
-                                       (found->m_backwards ? " read backwards" : "") + "!"};
+    return CLineError{
+        word.m_line,
+        "The word " + QuotedDraftText(word.m_text, utf8) + " holds the forbidden word " +
+            QuotedDraftText(found->m_form, utf8) + (found->m_backwards ? " read backwards" : "") +
+            " (line " + std::to_string(found->m_line) + " of " + std::string(forbiddenFile) + ")!"};
   }
   return std::nullopt;
 }

@@ -395,7 +395,7 @@ TEST_F(InspectHtmlInBrowser, BothSheetsPrintOnePuzzleAPageOnA4AndLetter) {
     draft += "#puzzle_end\n";
   }
   std::string source;
-  ASSERT_FALSE(GenerateSource(draft, settings, source));
+  ASSERT_FALSE(GenerateSource(draft, settings, source).m_fault);
   m_scratch.Write("Shapes.pdb", ConvertSource(m_scratch, "shapes.txt", source, {}));
   const CProgramResult made = RunInspectTool(
       {"Shapes.pdb", "--worksheet", "shapes-sheet.html", "--html", "shapes-key.html"});

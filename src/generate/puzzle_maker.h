@@ -1,0 +1,35 @@
+// Makes the grid of one puzzle of a draft: checks its words (lengths
+// first, then that none lies in another or holds a forbidden word), then
+// makes the grid at the puzzle's size, or in the smallest square that
+// fits. A puzzle that does not fit is told the smallest larger size found
+// that does, and a fill that cannot be made is named as the obstacle.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "generate/draft_reader.h"
+#include "generate/generator.h"
+#include "generate/line_error.h"
+#include "generate/puzzle_shape.h"
+
+struct CMadeGrid {
+  CGridSize m_size;
+  // Row 0 first, in Palm Latin.
+  std::vector<std::uint8_t> m_letters;
+};
+
+class CPuzzleMaker {
+ public:
+  CPuzzleMaker(const CGenerateSettings& settings, bool utf8) : m_settings(settings), m_utf8(utf8) {}
+
+  // The grid of `puzzle`, made from `seed`, or its fault. Warnings go to
+  // `warnings`.
+  std::optional<CLineError> Make(const CDraftPuzzle& puzzle, std::uint64_t seed, CMadeGrid& grid,
+                                 std::vector<CLineError>& warnings) const;
+
+ private:
+  const CGenerateSettings& m_settings;
+  bool m_utf8;
+};
