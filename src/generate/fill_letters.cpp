@@ -27,6 +27,7 @@ CFillLetters CFillLetters::Counted(const std::vector<std::string>& texts,
     if (!IsBlank(static_cast<char>(letter)) && letter != 0)
       fill.Add(static_cast<std::uint8_t>(letter), counts[letter]);
   }
+  fill.Finish();
   return fill;
 }
 
@@ -36,6 +37,7 @@ CFillLetters CFillLetters::Given(std::string_view letters, std::string_view left
   CFillLetters fill;
   for (std::size_t letter = 1; letter < counts.size(); ++letter)
     fill.Add(static_cast<std::uint8_t>(letter), counts[letter]);
+  fill.Finish();
   return fill;
 }
 
@@ -46,8 +48,17 @@ void CFillLetters::Add(std::uint8_t letter, std::uint64_t weight) {
   m_upTo.push_back(m_total);
 }
 
+void CFillLetters::Finish() {
+  constexpr std::uint64_t kLargestTable = 4096;
+  if (m_total > kLargestTable) return;
+  m_byNumber.reserve(static_cast<std::size_t>(m_total));
+  for (std::size_t i = 0; i < m_letters.size(); ++i)
+    m_byNumber.resize(static_cast<std::size_t>(m_upTo[i]), m_letters[i]);
+}
+
 std::uint8_t CFillLetters::Draw(CRandomSource& random) const {
   const std::uint64_t drawn = random.Below(m_total);
+  if (!m_byNumber.empty()) return m_byNumber[static_cast<std::size_t>(drawn)];
   const auto at = std::upper_bound(m_upTo.begin(), m_upTo.end(), drawn) - m_upTo.begin();
   return m_letters[static_cast<std::size_t>(at)];
 }

@@ -38,9 +38,13 @@ class CFillLetters {
 
  private:
   void Add(std::uint8_t letter, std::uint64_t weight);
+  void Finish();
 
   std::vector<std::uint8_t> m_letters;
   // The running total of the weights, by letter.
   std::vector<std::uint64_t> m_upTo;
   std::uint64_t m_total = 0;
+  // For a small total, the letter of each number drawn, so that a draw
+  // needs no search.
+  std::vector<std::uint8_t> m_byNumber;
 };

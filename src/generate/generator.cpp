@@ -115,6 +115,7 @@ CGenerated GenerateSource(std::string_view draft, const CGenerateSettings& setti
   const bool fillDecides = settings.m_fill && HasHighLetter(*settings.m_fill);
   const bool fillUtf8 = fillDecides && WritesUtf8(draft);
   CDraftReader reader(draft, settings.m_case);
+  CPuzzleMaker maker(settings);
   std::optional<CLineError> unmade;
   CDraftPuzzle puzzle;
   for (std::uint64_t index = 0;; ++index) {
@@ -134,8 +135,8 @@ CGenerated GenerateSource(std::string_view draft, const CGenerateSettings& setti
     if (unmade) continue;
     const bool utf8 = reader.IsUtf8();
     CMadeGrid grid;
-    unmade = CPuzzleMaker(settings, utf8)
-                 .Make(puzzle, DeriveSeed(settings.m_seed, index), grid, generated.m_warnings);
+    unmade =
+        maker.Make(puzzle, DeriveSeed(settings.m_seed, index), utf8, grid, generated.m_warnings);
     if (unmade) continue;
     builder.Apply({puzzle.m_rowsAt, puzzle.m_rowsAt,
                    RowsText(grid, fillDecides ? fillUtf8 : utf8, puzzle.m_lineEnd)});

@@ -16,9 +16,12 @@ constexpr std::array<std::size_t, CGridBoard::kAxes> kAxisDirections = {2, 4, 3,
 
 }  // namespace
 
-CGridBoard::CGridBoard(const CWordAutomaton& words, std::span<const std::string> texts,
-                       const CWordAutomaton& forbidden, std::size_t longestForbidden)
-    : m_words(words), m_texts(texts), m_forbidden(forbidden), m_longest(longestForbidden) {
+void CGridBoard::Bind(const CWordAutomaton& words, std::span<const std::string> texts,
+                      const CWordAutomaton& forbidden, std::size_t longestForbidden) {
+  m_words = &words;
+  m_texts = texts;
+  m_forbidden = &forbidden;
+  m_longest = longestForbidden;
   for (const std::string& text : texts) m_longest = std::max(m_longest, text.size());
   m_places.resize(texts.size());
 }
@@ -116,10 +119,12 @@ bool CGridBoard::ClashesThrough(std::size_t first, std::size_t last, std::ptrdif
   for (std::size_t i = placedFrom; i < m_written.size(); ++i) {
     const std::size_t offset = m_written[i];
     for (const std::ptrdiff_t axis : m_axisStrides) {
-      if (axis == forwards) continue;
-      const auto [runFrom, runTo] = RunAround(offset, offset, axis);
       // A letter alone on the line reads no word that its own line did not.
-      if (runFrom != runTo && ClashesIn(runFrom, runTo, axis)) return true;
+      if (axis == forwards ||
+          (m_cells[Moved(offset, -axis)] == 0 && m_cells[Moved(offset, axis)] == 0))
+        continue;
+      const auto [runFrom, runTo] = RunAround(offset, offset, axis);
+      if (ClashesIn(runFrom, runTo, axis)) return true;
     }
   }
   return false;
@@ -139,13 +144,13 @@ bool CGridBoard::ClashesIn(std::size_t from, std::size_t to, std::ptrdiff_t stri
   const bool checkForbidden = HasForbidden();
   for (std::size_t offset = from;; offset = Moved(offset, stride)) {
     const std::uint8_t letter = m_cells[offset];
-    words = m_words.Step(words, letter);
-    if (const std::int32_t pattern = m_words.PatternAt(words);
+    words = m_words->Step(words, letter);
+    if (const std::int32_t pattern = m_words->PatternAt(words);
         pattern != CWordAutomaton::kNoPattern && IsStray(pattern, offset, stride))
       return true;
     if (checkForbidden) {
-      forbidden = m_forbidden.Step(forbidden, letter);
-      if (m_forbidden.EndsPattern(forbidden)) return true;
+      forbidden = m_forbidden->Step(forbidden, letter);
+      if (m_forbidden->EndsPattern(forbidden)) return true;
     }
     if (offset == to) return false;
   }

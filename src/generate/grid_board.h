@@ -10,6 +10,7 @@
 // 2i + 1 its reverse) and of the forbidden words.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +23,11 @@
 
 class CGridBoard {
  public:
-  // `words` holds each of `texts` both ways round; all three must outlive
-  // the board.
-  CGridBoard(const CWordAutomaton& words, std::span<const std::string> texts,
-             const CWordAutomaton& forbidden, std::size_t longestForbidden);
+  // The words of the puzzle to make: `words` holds each of `texts` both
+  // ways round; all three must outlive the use. The board keeps its
+  // storage from one puzzle to the next.
+  void Bind(const CWordAutomaton& words, std::span<const std::string> texts,
+            const CWordAutomaton& forbidden, std::size_t longestForbidden);
 
   // An empty grid of width x height, sides of 1 to 255.
   void Reset(std::int32_t width, std::int32_t height);
@@ -46,9 +48,9 @@ class CGridBoard {
   static constexpr std::size_t kAxes = 4;
   std::ptrdiff_t AxisStride(std::size_t axis) const { return m_axisStrides[axis]; }
 
-  const CWordAutomaton& Words() const { return m_words; }
-  const CWordAutomaton& Forbidden() const { return m_forbidden; }
-  bool HasForbidden() const { return !m_forbidden.IsEmpty(); }
+  const CWordAutomaton& Words() const { return *m_words; }
+  const CWordAutomaton& Forbidden() const { return *m_forbidden; }
+  bool HasForbidden() const { return !m_forbidden->IsEmpty(); }
   // The longest word of either kind: how far back from a letter a word
   // through it can start.
   std::size_t Reach() const { return m_longest; }
@@ -80,7 +82,9 @@ class CGridBoard {
   // All cells, border included, and the same put back: a placing kept
   // while its fill is tried again.
   const std::vector<std::uint8_t>& Cells() const { return m_cells; }
-  void RestoreCells(const std::vector<std::uint8_t>& cells) { m_cells = cells; }
+  void RestoreCells(const std::vector<std::uint8_t>& cells) {
+    std::copy(cells.begin(), cells.end(), m_cells.begin());
+  }
   // The grid, row 0 first, without the border.
   std::vector<std::uint8_t> Letters() const;
 
@@ -100,9 +104,9 @@ class CGridBoard {
   std::pair<std::size_t, std::size_t> RunAround(std::size_t first, std::size_t last,
                                                 std::ptrdiff_t stride) const;
 
-  const CWordAutomaton& m_words;
+  const CWordAutomaton* m_words = nullptr;
   std::span<const std::string> m_texts;
-  const CWordAutomaton& m_forbidden;
+  const CWordAutomaton* m_forbidden = nullptr;
   std::size_t m_longest = 0;
 
   std::int32_t m_width = 0;

@@ -13,9 +13,6 @@ constexpr std::int64_t kSmallGridCells = 9;
 
 }  // namespace
 
-CGridFiller::CGridFiller(CGridBoard& board, const CFillLetters& fill)
-    : m_board(board), m_fill(fill) {}
-
 void CGridFiller::Start() {
   const std::int32_t width = m_board.Width();
   const std::int32_t height = m_board.Height();
@@ -36,7 +33,7 @@ void CGridFiller::Start() {
     }
   }
   m_avoidOneLetterLines =
-      m_fill.Count() > 1 && static_cast<std::int64_t>(width) * height > kSmallGridCells;
+      m_fill->Count() > 1 && static_cast<std::int64_t>(width) * height > kSmallGridCells;
 }
 
 bool CGridFiller::Fill(CRandomSource& random) {
@@ -129,14 +126,14 @@ bool CGridFiller::TryNextLetter(CFreeCell& cell, CRandomSource& random) {
     // Mostly the first letter drawn will do; only then are the others
     // drawn.
     cell.m_lettersAt = m_letters.size();
-    m_letters.push_back(m_fill.Draw(random));
+    m_letters.push_back(m_fill->Draw(random));
     cell.m_letterCount = 1;
   }
   std::array<CStates, CGridBoard::kAxes> states;
   for (;;) {
     if (cell.m_next == cell.m_letterCount) {
       if (cell.m_allDrawn) return false;
-      m_fill.DrawOthers(m_letters[cell.m_lettersAt], random, m_others);
+      m_fill->DrawOthers(m_letters[cell.m_lettersAt], random, m_others);
       m_letters.insert(m_letters.end(), m_others.begin(), m_others.end());
       cell.m_letterCount += m_others.size();
       cell.m_allDrawn = true;
@@ -172,24 +169,32 @@ bool CGridFiller::ClashesAlong(std::size_t offset, std::size_t axis, std::uint8_
   const CStates& before = m_states[axis][Moved(offset, -stride)];
   const CWordAutomaton& words = m_board.Words();
   const CWordAutomaton& forbidden = m_board.Forbidden();
-  const bool checkForbidden = m_board.HasForbidden();
   CState wordState = words.Step(before.m_words, letter);
-  CState forbiddenState = checkForbidden ? forbidden.Step(before.m_forbidden, letter) : 0;
+  CState forbiddenState = m_board.HasForbidden() ? forbidden.Step(before.m_forbidden, letter) : 0;
   states = {wordState, forbiddenState};
+  // A state whose text no longer reaches back to the new letter, nor will
+  // any state after it: a word ending further on lies wholly among letters
+  // the placing checked.
+  bool wordsReach = words.Depth(wordState) > 0;
+  bool forbiddenReach = forbidden.Depth(forbiddenState) > 0;
   std::size_t at = offset;
-  for (std::size_t ahead = 0;; ++ahead) {
-    if (words.PatternAt(wordState) != CWordAutomaton::kNoPattern) {
-      const auto word = static_cast<std::size_t>(words.PatternAt(wordState)) / 2;
-      // A word ending further on than its length from the new letter lies
-      // wholly among letters the placing checked.
-      if (m_board.LengthOf(word) > ahead) return true;
-    }
-    if (checkForbidden && forbidden.EndsPattern(forbiddenState)) return true;
+  for (std::size_t ahead = 1;; ++ahead) {
+    // Words do not lie inside each other: a word ending here is the
+    // state's whole text, which holds the new letter.
+    if (wordsReach && words.PatternAt(wordState) != CWordAutomaton::kNoPattern) return true;
+    if (forbiddenReach && forbidden.EndsPattern(forbiddenState)) return true;
     at = Moved(at, stride);
     const std::uint8_t next = m_board.At(at);
-    if (next == 0 || ahead + 1 >= m_board.Reach()) return false;
-    wordState = words.Step(wordState, next);
-    if (checkForbidden) forbiddenState = forbidden.Step(forbiddenState, next);
+    if (next == 0) return false;
+    if (wordsReach) {
+      wordState = words.Step(wordState, next);
+      wordsReach = words.Depth(wordState) > ahead;
+    }
+    if (forbiddenReach) {
+      forbiddenState = forbidden.Step(forbiddenState, next);
+      forbiddenReach = forbidden.Depth(forbiddenState) > ahead;
+    }
+    if (!wordsReach && !forbiddenReach) return false;
   }
 }
 

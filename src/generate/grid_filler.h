@@ -27,7 +27,11 @@
 
 class CGridFiller {
  public:
-  CGridFiller(CGridBoard& board, const CFillLetters& fill);
+  explicit CGridFiller(CGridBoard& board) : m_board(board) {}
+
+  // The letters of the puzzle bound to the board; they must outlive the
+  // use.
+  void Bind(const CFillLetters& fill) { m_fill = &fill; }
 
   // Fills every free cell, or returns false when the budget of steps back
   // is spent, leaving the grid part filled.
@@ -70,7 +74,7 @@ class CGridFiller {
                           std::uint8_t letter) const;
 
   CGridBoard& m_board;
-  const CFillLetters& m_fill;
+  const CFillLetters* m_fill = nullptr;
   bool m_avoidOneLetterLines = false;
   // By axis, the states reached at each cell.
   std::array<std::vector<CStates>, CGridBoard::kAxes> m_states;

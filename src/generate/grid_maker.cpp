@@ -16,12 +16,13 @@ constexpr std::string_view kEndMarker = "#puzzle_end";
 
 }  // namespace
 
-CGridMaker::CGridMaker(const CWordAutomaton& words, std::span<const std::string> texts,
-                       const CWordAutomaton& forbidden, std::size_t longestForbidden,
-                       const CFillLetters& fill, std::uint8_t directions)
-    : m_board(words, texts, forbidden, longestForbidden),
-      m_placer(m_board, directions),
-      m_filler(m_board, fill) {}
+void CGridMaker::Bind(const CWordAutomaton& words, std::span<const std::string> texts,
+                      const CWordAutomaton& forbidden, std::size_t longestForbidden,
+                      const CFillLetters& fill, std::uint8_t directions) {
+  m_board.Bind(words, texts, forbidden, longestForbidden);
+  m_placer.Bind(directions);
+  m_filler.Bind(fill);
+}
 
 CGridOutcome CGridMaker::Make(std::int32_t width, std::int32_t height, CRandomSource& random,
                               std::uint64_t& budget, std::vector<std::uint8_t>& grid) {
@@ -30,9 +31,9 @@ CGridOutcome CGridMaker::Make(std::int32_t width, std::int32_t height, CRandomSo
     const CPlacing placement = m_placer.PlaceAll(random, budget);
     if (placement == CPlacing::kNoRoom) return CGridOutcome::kNoRoom;
     if (placement == CPlacing::kBudgetSpent) return CGridOutcome::kBudgetSpent;
-    const std::vector<std::uint8_t> placed = m_board.Cells();
+    m_placed = m_board.Cells();
     for (int fill = 0; fill < kFillsAPlacing; ++fill) {
-      if (fill > 0) m_board.RestoreCells(placed);
+      if (fill > 0) m_board.RestoreCells(m_placed);
       if (m_filler.Fill(random) && RowsReadAsRows()) {
         grid = m_board.Letters();
         return CGridOutcome::kMade;

@@ -29,11 +29,16 @@ enum class CGridOutcome {
 
 class CGridMaker {
  public:
-  // `words` holds each of `texts` both ways round (pattern 2i is word i);
-  // everything given must outlive the maker.
-  CGridMaker(const CWordAutomaton& words, std::span<const std::string> texts,
-             const CWordAutomaton& forbidden, std::size_t longestForbidden,
-             const CFillLetters& fill, std::uint8_t directions);
+  CGridMaker() : m_placer(m_board), m_filler(m_board) {}
+  CGridMaker(const CGridMaker&) = delete;
+  CGridMaker& operator=(const CGridMaker&) = delete;
+
+  // The puzzle to make: `words` holds each of `texts` both ways round
+  // (pattern 2i is word i); everything given must outlive the use. The
+  // maker keeps its storage from one puzzle to the next.
+  void Bind(const CWordAutomaton& words, std::span<const std::string> texts,
+            const CWordAutomaton& forbidden, std::size_t longestForbidden, const CFillLetters& fill,
+            std::uint8_t directions);
 
   // A grid of width x height letters, row 0 first, into `grid`. Every place
   // looked at counts against `budget`.
@@ -46,4 +51,6 @@ class CGridMaker {
   CGridBoard m_board;
   CWordPlacer m_placer;
   CGridFiller m_filler;
+  // The cells of a placing, kept while its fill is tried again.
+  std::vector<std::uint8_t> m_placed;
 };

@@ -54,13 +54,13 @@ bool MayFit(const CWords& words, const CGridSize& size) {
 // One puzzle's words and letters, made at one size after another.
 class CSizedMaker {
  public:
-  CSizedMaker(const CWords& words, const CWordAutomaton& automaton,
+  CSizedMaker(CGridMaker& maker, const CWords& words, const CWordAutomaton& automaton,
               const CGenerateSettings& settings, const CFillLetters& fill, std::uint8_t directions,
               std::uint64_t seed)
-      : m_words(words),
-        m_maker(automaton, words.m_texts, settings.m_forbidden.Automaton(),
-                settings.m_forbidden.Longest(), fill, directions),
-        m_random(seed) {}
+      : m_words(words), m_maker(maker), m_random(seed) {
+    m_maker.Bind(automaton, words.m_texts, settings.m_forbidden.Automaton(),
+                 settings.m_forbidden.Longest(), fill, directions);
+  }
 
   CGridOutcome MakeAt(const CGridSize& size, std::uint64_t budget, CMadeGrid& grid) {
     if (!MayFit(m_words, size)) return CGridOutcome::kNoRoom;
@@ -72,7 +72,7 @@ class CSizedMaker {
 
  private:
   const CWords& m_words;
-  CGridMaker m_maker;
+  CGridMaker& m_maker;
   CRandomSource m_random;
 };
 
@@ -86,8 +86,13 @@ namespace {
 
 class CPuzzleRun {
  public:
-  CPuzzleRun(const CDraftPuzzle& puzzle, const CGenerateSettings& settings, bool utf8)
-      : m_puzzle(puzzle), m_settings(settings), m_utf8(utf8), m_words(WordsOf(puzzle)) {}
+  CPuzzleRun(const CDraftPuzzle& puzzle, const CGenerateSettings& settings, bool utf8,
+             CGridMaker& maker)
+      : m_puzzle(puzzle),
+        m_settings(settings),
+        m_utf8(utf8),
+        m_maker(maker),
+        m_words(WordsOf(puzzle)) {}
 
   std::optional<CLineError> Make(std::uint64_t seed, CMadeGrid& grid,
                                  std::vector<CLineError>& warnings);
@@ -104,6 +109,7 @@ class CPuzzleRun {
   const CDraftPuzzle& m_puzzle;
   const CGenerateSettings& m_settings;
   bool m_utf8;
+  CGridMaker& m_maker;
   CWords m_words;
   std::optional<CGridSize> m_given;
   CFillLetters m_fill;
@@ -155,7 +161,7 @@ std::optional<CLineError> CPuzzleRun::Make(std::uint64_t seed, CMadeGrid& grid,
                     std::string(m_settings.m_fill ? "--fill" : "this puzzle's words") +
                     " is a blank or a word of one letter, which would read again: give other "
                     "letters with --fill.");
-  CSizedMaker maker(m_words, automaton, m_settings, m_fill, directions, seed);
+  CSizedMaker maker(m_maker, m_words, automaton, m_settings, m_fill, directions, seed);
   return m_given ? MakeAtGiven(maker, grid) : MakeSmallestSquare(maker, grid);
 }
 
@@ -242,8 +248,8 @@ CLineError CPuzzleRun::FillFails(const CGridSize& size) const {
 }  // namespace
 
 std::optional<CLineError> CPuzzleMaker::Make(const CDraftPuzzle& puzzle, std::uint64_t seed,
-                                             CMadeGrid& grid,
-                                             std::vector<CLineError>& warnings) const {
-  CPuzzleRun run(puzzle, m_settings, m_utf8);
+                                             bool utf8, CMadeGrid& grid,
+                                             std::vector<CLineError>& warnings) {
+  CPuzzleRun run(puzzle, m_settings, utf8, m_maker);
   return run.Make(seed, grid, warnings);
 }

@@ -11,6 +11,7 @@
 
 #include "generate/draft_reader.h"
 #include "generate/generator.h"
+#include "generate/grid_maker.h"
 #include "generate/line_error.h"
 #include "generate/puzzle_shape.h"
 
@@ -22,14 +23,15 @@ struct CMadeGrid {
 
 class CPuzzleMaker {
  public:
-  CPuzzleMaker(const CGenerateSettings& settings, bool utf8) : m_settings(settings), m_utf8(utf8) {}
+  explicit CPuzzleMaker(const CGenerateSettings& settings) : m_settings(settings) {}
 
-  // The grid of `puzzle`, made from `seed`, or its fault. Warnings go to
-  // `warnings`.
-  std::optional<CLineError> Make(const CDraftPuzzle& puzzle, std::uint64_t seed, CMadeGrid& grid,
-                                 std::vector<CLineError>& warnings) const;
+  // The grid of `puzzle`, made from `seed`, or its fault, whose words are
+  // named in UTF-8 when `utf8`. Warnings go to `warnings`.
+  std::optional<CLineError> Make(const CDraftPuzzle& puzzle, std::uint64_t seed, bool utf8,
+                                 CMadeGrid& grid, std::vector<CLineError>& warnings);
 
  private:
   const CGenerateSettings& m_settings;
-  bool m_utf8;
+  // Its storage serves puzzle after puzzle.
+  CGridMaker m_maker;
 };

@@ -1,5 +1,7 @@
 #include "generate/random_source.h"
 
+#include <bit>
+
 namespace {
 
 std::uint64_t SplitMix(std::uint64_t& state) {
@@ -30,11 +32,14 @@ std::uint64_t CRandomSource::Next() {
 }
 
 std::uint64_t CRandomSource::Below(std::uint64_t bound) {
-  // Numbers below `threshold` would make the low remainders likelier.
-  const std::uint64_t threshold = (0 - bound) % bound;
+  if (bound == 1) return 0;
+  // The top bits of a draw, as many as the largest number needs, drawn
+  // again while they are too large: each number equally likely, with no
+  // division, and fewer than two draws on average.
+  const int shift = 64 - static_cast<int>(std::bit_width(bound - 1));
   for (;;) {
-    const std::uint64_t value = Next();
-    if (value >= threshold) return value % bound;
+    const std::uint64_t value = Next() >> shift;
+    if (value < bound) return value;
   }
 }
 

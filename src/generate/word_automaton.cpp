@@ -17,10 +17,20 @@ constexpr std::uint32_t kNoParent = 0xFFFFFFFF;
 CWordAutomaton::CWordAutomaton() : CWordAutomaton(std::span<const std::string_view>{}) {}
 
 CWordAutomaton::CWordAutomaton(std::span<const std::string_view> patterns) {
+  std::size_t letters = 1;
+  for (const std::string_view pattern : patterns) letters += pattern.size();
+  m_letter.reserve(letters);
+  m_firstChild.reserve(letters);
+  m_childCount.reserve(letters);
+  m_fallback.reserve(letters);
+  m_depth.reserve(letters);
+  m_flags.reserve(letters);
+  m_pattern.reserve(letters);
   m_letter.push_back(0);
   m_firstChild.push_back(kNoChild);
   m_childCount.push_back(0);
   m_fallback.push_back(kStart);
+  m_depth.push_back(0);
   m_flags.push_back(0);
   m_pattern.push_back(kNoPattern);
   BuildLevels(patterns);
@@ -28,6 +38,7 @@ CWordAutomaton::CWordAutomaton(std::span<const std::string_view> patterns) {
 }
 
 CWordAutomaton::CState CWordAutomaton::Child(CState state, std::uint8_t letter) const {
+  if (state == kStart) return m_startChildren[letter];
   const auto first = m_letter.begin() + m_firstChild[state];
   const auto last = first + m_childCount[state];
   const auto found = std::lower_bound(first, last, letter);
@@ -48,6 +59,7 @@ CWordAutomaton::CState CWordAutomaton::BuildStep(CState state, std::uint8_t lett
 CWordAutomaton::CState CWordAutomaton::AddState(CState parent, std::uint8_t letter) {
   const auto state = static_cast<CState>(m_letter.size());
   if (m_childCount[parent]++ == 0) m_firstChild[parent] = state;
+  if (parent == kStart) m_startChildren[letter] = state;
   const CState fallback = parent == kStart ? kStart : BuildStep(m_fallback[parent], letter);
   // A pattern lies in the text of the new state, short of the whole, when
   // it did in its parent's, is its parent's, or is a suffix of the new one.
@@ -58,6 +70,7 @@ CWordAutomaton::CState CWordAutomaton::AddState(CState parent, std::uint8_t lett
   m_firstChild.push_back(kNoChild);
   m_childCount.push_back(0);
   m_fallback.push_back(fallback);
+  m_depth.push_back(static_cast<std::uint8_t>(m_depth[parent] + 1));
   m_flags.push_back(holds ? kHoldsOther : 0);
   m_pattern.push_back(kNoPattern);
   return state;
@@ -69,8 +82,11 @@ CWordAutomaton::CState CWordAutomaton::AddState(CState parent, std::uint8_t lett
 void CWordAutomaton::BuildLevels(std::span<const std::string_view> patterns) {
   std::vector<std::uint32_t> active(patterns.size());
   std::iota(active.begin(), active.end(), 0U);
-  std::stable_sort(active.begin(), active.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return patterns[a] < patterns[b]; });
+  // Equal patterns keep the order of their indexes: the lowest comes first.
+  std::sort(active.begin(), active.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int order = patterns[a].compare(patterns[b]);
+    return order < 0 || (order == 0 && a < b);
+  });
   m_ends.assign(patterns.size(), kStart);
   for (std::size_t depth = 0; !active.empty(); ++depth) {
     const std::size_t levelStart = m_letter.size();

@@ -55,6 +55,8 @@ class CWordAutomaton {
   // The state of the longest proper suffix of the text of `state` that
   // begins a pattern.
   CState Fallback(CState state) const { return m_fallback[state]; }
+  // How many letters the text of `state` has, 0 for the start.
+  std::size_t Depth(CState state) const { return m_depth[state]; }
   // The state reached at the end of pattern `index`.
   CState EndOf(std::size_t index) const { return m_ends[index]; }
   bool IsEmpty() const { return m_fallback.size() == 1; }
@@ -77,8 +79,12 @@ class CWordAutomaton {
   std::vector<CState> m_firstChild;
   std::vector<std::uint16_t> m_childCount;
   std::vector<CState> m_fallback;
+  std::vector<std::uint8_t> m_depth;
   std::vector<std::uint8_t> m_flags;
   std::vector<std::int32_t> m_pattern;
+  // The children of the start, by letter, where most steps of the build
+  // end.
+  std::array<CState, 256> m_startChildren{};
   // By pattern.
   std::vector<CState> m_ends;
   // The column of each letter in the table, 0 for a letter no pattern has.

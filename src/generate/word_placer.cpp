@@ -6,11 +6,12 @@
 
 namespace {
 
-// Places drawn for one word before the grid is begun again with the
-// search, and how many are drawn before those that fit are weighed
-// against each other.
+// Places drawn for one word before the words are placed by chance afresh,
+// and how many are drawn before those that fit are weighed against each
+// other; how many times they are placed by chance before the search.
 constexpr int kDrawsPerWord = 64;
-constexpr int kDrawsPerRound = 8;
+constexpr int kDrawsPerRound = 4;
+constexpr int kChances = 4;
 
 std::pair<std::int32_t, std::int32_t> StartRange(std::int32_t extent, int step,
                                                  std::size_t length) {
@@ -29,13 +30,17 @@ void Spend(std::uint64_t& budget, std::uint64_t amount) { budget -= std::min(bud
 
 }  // namespace
 
-CWordPlacer::CWordPlacer(CGridBoard& board, std::uint8_t directions)
-    : m_board(board), m_directions(directions) {
-  const std::size_t count = board.WordCount();
+void CWordPlacer::Bind(std::uint8_t directions) {
+  m_directions = directions;
+  m_fitsSize = {0, 0};
+  const std::size_t count = m_board.WordCount();
   m_order.resize(count);
   for (std::size_t i = 0; i < count; ++i) m_order[i] = i;
-  std::stable_sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) {
-    return board.LengthOf(a) > board.LengthOf(b);
+  // Longest first, and equals in the order of the words.
+  std::sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) {
+    const std::size_t lengthA = m_board.LengthOf(a);
+    const std::size_t lengthB = m_board.LengthOf(b);
+    return lengthA > lengthB || (lengthA == lengthB && a < b);
   });
 }
 
@@ -47,8 +52,12 @@ CWordPlacer::CRange CWordPlacer::RangeOf(std::size_t direction, std::size_t leng
 }
 
 CPlacing CWordPlacer::PlaceAll(CRandomSource& random, std::uint64_t& budget) {
-  if (PlaceByChance(random, budget)) return CPlacing::kPlaced;
-  while (m_board.PlacedCount() > 0) m_board.RemoveLast();
+  // By chance a grid that is not packed full is found quickest; the search
+  // is for those that are.
+  for (int chance = 0; chance < kChances; ++chance) {
+    if (PlaceByChance(random, budget)) return CPlacing::kPlaced;
+    while (m_board.PlacedCount() > 0) m_board.RemoveLast();
+  }
   return Search(random, budget);
 }
 
@@ -59,25 +68,37 @@ bool CWordPlacer::PlaceByChance(CRandomSource& random, std::uint64_t& budget) {
   return true;
 }
 
-bool CWordPlacer::PlaceOneByChance(std::size_t word, CRandomSource& random, std::uint64_t& budget) {
-  const std::size_t length = m_board.LengthOf(word);
-  std::array<std::uint8_t, 8> directions{};
-  std::size_t fitting = 0;
+const CWordPlacer::CFits& CWordPlacer::FitsOf(std::size_t length) {
+  if (m_fitsSize != std::pair(m_board.Width(), m_board.Height())) {
+    m_fits.assign(CWordAutomaton::kLongestPattern + 1, CFits{});
+    m_fitsSize = {m_board.Width(), m_board.Height()};
+  }
+  CFits& fits = m_fits[length];
+  if (fits.m_known) return fits;
+  fits.m_known = true;
   for (std::size_t d = 0; d < 8; ++d) {
     const CRange range = RangeOf(d, length);
-    if ((m_directions >> d & 1) != 0 && range.m_firstColumn <= range.m_lastColumn &&
-        range.m_firstRow <= range.m_lastRow)
-      directions[fitting++] = static_cast<std::uint8_t>(d);
+    if ((m_directions >> d & 1) == 0 || range.m_firstColumn > range.m_lastColumn ||
+        range.m_firstRow > range.m_lastRow)
+      continue;
+    fits.m_directions[fits.m_count] = static_cast<std::uint8_t>(d);
+    fits.m_ranges[fits.m_count++] = range;
   }
-  if (fitting == 0) return false;
+  return fits;
+}
+
+bool CWordPlacer::PlaceOneByChance(std::size_t word, CRandomSource& random, std::uint64_t& budget) {
+  const CFits& fits = FitsOf(m_board.LengthOf(word));
+  if (fits.m_count == 0) return false;
   // Of the places a round of draws finds where the word's letters agree
   // with the grid, the one that crosses most letters already there is
   // tried first: crossings let more words into a grid.
   m_drawn.clear();
   for (int draw = 0; draw < kDrawsPerWord && budget > 0; ++draw) {
     Spend(budget, 1);
-    const std::uint8_t d = directions[random.Below(fitting)];
-    const CRange range = RangeOf(d, length);
+    const auto which = static_cast<std::size_t>(random.Below(fits.m_count));
+    const std::uint8_t d = fits.m_directions[which];
+    const CRange& range = fits.m_ranges[which];
     const std::size_t start =
         m_board.OffsetOf(PickIn(range.m_firstColumn, range.m_lastColumn, random),
                          PickIn(range.m_firstRow, range.m_lastRow, random));

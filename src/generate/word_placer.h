@@ -10,6 +10,7 @@
 // reasonable time ends with the budget spent.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,8 +22,11 @@ enum class CPlacing { kPlaced, kNoRoom, kBudgetSpent };
 
 class CWordPlacer {
  public:
-  // `directions` has bit d set for each direction code d words may run in.
-  CWordPlacer(CGridBoard& board, std::uint8_t directions);
+  explicit CWordPlacer(CGridBoard& board) : m_board(board) {}
+
+  // For the words bound to the board: `directions` has bit d set for each
+  // direction code d they may run in.
+  void Bind(std::uint8_t directions);
 
   // Places every word on the board, which must be empty. kNoRoom when the
   // search has tried every way.
@@ -52,13 +56,25 @@ class CWordPlacer {
                std::uint64_t& budget) const;
   // The direction codes `length` letters fit in, and their start ranges.
   struct CRange {
-    std::int32_t m_firstColumn, m_lastColumn, m_firstRow, m_lastRow;
+    std::int32_t m_firstColumn = 0, m_lastColumn = 0, m_firstRow = 0, m_lastRow = 0;
   };
   CRange RangeOf(std::size_t direction, std::size_t length) const;
+  // The directions a word of `length` letters fits in at the board's size,
+  // and their start ranges.
+  struct CFits {
+    bool m_known = false;
+    std::size_t m_count = 0;
+    std::array<std::uint8_t, 8> m_directions{};
+    std::array<CRange, 8> m_ranges{};
+  };
+  const CFits& FitsOf(std::size_t length);
 
   CGridBoard& m_board;
-  std::uint8_t m_directions;
+  std::uint8_t m_directions = 0;
   // The words, longest first.
   std::vector<std::size_t> m_order;
   std::vector<CSpot> m_drawn;
+  // By length, for the size they were worked out for.
+  std::vector<CFits> m_fits;
+  std::pair<std::int32_t, std::int32_t> m_fitsSize{0, 0};
 };
