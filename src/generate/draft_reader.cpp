@@ -1,6 +1,6 @@
 #include "generate/draft_reader.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 #include "generate/draft_text.h"
 #include "platform/console.h"
@@ -15,8 +15,9 @@ constexpr std::string_view kEndMarker = "#puzzle_end";
 constexpr std::string_view kNoPuzzleEnd =
     "End of file found while looking for \"#puzzle_end\" directive!";
 constexpr std::string_view kTooManyPuzzleWords = "Too many puzzle words!";
-// Placements are counted in 16 bits.
-constexpr std::size_t kMostPuzzleWords = 65535;
+// Placements are counted in 16 bits; a draft puzzle's listings are
+// refused beyond, repeats and all, which no grid can hold anyway.
+constexpr std::size_t kMostListedWords = 65535;
 
 std::span<const std::uint8_t> BytesOf(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -112,7 +113,6 @@ CDraftReader::CStatus CDraftReader::DrawnPuzzle(std::optional<std::string_view> 
 }
 
 CDraftReader::CStatus CDraftReader::Words(CDraftPuzzle& puzzle) {
-  std::unordered_set<std::string> seen;
   for (;;) {
     switch (m_lines.Next()) {
       case CLineStatus::kFailed:
@@ -123,7 +123,10 @@ CDraftReader::CStatus CDraftReader::Words(CDraftPuzzle& puzzle) {
         break;
     }
     const std::string_view line = m_lines.Line();
-    if (line == kEndMarker) return CStatus::kPuzzle;
+    if (line == kEndMarker) {
+      PassOverRepeats(puzzle);
+      return CStatus::kPuzzle;
+    }
     std::string text = InCase(line, m_case);
     // In the source made, such a line would end the puzzle's words.
     if (text == kEndMarker)
@@ -131,13 +134,45 @@ CDraftReader::CStatus CDraftReader::Words(CDraftPuzzle& puzzle) {
                   " becomes the line #puzzle_end in this case, which ends a puzzle's words: "
                   "give --case keep or another word.");
     if (auto rewrite = Rewritten(text)) puzzle.m_rewrites.push_back(std::move(*rewrite));
-    if (!seen.insert(text).second) {
-      Warn(std::string(kCaptionRepeat) + ": " + m_lines.Quoted(text));
+    // Repeats count here too: no grid holds so many words anyway.
+    if (puzzle.m_words.size() == kMostListedWords) return Fail(std::string(kTooManyPuzzleWords));
+    puzzle.m_words.push_back(std::move(text));
+    puzzle.m_lines.push_back(m_lines.LineNumber());
+  }
+}
+
+// Sorted, a word listed again follows its first listing.
+void CDraftReader::PassOverRepeats(CDraftPuzzle& puzzle) {
+  std::vector<std::string>& words = puzzle.m_words;
+  std::vector<std::uint32_t> order(words.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int compared = words[a].compare(words[b]);
+    return compared < 0 || (compared == 0 && a < b);
+  });
+  std::vector<bool> repeated(words.size(), false);
+  bool any = false;
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    if (words[order[i]] != words[order[i - 1]]) continue;
+    repeated[order[i]] = true;
+    any = true;
+  }
+  if (!any) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (repeated[i]) {
+      m_warnings.push_back(
+          {puzzle.m_lines[i], std::string(kCaptionRepeat) + ": " + m_lines.Quoted(words[i])});
       continue;
     }
-    if (puzzle.m_words.size() == kMostPuzzleWords) return Fail(std::string(kTooManyPuzzleWords));
-    puzzle.m_words.push_back({std::move(text), m_lines.LineNumber()});
+    if (kept != i) {
+      words[kept] = std::move(words[i]);
+      puzzle.m_lines[kept] = puzzle.m_lines[i];
+    }
+    ++kept;
   }
+  words.resize(kept);
+  puzzle.m_lines.resize(kept);
 }
 
 CDraftReader::CStatus CDraftReader::WordList() {

@@ -44,8 +44,9 @@ struct CDraftPuzzle {
   std::size_t m_rowsAt = 0;
   std::string m_lineEnd;
   CPuzzleShape m_shape;
-  // Each word once, in Palm Latin and the puzzle's case.
-  std::vector<CDraftWord> m_words;
+  // Each word once, in Palm Latin and the puzzle's case, and its line.
+  std::vector<std::string> m_words;
+  std::vector<std::uint32_t> m_lines;
   // Its word lines written in the puzzle's case, in draft order.
   std::vector<CDraftEdit> m_rewrites;
 };
@@ -75,6 +76,8 @@ class CDraftReader {
   CStatus DrawnPuzzle(std::optional<std::string_view> rest);
   CStatus PuzzleToMake(std::string_view rest, CDraftPuzzle& puzzle);
   CStatus Words(CDraftPuzzle& puzzle);
+  // Warns of each word listed again and keeps its first listing only.
+  void PassOverRepeats(CDraftPuzzle& puzzle);
   CStatus WordList();
   void Warn(std::string text) { m_warnings.push_back({m_lines.LineNumber(), std::move(text)}); }
   // The current line written in the puzzle's case, as the draft has it.

@@ -15,8 +15,7 @@ std::array<std::uint64_t, 256> Counts(std::string_view text) {
 
 }  // namespace
 
-CFillLetters CFillLetters::Counted(const std::vector<std::string>& texts,
-                                   std::string_view leftOut) {
+CFillLetters CFillLetters::Counted(std::span<const std::string> texts, std::string_view leftOut) {
   std::array<std::uint64_t, 256> counts{};
   for (const std::string& text : texts) {
     for (const char c : text) ++counts[static_cast<std::uint8_t>(c)];

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ class CFillLetters {
   // would give a row away or end it early, is left out, and so is a letter
   // of `left out` (a word of one letter, which a fill of it would read
   // again).
-  static CFillLetters Counted(const std::vector<std::string>& texts, std::string_view leftOut);
+  static CFillLetters Counted(std::span<const std::string> texts, std::string_view leftOut);
   // Each letter of `letters` as often as it is there, but those of
   // `leftOut`.
   static CFillLetters Given(std::string_view letters, std::string_view leftOut);

@@ -21,6 +21,8 @@ void CGridBoard::Bind(const CWordAutomaton& words, std::span<const std::string> 
   m_words = &words;
   m_texts = texts;
   m_forbidden = &forbidden;
+  m_wordsView = CWordAutomaton::CView(words);
+  m_forbiddenView = CWordAutomaton::CView(forbidden);
   m_longest = longestForbidden;
   for (const std::string& text : texts) m_longest = std::max(m_longest, text.size());
   m_places.resize(texts.size());
@@ -139,18 +141,21 @@ bool CGridBoard::IsStray(std::int32_t pattern, std::size_t offset, std::ptrdiff_
 }
 
 bool CGridBoard::ClashesIn(std::size_t from, std::size_t to, std::ptrdiff_t stride) const {
+  const CWordAutomaton::CView wordsView = m_wordsView;
+  const CWordAutomaton::CView forbiddenView = m_forbiddenView;
+  const std::uint8_t* const cells = m_cells.data();
   CWordAutomaton::CState words = CWordAutomaton::kStart;
   CWordAutomaton::CState forbidden = CWordAutomaton::kStart;
   const bool checkForbidden = HasForbidden();
   for (std::size_t offset = from;; offset = Moved(offset, stride)) {
-    const std::uint8_t letter = m_cells[offset];
-    words = m_words->Step(words, letter);
-    if (const std::int32_t pattern = m_words->PatternAt(words);
+    const std::uint8_t letter = cells[offset];
+    words = wordsView.Step(words, letter);
+    if (const std::int32_t pattern = wordsView.PatternAt(words);
         pattern != CWordAutomaton::kNoPattern && IsStray(pattern, offset, stride))
       return true;
     if (checkForbidden) {
-      forbidden = m_forbidden->Step(forbidden, letter);
-      if (m_forbidden->EndsPattern(forbidden)) return true;
+      forbidden = forbiddenView.Step(forbidden, letter);
+      if (forbiddenView.EndsPattern(forbidden)) return true;
     }
     if (offset == to) return false;
   }

@@ -107,6 +107,8 @@ class CGridBoard {
   const CWordAutomaton* m_words = nullptr;
   std::span<const std::string> m_texts;
   const CWordAutomaton* m_forbidden = nullptr;
+  CWordAutomaton::CView m_wordsView;
+  CWordAutomaton::CView m_forbiddenView;
   std::size_t m_longest = 0;
 
   std::int32_t m_width = 0;

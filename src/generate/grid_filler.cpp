@@ -14,6 +14,8 @@ constexpr std::int64_t kSmallGridCells = 9;
 }  // namespace
 
 void CGridFiller::Start() {
+  m_words = CWordAutomaton::CView(m_board.Words());
+  m_forbidden = CWordAutomaton::CView(m_board.Forbidden());
   const std::int32_t width = m_board.Width();
   const std::int32_t height = m_board.Height();
   const std::size_t cells = (static_cast<std::size_t>(height) + 2) * m_board.Pitch();
@@ -32,8 +34,12 @@ void CGridFiller::Start() {
       m_free.push_back({offset, column, row});
     }
   }
-  m_avoidOneLetterLines =
-      m_fill->Count() > 1 && static_cast<std::int64_t>(width) * height > kSmallGridCells;
+  m_avoidOneLetterLines = AvoidsOneLetterLines();
+}
+
+bool CGridFiller::AvoidsOneLetterLines() const {
+  return m_fill->Count() > 1 &&
+         static_cast<std::int64_t>(m_board.Width()) * m_board.Height() > kSmallGridCells;
 }
 
 bool CGridFiller::Fill(CRandomSource& random) {
@@ -83,12 +89,14 @@ void CGridFiller::StepWordLettersUpTo(std::size_t from, const CFreeCell& cell) {
 // word can end there that the placing or an earlier fill did not rule out.
 void CGridFiller::StepWordLetter(std::size_t offset) {
   const std::uint8_t letter = m_board.At(offset);
+  const CWordAutomaton::CView words = m_words;
+  const CWordAutomaton::CView forbidden = m_forbidden;
+  const bool checkForbidden = m_board.HasForbidden();
   for (std::size_t axis = 0; axis < CGridBoard::kAxes; ++axis) {
     const CStates& before = m_states[axis][Moved(offset, -m_board.AxisStride(axis))];
     CStates& here = m_states[axis][offset];
-    here.m_words = m_board.Words().Step(before.m_words, letter);
-    if (m_board.HasForbidden())
-      here.m_forbidden = m_board.Forbidden().Step(before.m_forbidden, letter);
+    here.m_words = words.Step(before.m_words, letter);
+    if (checkForbidden) here.m_forbidden = forbidden.Step(before.m_forbidden, letter);
   }
 }
 
@@ -167,8 +175,9 @@ bool CGridFiller::ClashesAlong(std::size_t offset, std::size_t axis, std::uint8_
                                CStates& states) const {
   const std::ptrdiff_t stride = m_board.AxisStride(axis);
   const CStates& before = m_states[axis][Moved(offset, -stride)];
-  const CWordAutomaton& words = m_board.Words();
-  const CWordAutomaton& forbidden = m_board.Forbidden();
+  const CWordAutomaton::CView words = m_words;
+  const CWordAutomaton::CView forbidden = m_forbidden;
+  const std::uint8_t* const cells = &m_board.At(0);
   CState wordState = words.Step(before.m_words, letter);
   CState forbiddenState = m_board.HasForbidden() ? forbidden.Step(before.m_forbidden, letter) : 0;
   states = {wordState, forbiddenState};
@@ -184,7 +193,7 @@ bool CGridFiller::ClashesAlong(std::size_t offset, std::size_t axis, std::uint8_
     if (wordsReach && words.PatternAt(wordState) != CWordAutomaton::kNoPattern) return true;
     if (forbiddenReach && forbidden.EndsPattern(forbiddenState)) return true;
     at = Moved(at, stride);
-    const std::uint8_t next = m_board.At(at);
+    const std::uint8_t next = cells[at];
     if (next == 0) return false;
     if (wordsReach) {
       wordState = words.Step(wordState, next);

@@ -32,6 +32,9 @@ class CGridFiller {
   // The letters of the puzzle bound to the board; they must outlive the
   // use.
   void Bind(const CFillLetters& fill) { m_fill = &fill; }
+  // Whether a fill of the grid now on the board keeps out rows and
+  // columns of one letter.
+  bool AvoidsOneLetterLines() const;
 
   // Fills every free cell, or returns false when the budget of steps back
   // is spent, leaving the grid part filled.
@@ -75,6 +78,8 @@ class CGridFiller {
 
   CGridBoard& m_board;
   const CFillLetters* m_fill = nullptr;
+  CWordAutomaton::CView m_words;
+  CWordAutomaton::CView m_forbidden;
   bool m_avoidOneLetterLines = false;
   // By axis, the states reached at each cell.
   std::array<std::vector<CStates>, CGridBoard::kAxes> m_states;

@@ -22,6 +22,7 @@ void CGridMaker::Bind(const CWordAutomaton& words, std::span<const std::string> 
   m_board.Bind(words, texts, forbidden, longestForbidden);
   m_placer.Bind(directions);
   m_filler.Bind(fill);
+  m_fill = &fill;
 }
 
 CGridOutcome CGridMaker::Make(std::int32_t width, std::int32_t height, CRandomSource& random,
@@ -32,8 +33,12 @@ CGridOutcome CGridMaker::Make(std::int32_t width, std::int32_t height, CRandomSo
     if (placement == CPlacing::kNoRoom) return CGridOutcome::kNoRoom;
     if (placement == CPlacing::kBudgetSpent) return CGridOutcome::kBudgetSpent;
     m_placed = m_board.Cells();
+    if (m_quickFill.Fill(*m_fill, m_filler.AvoidsOneLetterLines(), random) && RowsReadAsRows()) {
+      grid = m_board.Letters();
+      return CGridOutcome::kMade;
+    }
     for (int fill = 0; fill < kFillsAPlacing; ++fill) {
-      if (fill > 0) m_board.RestoreCells(m_placed);
+      m_board.RestoreCells(m_placed);
       if (m_filler.Fill(random) && RowsReadAsRows()) {
         grid = m_board.Letters();
         return CGridOutcome::kMade;

@@ -14,6 +14,7 @@
 #include "generate/fill_letters.h"
 #include "generate/grid_board.h"
 #include "generate/grid_filler.h"
+#include "generate/quick_fill.h"
 #include "generate/random_source.h"
 #include "generate/word_automaton.h"
 #include "generate/word_placer.h"
@@ -29,7 +30,7 @@ enum class CGridOutcome {
 
 class CGridMaker {
  public:
-  CGridMaker() : m_placer(m_board), m_filler(m_board) {}
+  CGridMaker() : m_placer(m_board), m_filler(m_board), m_quickFill(m_board) {}
   CGridMaker(const CGridMaker&) = delete;
   CGridMaker& operator=(const CGridMaker&) = delete;
 
@@ -51,6 +52,8 @@ class CGridMaker {
   CGridBoard m_board;
   CWordPlacer m_placer;
   CGridFiller m_filler;
+  CQuickFill m_quickFill;
+  const CFillLetters* m_fill = nullptr;
   // The cells of a placing, kept while its fill is tried again.
   std::vector<std::uint8_t> m_placed;
 };

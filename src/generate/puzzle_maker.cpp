@@ -26,7 +26,7 @@ std::string Decimal(std::uint64_t value) {
 }
 
 struct CWords {
-  std::vector<std::string> m_texts;
+  std::span<const std::string> m_texts;
   std::size_t m_longest = 0;
   std::size_t m_letters = 0;
   // The letters of one-letter words: a fill of them would read them again.
@@ -35,11 +35,11 @@ struct CWords {
 
 CWords WordsOf(const CDraftPuzzle& puzzle) {
   CWords words;
-  for (const CDraftWord& word : puzzle.m_words) {
-    words.m_texts.push_back(word.m_text);
-    words.m_longest = std::max(words.m_longest, word.m_text.size());
-    words.m_letters += word.m_text.size();
-    if (word.m_text.size() == 1) words.m_single += word.m_text;
+  words.m_texts = puzzle.m_words;
+  for (const std::string& text : puzzle.m_words) {
+    words.m_longest = std::max(words.m_longest, text.size());
+    words.m_letters += text.size();
+    if (text.size() == 1) words.m_single += text;
   }
   return words;
 }
@@ -119,12 +119,13 @@ std::optional<CLineError> CPuzzleRun::CheckLengths() const {
   const std::size_t longest =
       m_given ? static_cast<std::size_t>(std::max(m_given->m_width, m_given->m_height))
               : static_cast<std::size_t>(kLargestSide);
-  for (const CDraftWord& word : m_puzzle.m_words) {
-    if (word.m_text.size() <= longest) continue;
+  for (std::size_t i = 0; i < m_puzzle.m_words.size(); ++i) {
+    const std::string& text = m_puzzle.m_words[i];
+    if (text.size() <= longest) continue;
     const std::string limit = m_given ? "both sides of the grid " + DescribeGridSize(*m_given)
                                       : "the longest side a grid can have, 255";
-    return CLineError{word.m_line,
-                      "The word " + Shown(word.m_text) + " is longer than " + limit + "!"};
+    return CLineError{m_puzzle.m_lines[i],
+                      "The word " + Shown(text) + " is longer than " + limit + "!"};
   }
   // Each word needs a cell of its own, or it would read where others lie.
   if (static_cast<std::int64_t>(m_words.m_texts.size()) > kLargestCells)
@@ -140,12 +141,12 @@ std::optional<CLineError> CPuzzleRun::Make(std::uint64_t seed, CMadeGrid& grid,
   if (auto fault = CheckLengths()) return fault;
   std::vector<std::string> reversed;
   const CWordAutomaton automaton = WordsBothWays(m_words.m_texts, reversed);
-  if (auto fault = CheckPuzzleWords(m_puzzle.m_words, automaton, m_settings.m_forbidden,
-                                    m_settings.m_forbiddenFile, m_utf8))
+  if (auto fault = CheckPuzzleWords({m_puzzle.m_words, m_puzzle.m_lines}, automaton,
+                                    m_settings.m_forbidden, m_settings.m_forbiddenFile, m_utf8))
     return fault;
   if (m_settings.m_case == CLetterCase::kKeep) {
     std::string letters;
-    for (const std::string& text : m_words.m_texts) letters += text;
+    for (const std::string& text : m_puzzle.m_words) letters += text;
     if (HasMixedCase(letters))
       warnings.push_back(AtPuzzle(
           "The words of this puzzle mix capitals and small letters, and with --case keep so "

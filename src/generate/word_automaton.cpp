@@ -12,6 +12,18 @@ namespace {
 constexpr std::size_t kMostTableEntries = std::size_t{1} << 20;
 constexpr std::uint32_t kNoParent = 0xFFFFFFFF;
 
+// As std::string_view::compare, by unsigned bytes, without calling the
+// library for words that mostly differ in their first letters.
+int Compare(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 }  // namespace
 
 CWordAutomaton::CWordAutomaton() : CWordAutomaton(std::span<const std::string_view>{}) {}
@@ -84,7 +96,7 @@ void CWordAutomaton::BuildLevels(std::span<const std::string_view> patterns) {
   std::iota(active.begin(), active.end(), 0U);
   // Equal patterns keep the order of their indexes: the lowest comes first.
   std::sort(active.begin(), active.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int order = patterns[a].compare(patterns[b]);
+    const int order = Compare(patterns[a], patterns[b]);
     return order < 0 || (order == 0 && a < b);
   });
   m_ends.assign(patterns.size(), kStart);

@@ -61,6 +61,44 @@ class CWordAutomaton {
   CState EndOf(std::size_t index) const { return m_ends[index]; }
   bool IsEmpty() const { return m_fallback.size() == 1; }
 
+  // The lookups of an automaton through plain pointers, for a loop that
+  // also reads and writes bytes, which a compiler must otherwise take to
+  // change the automaton's storage and look it up again at every step.
+  // Good while the automaton is.
+  class CView {
+   public:
+    CView() = default;
+    explicit CView(const CWordAutomaton& automaton)
+        : m_automaton(&automaton),
+          m_columns(automaton.m_columns.data()),
+          m_table(automaton.m_table.data()),
+          m_pattern(automaton.m_pattern.data()),
+          m_depth(automaton.m_depth.data()),
+          m_flags(automaton.m_flags.data()),
+          m_columnCount(automaton.m_columnCount),
+          m_tabled(automaton.m_tabled) {}
+
+    CState Step(CState state, std::uint8_t letter) const {
+      const std::uint32_t column = m_columns[letter];
+      if (column == 0) return kStart;
+      if (state >= m_tabled) return m_automaton->Step(state, letter);
+      return m_table[static_cast<std::size_t>(state) * m_columnCount + column];
+    }
+    std::int32_t PatternAt(CState state) const { return m_pattern[state]; }
+    std::size_t Depth(CState state) const { return m_depth[state]; }
+    bool EndsPattern(CState state) const { return (m_flags[state] & kEndsPattern) != 0; }
+
+   private:
+    const CWordAutomaton* m_automaton = nullptr;
+    const std::uint32_t* m_columns = nullptr;
+    const CState* m_table = nullptr;
+    const std::int32_t* m_pattern = nullptr;
+    const std::uint8_t* m_depth = nullptr;
+    const std::uint8_t* m_flags = nullptr;
+    std::size_t m_columnCount = 1;
+    CState m_tabled = 1;
+  };
+
  private:
   static constexpr CState kNoChild = 0;  // the start is nobody's child
   static constexpr std::uint8_t kTerminal = 1;

@@ -21,11 +21,6 @@ std::pair<std::int32_t, std::int32_t> StartRange(std::int32_t extent, int step,
   return {0, extent - 1};
 }
 
-std::int32_t PickIn(std::int32_t first, std::int32_t last, CRandomSource& random) {
-  return first +
-         static_cast<std::int32_t>(random.Below(static_cast<std::uint64_t>(last - first + 1)));
-}
-
 void Spend(std::uint64_t& budget, std::uint64_t amount) { budget -= std::min(budget, amount); }
 
 }  // namespace
@@ -99,9 +94,13 @@ bool CWordPlacer::PlaceOneByChance(std::size_t word, CRandomSource& random, std:
     const auto which = static_cast<std::size_t>(random.Below(fits.m_count));
     const std::uint8_t d = fits.m_directions[which];
     const CRange& range = fits.m_ranges[which];
+    // One number for the start, column and row.
+    const auto columns = static_cast<std::uint64_t>(range.m_lastColumn - range.m_firstColumn + 1);
+    const auto rows = static_cast<std::uint64_t>(range.m_lastRow - range.m_firstRow + 1);
+    const std::uint64_t cell = random.Below(columns * rows);
     const std::size_t start =
-        m_board.OffsetOf(PickIn(range.m_firstColumn, range.m_lastColumn, random),
-                         PickIn(range.m_firstRow, range.m_lastRow, random));
+        m_board.OffsetOf(range.m_firstColumn + static_cast<std::int32_t>(cell % columns),
+                         range.m_firstRow + static_cast<std::int32_t>(cell / columns));
     if (const auto crossings = m_board.Crossings(word, d, start))
       m_drawn.push_back(
           {d, static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(*crossings)});

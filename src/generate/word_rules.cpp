@@ -31,8 +31,8 @@ std::optional<std::int32_t> PatternEndingAt(const CWordAutomaton& automaton,
 // The first word, either way round, that lies in word `outer`, read
 // letter by letter.
 std::optional<CInside> FirstInside(const CWordAutomaton& automaton,
-                                   std::span<const CDraftWord> words, std::size_t outer) {
-  const std::string& text = words[outer].m_text;
+                                   std::span<const std::string> words, std::size_t outer) {
+  const std::string& text = words[outer];
   CWordAutomaton::CState state = CWordAutomaton::kStart;
   for (std::size_t i = 0; i < text.size(); ++i) {
     state = automaton.Step(state, static_cast<std::uint8_t>(text[i]));
@@ -55,13 +55,12 @@ std::unordered_map<std::size_t, std::size_t> ReversedTwins(const CWordAutomaton&
   return twins;
 }
 
-CLineError Inside(std::span<const CDraftWord> words, std::size_t outer, const CInside& inner,
-                  bool utf8) {
-  const CDraftWord& word = words[inner.m_word];
-  return {word.m_line, "The word " + QuotedDraftText(word.m_text, utf8) +
-                           (inner.m_backwards ? " read backwards" : "") + " lies inside the word " +
-                           QuotedDraftText(words[outer].m_text, utf8) + " of line " +
-                           std::to_string(words[outer].m_line) + "!"};
+CLineError Inside(const CPuzzleWords& words, std::size_t outer, const CInside& inner, bool utf8) {
+  return {words.m_lines[inner.m_word],
+          "The word " + QuotedDraftText(words.m_texts[inner.m_word], utf8) +
+              (inner.m_backwards ? " read backwards" : "") + " lies inside the word " +
+              QuotedDraftText(words.m_texts[outer], utf8) + " of line " +
+              std::to_string(words.m_lines[outer]) + "!"};
 }
 
 }  // namespace
@@ -80,28 +79,29 @@ CWordAutomaton WordsBothWays(std::span<const std::string> words,
   return CWordAutomaton(patterns);
 }
 
-std::optional<CLineError> CheckPuzzleWords(std::span<const CDraftWord> words,
+std::optional<CLineError> CheckPuzzleWords(const CPuzzleWords& words,
                                            const CWordAutomaton& automaton,
                                            const CForbiddenWords& forbidden,
                                            std::string_view forbiddenFile, bool utf8) {
   // Both ways round, a word held anywhere in another shows in the state
   // the other ends in, all but a reverse that is the whole of it.
-  const auto twins = ReversedTwins(automaton, words.size());
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const bool holds = automaton.HoldsOtherPattern(automaton.EndOf(2 * i));
-    if (holds) {
-      if (const auto inner = FirstInside(automaton, words, i))
+  const std::size_t count = words.m_texts.size();
+  const auto twins = ReversedTwins(automaton, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (automaton.HoldsOtherPattern(automaton.EndOf(2 * i))) {
+      if (const auto inner = FirstInside(automaton, words.m_texts, i))
         return Inside(words, i, *inner, utf8);
     }
     if (const auto twin = twins.find(i); twin != twins.end())
       return Inside(words, i, {twin->second, true}, utf8);
   }
-  for (const CDraftWord& word : words) {
-    const auto found = forbidden.FindIn(word.m_text);
+  if (forbidden.IsEmpty()) return std::nullopt;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto found = forbidden.FindIn(words.m_texts[i]);
     if (!found) continue;
     return CLineError{
-        word.m_line,
-        "The word " + QuotedDraftText(word.m_text, utf8) + " holds the forbidden word " +
+        words.m_lines[i],
+        "The word " + QuotedDraftText(words.m_texts[i], utf8) + " holds the forbidden word " +
             QuotedDraftText(found->m_form, utf8) + (found->m_backwards ? " read backwards" : "") +
             " (line " + std::to_string(found->m_line) + " of " + std::string(forbiddenFile) + ")!"};
   }

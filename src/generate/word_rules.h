@@ -16,22 +16,24 @@
 #include "generate/line_error.h"
 #include "generate/word_automaton.h"
 
-struct CDraftWord {
-  std::string m_text;  // Palm Latin, in the puzzle's case
-  std::uint32_t m_line = 0;
-};
-
 // The automaton of `words` both ways round: pattern 2i is word i, 2i + 1
 // its reverse. `reversed` keeps the reverses it points into.
 CWordAutomaton WordsBothWays(std::span<const std::string> words,
                              std::vector<std::string>& reversed);
+
+// The words of a puzzle, in Palm Latin and the puzzle's case, and the
+// draft lines they are on.
+struct CPuzzleWords {
+  std::span<const std::string> m_texts;
+  std::span<const std::uint32_t> m_lines;
+};
 
 // The first fault of `words`, which must differ from each other and of
 // which `automaton` is WordsBothWays: in the order of the words, a word
 // with another inside it (reported at the inner word); then a word holding
 // a forbidden one (at that word). Words are named as written: converted
 // back to UTF-8 when `utf8`.
-std::optional<CLineError> CheckPuzzleWords(std::span<const CDraftWord> words,
+std::optional<CLineError> CheckPuzzleWords(const CPuzzleWords& words,
                                            const CWordAutomaton& automaton,
                                            const CForbiddenWords& forbidden,
                                            std::string_view forbiddenFile, bool utf8);

@@ -10,7 +10,8 @@ namespace {
 
 TEST(FillLetters, DrawsEachLetterAsOftenAsTheWordsUseIt) {
   // Blanks and control bytes are no fill, nor is a word of one letter.
-  const CFillLetters fill = CFillLetters::Counted({"EEEA", "E A", "Q\tB", "B"}, "B");
+  const std::vector<std::string> words = {"EEEA", "E A", "Q\tB", "B"};
+  const CFillLetters fill = CFillLetters::Counted(words, "B");
   EXPECT_EQ("AEQ", fill.Distinct());
   CRandomSource random(1);
   std::map<std::uint8_t, int> drawn;

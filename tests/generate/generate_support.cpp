@@ -81,6 +81,7 @@ std::vector<CDecodedPuzzle> ExpectSoundSource(const CScratchDir& dir, const std:
           << label << " puzzle " << p << ": " << words[w] << "\n"
           << source;
     }
+    if (puzzles[p].m_drawn) continue;
     for (const std::string& banned : forbidden)
       EXPECT_EQ(0u, CountPlaces(grid, banned, 1))
           << label << " puzzle " << p << ": forbidden " << banned << "\n"

@@ -13,6 +13,9 @@
 // A draft puzzle as the test wrote it, in Palm Latin.
 struct CExpectedPuzzle {
   std::vector<std::string> m_words;
+  // True for a puzzle the draft drew itself, which forbidden words may
+  // read in: they keep out of the grids made only.
+  bool m_drawn = false;
 };
 
 // Converts `source` (whose title must be "Made") in `dir` and checks that

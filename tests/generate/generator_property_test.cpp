@@ -234,7 +234,7 @@ TEST(GeneratorProperty, EveryMadeSourceIsSound) {
           "#puzzle \"Done\" 9x9\nCAT\nODE\nWEB\n#puzzle_words\nCAT\nCOW\n#puzzle_end\n";
       draft += done;
       cased += done;
-      expected.push_back({{"CAT", "COW"}});
+      expected.push_back({{"CAT", "COW"}, true});
     }
     const std::size_t firstMade = expected.size();
     const int puzzles = maker.Between(1, 3);
