@@ -65,7 +65,7 @@ std::optional<std::size_t> CGridBoard::Crossings(std::size_t word, std::size_t d
   return crossings;
 }
 
-bool CGridBoard::Place(std::size_t word, std::size_t direction, std::size_t start) {
+bool CGridBoard::Place(std::size_t word, std::size_t direction, std::size_t start, bool checked) {
   const std::string& text = m_texts[word];
   const std::ptrdiff_t stride = m_strides[direction];
   const std::size_t writtenBefore = m_written.size();
@@ -84,7 +84,7 @@ bool CGridBoard::Place(std::size_t word, std::size_t direction, std::size_t star
   const bool agrees = offset == Moved(last, stride) && m_written.size() > writtenBefore;
   m_places[word] = {true, start, last};
   m_stack.push_back({word, writtenBefore});
-  if (agrees && !ClashesThrough(start, last, stride)) return true;
+  if (agrees && (!checked || !ClashesThrough(start, last, stride))) return true;
   RemoveLast();
   return false;
 }

@@ -62,10 +62,11 @@ class CGridBoard {
   // word to lie inside the grid there, as Place does.
   std::optional<std::size_t> Crossings(std::size_t word, std::size_t direction,
                                        std::size_t start) const;
-  // Puts `word` in there, when its letters agree with the grid and no word
-  // then reads anywhere but at its place. Returns false, changing nothing,
-  // when it cannot.
-  bool Place(std::size_t word, std::size_t direction, std::size_t start);
+  // Puts `word` in there, when its letters agree with the grid and, if
+  // `checked`, no word then reads anywhere but at its place. Returns false,
+  // changing nothing, when it cannot. Unchecked, a word may come to read
+  // twice, which the reading of the filled grid then finds.
+  bool Place(std::size_t word, std::size_t direction, std::size_t start, bool checked = true);
   // Takes out the word placed last, and its letters that no earlier word
   // had put there.
   void RemoveLast();

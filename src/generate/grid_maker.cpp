@@ -27,15 +27,30 @@ void CGridMaker::Bind(const CWordAutomaton& words, std::span<const std::string> 
 
 CGridOutcome CGridMaker::Make(std::int32_t width, std::int32_t height, CRandomSource& random,
                               std::uint64_t& budget, std::vector<std::uint8_t>& grid) {
+  // Placed by chance, words are checked against each other only once the
+  // grid is read, which nearly always finds none reading twice; once one
+  // does, each word is checked as it is placed.
+  bool checked = false;
   for (int placing = 0; placing < kPlacings; ++placing) {
     m_board.Reset(width, height);
-    const CPlacing placement = m_placer.PlaceAll(random, budget);
+    const CPlacing placement = m_placer.PlaceAll(random, budget, checked);
     if (placement == CPlacing::kNoRoom) return CGridOutcome::kNoRoom;
     if (placement == CPlacing::kBudgetSpent) return CGridOutcome::kBudgetSpent;
     m_placed = m_board.Cells();
-    if (m_quickFill.Fill(*m_fill, m_filler.AvoidsOneLetterLines(), random) && RowsReadAsRows()) {
+    const CQuickFill::COutcome quick =
+        m_quickFill.Fill(*m_fill, m_filler.AvoidsOneLetterLines(), random);
+    if (quick == CQuickFill::COutcome::kFilled && RowsReadAsRows()) {
       grid = m_board.Letters();
       return CGridOutcome::kMade;
+    }
+    m_board.RestoreCells(m_placed);
+    // The careful fill takes the words as placed to read once each.
+    if (quick == CQuickFill::COutcome::kWordsClash ||
+        (!m_placer.WasChecked() && m_quickFill.WordsClash())) {
+      // The placing by chance that failed so does not count.
+      if (!checked) --placing;
+      checked = true;
+      continue;
     }
     for (int fill = 0; fill < kFillsAPlacing; ++fill) {
       m_board.RestoreCells(m_placed);

@@ -87,11 +87,11 @@ namespace {
 class CPuzzleRun {
  public:
   CPuzzleRun(const CDraftPuzzle& puzzle, const CGenerateSettings& settings, bool utf8,
-             CGridMaker& maker)
+             CPuzzleWorkspace& workspace)
       : m_puzzle(puzzle),
         m_settings(settings),
         m_utf8(utf8),
-        m_maker(maker),
+        m_workspace(workspace),
         m_words(WordsOf(puzzle)) {}
 
   std::optional<CLineError> Make(std::uint64_t seed, CMadeGrid& grid,
@@ -109,7 +109,7 @@ class CPuzzleRun {
   const CDraftPuzzle& m_puzzle;
   const CGenerateSettings& m_settings;
   bool m_utf8;
-  CGridMaker& m_maker;
+  CPuzzleWorkspace& m_workspace;
   CWords m_words;
   std::optional<CGridSize> m_given;
   CFillLetters m_fill;
@@ -139,8 +139,8 @@ std::optional<CLineError> CPuzzleRun::Make(std::uint64_t seed, CMadeGrid& grid,
   if (m_puzzle.m_words.empty()) return AtPuzzle("This puzzle has no words to hide!");
   m_given = m_puzzle.m_shape.m_size ? m_puzzle.m_shape.m_size : m_settings.m_size;
   if (auto fault = CheckLengths()) return fault;
-  std::vector<std::string> reversed;
-  const CWordAutomaton automaton = WordsBothWays(m_words.m_texts, reversed);
+  CWordAutomaton& automaton = m_workspace.m_automaton;
+  BuildWordsBothWays(m_words.m_texts, m_workspace.m_reversed, automaton);
   if (auto fault = CheckPuzzleWords({m_puzzle.m_words, m_puzzle.m_lines}, automaton,
                                     m_settings.m_forbidden, m_settings.m_forbiddenFile, m_utf8))
     return fault;
@@ -162,7 +162,7 @@ std::optional<CLineError> CPuzzleRun::Make(std::uint64_t seed, CMadeGrid& grid,
                     std::string(m_settings.m_fill ? "--fill" : "this puzzle's words") +
                     " is a blank or a word of one letter, which would read again: give other "
                     "letters with --fill.");
-  CSizedMaker maker(m_maker, m_words, automaton, m_settings, m_fill, directions, seed);
+  CSizedMaker maker(m_workspace.m_maker, m_words, automaton, m_settings, m_fill, directions, seed);
   return m_given ? MakeAtGiven(maker, grid) : MakeSmallestSquare(maker, grid);
 }
 
@@ -251,6 +251,6 @@ CLineError CPuzzleRun::FillFails(const CGridSize& size) const {
 std::optional<CLineError> CPuzzleMaker::Make(const CDraftPuzzle& puzzle, std::uint64_t seed,
                                              bool utf8, CMadeGrid& grid,
                                              std::vector<CLineError>& warnings) {
-  CPuzzleRun run(puzzle, m_settings, utf8, m_maker);
+  CPuzzleRun run(puzzle, m_settings, utf8, m_workspace);
   return run.Make(seed, grid, warnings);
 }

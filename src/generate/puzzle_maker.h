@@ -14,11 +14,19 @@
 #include "generate/grid_maker.h"
 #include "generate/line_error.h"
 #include "generate/puzzle_shape.h"
+#include "generate/word_automaton.h"
 
 struct CMadeGrid {
   CGridSize m_size;
   // Row 0 first, in Palm Latin.
   std::vector<std::uint8_t> m_letters;
+};
+
+// What making a puzzle builds, whose storage serves puzzle after puzzle.
+struct CPuzzleWorkspace {
+  CWordAutomaton m_automaton;
+  std::vector<std::string> m_reversed;
+  CGridMaker m_maker;
 };
 
 class CPuzzleMaker {
@@ -32,6 +40,5 @@ class CPuzzleMaker {
 
  private:
   const CGenerateSettings& m_settings;
-  // Its storage serves puzzle after puzzle.
-  CGridMaker m_maker;
+  CPuzzleWorkspace m_workspace;
 };

@@ -12,7 +12,13 @@ std::size_t Moved(std::size_t offset, std::ptrdiff_t stride, std::size_t times =
 
 }  // namespace
 
-bool CQuickFill::Fill(const CFillLetters& fill, bool avoidOneLetterLines, CRandomSource& random) {
+bool CQuickFill::WordsClash() {
+  m_filled.assign((static_cast<std::size_t>(m_board.Height()) + 2) * m_board.Pitch(), false);
+  return FindFault().m_found;
+}
+
+CQuickFill::COutcome CQuickFill::Fill(const CFillLetters& fill, bool avoidOneLetterLines,
+                                      CRandomSource& random) {
   const std::size_t cells = (static_cast<std::size_t>(m_board.Height()) + 2) * m_board.Pitch();
   m_filled.assign(cells, false);
   m_free.clear();
@@ -30,14 +36,17 @@ bool CQuickFill::Fill(const CFillLetters& fill, bool avoidOneLetterLines, CRando
     if (!fault.m_found && avoidOneLetterLines) {
       if (const auto cell = OneLetterLine()) fault = {true, cell};
     }
-    if (!fault.m_found) return true;
-    if (!fault.m_cell) break;
+    if (!fault.m_found) return COutcome::kFilled;
+    if (!fault.m_cell) {
+      Clear();
+      return COutcome::kWordsClash;
+    }
     fill.DrawOthers(m_board.At(*fault.m_cell), random, m_others);
     if (m_others.empty()) break;
     m_board.Set(*fault.m_cell, m_others.front());
   }
   Clear();
-  return false;
+  return COutcome::kUnsettled;
 }
 
 void CQuickFill::Clear() {

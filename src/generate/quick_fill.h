@@ -20,9 +20,18 @@ class CQuickFill {
  public:
   explicit CQuickFill(CGridBoard& board) : m_board(board) {}
 
-  // Fills every free cell and returns true, or returns false with the free
-  // cells free again.
-  bool Fill(const CFillLetters& fill, bool avoidOneLetterLines, CRandomSource& random);
+  enum class COutcome {
+    kFilled,
+    // Not settled within its rounds: the free cells are free again.
+    kUnsettled,
+    // A word reads where it was not put among the words' letters alone,
+    // which no fill changes: the free cells are free again.
+    kWordsClash,
+  };
+  COutcome Fill(const CFillLetters& fill, bool avoidOneLetterLines, CRandomSource& random);
+  // Whether a word reads where it was not put, or a forbidden word reads,
+  // among the letters of the words placed (the free cells free).
+  bool WordsClash();
 
  private:
   // What the reading of the grid found.

@@ -28,7 +28,16 @@ int Compare(std::string_view a, std::string_view b) {
 
 CWordAutomaton::CWordAutomaton() : CWordAutomaton(std::span<const std::string_view>{}) {}
 
-CWordAutomaton::CWordAutomaton(std::span<const std::string_view> patterns) {
+CWordAutomaton::CWordAutomaton(std::span<const std::string_view> patterns) { Build(patterns); }
+
+void CWordAutomaton::Build(std::span<const std::string_view> patterns) {
+  for (auto* bytes : {&m_letter, &m_depth, &m_flags}) bytes->clear();
+  for (auto* states : {&m_firstChild, &m_fallback, &m_table}) states->clear();
+  m_childCount.clear();
+  m_pattern.clear();
+  m_columns.fill(0);
+  m_startChildren.fill(kNoChild);
+  m_columnCount = 1;
   std::size_t letters = 1;
   for (const std::string_view pattern : patterns) letters += pattern.size();
   m_letter.reserve(letters);

@@ -32,6 +32,9 @@ class CWordAutomaton {
   // pattern to hold 1 to kLongestPattern letters. Equal patterns share
   // their state, which is known by the lowest of their indexes.
   explicit CWordAutomaton(std::span<const std::string_view> patterns);
+  // The same in place of what it was, its storage kept: an automaton made
+  // puzzle after puzzle.
+  void Build(std::span<const std::string_view> patterns);
 
   // The state after `letter` was read in `state`.
   CState Step(CState state, std::uint8_t letter) const {

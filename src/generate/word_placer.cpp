@@ -46,13 +46,15 @@ CWordPlacer::CRange CWordPlacer::RangeOf(std::size_t direction, std::size_t leng
   return {columns.first, columns.second, rows.first, rows.second};
 }
 
-CPlacing CWordPlacer::PlaceAll(CRandomSource& random, std::uint64_t& budget) {
+CPlacing CWordPlacer::PlaceAll(CRandomSource& random, std::uint64_t& budget, bool checked) {
+  m_checked = checked;
   // By chance a grid that is not packed full is found quickest; the search
   // is for those that are.
   for (int chance = 0; chance < kChances; ++chance) {
     if (PlaceByChance(random, budget)) return CPlacing::kPlaced;
     while (m_board.PlacedCount() > 0) m_board.RemoveLast();
   }
+  m_checked = true;
   return Search(random, budget);
 }
 
@@ -114,7 +116,7 @@ bool CWordPlacer::PlaceBestDrawn(std::size_t word) {
     auto best = m_drawn.begin();
     for (auto spot = best; spot != m_drawn.end(); ++spot)
       if (spot->m_crossings > best->m_crossings) best = spot;
-    if (m_board.Place(word, best->m_direction, best->m_start)) return true;
+    if (m_board.Place(word, best->m_direction, best->m_start, m_checked)) return true;
     m_drawn.erase(best);
   }
   return false;

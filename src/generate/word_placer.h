@@ -29,8 +29,12 @@ class CWordPlacer {
   void Bind(std::uint8_t directions);
 
   // Places every word on the board, which must be empty. kNoRoom when the
-  // search has tried every way.
-  CPlacing PlaceAll(CRandomSource& random, std::uint64_t& budget);
+  // search has tried every way. Placed by chance unless `checked`, words
+  // may come to read twice (see CGridBoard::Place); the search always
+  // checks.
+  CPlacing PlaceAll(CRandomSource& random, std::uint64_t& budget, bool checked);
+  // Whether the last placing that succeeded was checked.
+  bool WasChecked() const { return m_checked; }
 
  private:
   struct CSpot {
@@ -71,6 +75,7 @@ class CWordPlacer {
 
   CGridBoard& m_board;
   std::uint8_t m_directions = 0;
+  bool m_checked = true;
   // The words, longest first.
   std::vector<std::size_t> m_order;
   std::vector<CSpot> m_drawn;

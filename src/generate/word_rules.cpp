@@ -1,7 +1,6 @@
 #include "generate/word_rules.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "generate/draft_text.h"
 
@@ -42,15 +41,19 @@ std::optional<CInside> FirstInside(const CWordAutomaton& automaton,
   return std::nullopt;
 }
 
-// For each word whose reverse is another word, that word.
-std::unordered_map<std::size_t, std::size_t> ReversedTwins(const CWordAutomaton& automaton,
-                                                           std::size_t count) {
-  std::unordered_map<CWordAutomaton::CState, std::size_t> forwards;
-  for (std::size_t i = 0; i < count; ++i) forwards.emplace(automaton.EndOf(2 * i), i);
-  std::unordered_map<std::size_t, std::size_t> twins;
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto found = forwards.find(automaton.EndOf(2 * i + 1));
-    if (found != forwards.end() && found->second != i) twins.emplace(found->second, i);
+constexpr std::int32_t kNoTwin = -1;
+
+// For each word whose reverse is another word, that word. Equal patterns
+// share a state known by the lowest index: the reverse of the later of two
+// such words is known by the earlier word's own pattern, an even one.
+std::vector<std::int32_t> ReversedTwins(const CWordAutomaton& automaton, std::size_t count) {
+  std::vector<std::int32_t> twins(count, kNoTwin);
+  for (std::size_t later = 0; later < count; ++later) {
+    const std::int32_t pattern = automaton.PatternAt(automaton.EndOf(2 * later + 1));
+    if (pattern % 2 != 0 || static_cast<std::size_t>(pattern / 2) == later) continue;
+    const auto earlier = static_cast<std::size_t>(pattern / 2);
+    twins[later] = static_cast<std::int32_t>(earlier);
+    twins[earlier] = static_cast<std::int32_t>(later);
   }
   return twins;
 }
@@ -65,18 +68,18 @@ CLineError Inside(const CPuzzleWords& words, std::size_t outer, const CInside& i
 
 }  // namespace
 
-CWordAutomaton WordsBothWays(std::span<const std::string> words,
-                             std::vector<std::string>& reversed) {
-  reversed.clear();
-  reversed.reserve(words.size());
-  for (const std::string& word : words) reversed.emplace_back(word.rbegin(), word.rend());
+void BuildWordsBothWays(std::span<const std::string> words, std::vector<std::string>& reversed,
+                        CWordAutomaton& automaton) {
+  reversed.resize(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i)
+    reversed[i].assign(words[i].rbegin(), words[i].rend());
   std::vector<std::string_view> patterns;
   patterns.reserve(2 * words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
     patterns.push_back(words[i]);
     patterns.push_back(reversed[i]);
   }
-  return CWordAutomaton(patterns);
+  automaton.Build(patterns);
 }
 
 std::optional<CLineError> CheckPuzzleWords(const CPuzzleWords& words,
@@ -92,8 +95,8 @@ std::optional<CLineError> CheckPuzzleWords(const CPuzzleWords& words,
       if (const auto inner = FirstInside(automaton, words.m_texts, i))
         return Inside(words, i, *inner, utf8);
     }
-    if (const auto twin = twins.find(i); twin != twins.end())
-      return Inside(words, i, {twin->second, true}, utf8);
+    if (twins[i] != kNoTwin)
+      return Inside(words, i, {static_cast<std::size_t>(twins[i]), true}, utf8);
   }
   if (forbidden.IsEmpty()) return std::nullopt;
   for (std::size_t i = 0; i < count; ++i) {

@@ -16,10 +16,10 @@
 #include "generate/line_error.h"
 #include "generate/word_automaton.h"
 
-// The automaton of `words` both ways round: pattern 2i is word i, 2i + 1
-// its reverse. `reversed` keeps the reverses it points into.
-CWordAutomaton WordsBothWays(std::span<const std::string> words,
-                             std::vector<std::string>& reversed);
+// Builds into `automaton` that of `words` both ways round: pattern 2i is
+// word i, 2i + 1 its reverse. `reversed` keeps the reverses.
+void BuildWordsBothWays(std::span<const std::string> words, std::vector<std::string>& reversed,
+                        CWordAutomaton& automaton);
 
 // The words of a puzzle, in Palm Latin and the puzzle's case, and the
 // draft lines they are on.
@@ -29,7 +29,8 @@ struct CPuzzleWords {
 };
 
 // The first fault of `words`, which must differ from each other and of
-// which `automaton` is WordsBothWays: in the order of the words, a word
+// which `automaton` is built by BuildWordsBothWays: in the order of the
+// words, a word
 // with another inside it (reported at the inner word); then a word holding
 // a forbidden one (at that word). Words are named as written: converted
 // back to UTF-8 when `utf8`.
