@@ -9,19 +9,40 @@ namespace {
 // Table entries at most (4 MiB): enough for every state of a puzzle's own
 // words, and for the levels of a long list of forbidden words where a
 // scan spends its time.
-constexpr std::size_t kMostTableEntries = std::size_t{1} << 20;
+constexpr std::size_t kMostTableEntries = std::size_t{1} << 18;
 constexpr std::uint32_t kNoParent = 0xFFFFFFFF;
 
-// As std::string_view::compare, by unsigned bytes, without calling the
-// library for words that mostly differ in their first letters.
-int Compare(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
+// A group of patterns at least this large is sorted by counting its
+// letters; a smaller one by inserting them.
+constexpr std::size_t kCountedGroup = 32;
+
+std::uint8_t LetterAt(std::span<const std::string_view> patterns, std::uint32_t index,
+                      std::size_t depth) {
+  return static_cast<std::uint8_t>(patterns[index][depth]);
+}
+
+void InsertionSort(std::span<const std::string_view> patterns, std::size_t depth,
+                   std::span<std::uint32_t> group) {
+  for (std::size_t i = 1; i < group.size(); ++i) {
+    const std::uint32_t moving = group[i];
+    const std::uint8_t letter = LetterAt(patterns, moving, depth);
+    std::size_t at = i;
+    for (; at > 0 && LetterAt(patterns, group[at - 1], depth) > letter; --at)
+      group[at] = group[at - 1];
+    group[at] = moving;
   }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+void CountingSort(std::span<const std::string_view> patterns, std::size_t depth,
+                  std::span<std::uint32_t> group, std::vector<std::uint32_t>& scratch) {
+  std::array<std::uint32_t, 257> starts{};
+  for (const std::uint32_t index : group) ++starts[LetterAt(patterns, index, depth) + 1U];
+  for (std::size_t letter = 1; letter < starts.size(); ++letter)
+    starts[letter] += starts[letter - 1];
+  scratch.resize(group.size());
+  for (const std::uint32_t index : group)
+    scratch[starts[LetterAt(patterns, index, depth)]++] = index;
+  std::copy(scratch.begin(), scratch.end(), group.begin());
 }
 
 }  // namespace
@@ -38,8 +59,16 @@ void CWordAutomaton::Build(std::span<const std::string_view> patterns) {
   m_columns.fill(0);
   m_startChildren.fill(kNoChild);
   m_columnCount = 1;
+  m_rowsDone = 0;
   std::size_t letters = 1;
-  for (const std::string_view pattern : patterns) letters += pattern.size();
+  for (const std::string_view pattern : patterns) {
+    letters += pattern.size();
+    for (const char c : pattern) {
+      std::uint32_t& column = m_columns[static_cast<std::uint8_t>(c)];
+      if (column == 0) column = static_cast<std::uint32_t>(m_columnCount++);
+    }
+  }
+  m_tabled = static_cast<CState>(std::max<std::size_t>(kMostTableEntries / m_columnCount, 1));
   m_letter.reserve(letters);
   m_firstChild.reserve(letters);
   m_childCount.reserve(letters);
@@ -58,6 +87,30 @@ void CWordAutomaton::Build(std::span<const std::string_view> patterns) {
   BuildTable();
 }
 
+// The patterns below one state lie side by side, the states in the order
+// of their numbers, from the level before: each such group is sorted,
+// stably, by its letters at `depth`, so that equal patterns keep the order
+// of their indexes (the lowest comes first) and a state's children come in
+// the order of their letters. All the levels together sort the patterns
+// as a sort by letters from the front would, in time linear in their
+// letters.
+void CWordAutomaton::SortGroups(std::span<const std::string_view> patterns, std::size_t depth,
+                                std::vector<std::uint32_t>& active,
+                                std::vector<std::uint32_t>& scratch) const {
+  for (std::size_t begin = 0; begin < active.size();) {
+    const CState state = m_ends[active[begin]];
+    std::size_t end = begin + 1;
+    while (end < active.size() && m_ends[active[end]] == state) ++end;
+    const std::span<std::uint32_t> group(active.data() + begin, end - begin);
+    if (group.size() >= kCountedGroup) {
+      CountingSort(patterns, depth, group, scratch);
+    } else {
+      InsertionSort(patterns, depth, group);
+    }
+    begin = end;
+  }
+}
+
 CWordAutomaton::CState CWordAutomaton::Child(CState state, std::uint8_t letter) const {
   if (state == kStart) return m_startChildren[letter];
   const auto first = m_letter.begin() + m_firstChild[state];
@@ -69,6 +122,8 @@ CWordAutomaton::CState CWordAutomaton::Child(CState state, std::uint8_t letter) 
 
 CWordAutomaton::CState CWordAutomaton::BuildStep(CState state, std::uint8_t letter) const {
   for (;;) {
+    if (state < m_rowsDone)
+      return m_table[static_cast<std::size_t>(state) * m_columnCount + m_columns[letter]];
     if (const CState child = Child(state, letter); child != kNoChild) return child;
     if (state == kStart) return kStart;
     state = m_fallback[state];
@@ -103,13 +158,10 @@ CWordAutomaton::CState CWordAutomaton::AddState(CState parent, std::uint8_t lett
 void CWordAutomaton::BuildLevels(std::span<const std::string_view> patterns) {
   std::vector<std::uint32_t> active(patterns.size());
   std::iota(active.begin(), active.end(), 0U);
-  // Equal patterns keep the order of their indexes: the lowest comes first.
-  std::sort(active.begin(), active.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int order = Compare(patterns[a], patterns[b]);
-    return order < 0 || (order == 0 && a < b);
-  });
+  std::vector<std::uint32_t> scratch;
   m_ends.assign(patterns.size(), kStart);
   for (std::size_t depth = 0; !active.empty(); ++depth) {
+    SortGroups(patterns, depth, active, scratch);
     const std::size_t levelStart = m_letter.size();
     std::uint32_t lastParent = kNoParent;
     std::uint8_t lastLetter = 0;
@@ -136,18 +188,25 @@ void CWordAutomaton::BuildLevels(std::span<const std::string_view> patterns) {
       if ((m_flags[state] & kTerminal) != 0 || EndsPattern(m_fallback[state]))
         m_flags[state] |= kEndsPattern;
     }
+    // Every state above this level has its children now.
+    AddRows(static_cast<CState>(levelStart));
   }
 }
 
 void CWordAutomaton::BuildTable() {
-  for (std::size_t state = 1; state < m_letter.size(); ++state) {
-    std::uint32_t& column = m_columns[m_letter[state]];
-    if (column == 0) column = static_cast<std::uint32_t>(m_columnCount++);
-  }
-  m_tabled = static_cast<CState>(
-      std::clamp<std::size_t>(kMostTableEntries / m_columnCount, 1, m_letter.size()));
-  m_table.assign(static_cast<std::size_t>(m_tabled) * m_columnCount, kStart);
-  for (CState state = 0; state < m_tabled; ++state) {
+  m_tabled = std::min(m_tabled, static_cast<CState>(m_letter.size()));
+  AddRows(m_tabled);
+}
+
+// The rows of the states before `end` (of those in the table), each made
+// once every state before it has its row and its own children are known:
+// the build of the levels asks for them as it goes, and steps through
+// them.
+void CWordAutomaton::AddRows(CState end) {
+  end = std::min(end, m_tabled);
+  if (end <= m_rowsDone) return;
+  m_table.resize(static_cast<std::size_t>(end) * m_columnCount, kStart);
+  for (CState state = m_rowsDone; state < end; ++state) {
     CState* const row = m_table.data() + static_cast<std::size_t>(state) * m_columnCount;
     // A fallback's number is lower: its row is done.
     if (state != kStart)
@@ -157,4 +216,5 @@ void CWordAutomaton::BuildTable() {
     for (CState child = first; child < first + m_childCount[state]; ++child)
       row[m_columns[m_letter[child]]] = child;
   }
+  m_rowsDone = end;
 }

@@ -112,8 +112,11 @@ class CWordAutomaton {
   // The step from a state whose children are all known, as built.
   CState BuildStep(CState state, std::uint8_t letter) const;
   void BuildLevels(std::span<const std::string_view> patterns);
+  void SortGroups(std::span<const std::string_view> patterns, std::size_t depth,
+                  std::vector<std::uint32_t>& active, std::vector<std::uint32_t>& scratch) const;
   CState AddState(CState parent, std::uint8_t letter);
   void BuildTable();
+  void AddRows(CState end);
 
   // By state.
   std::vector<std::uint8_t> m_letter;
@@ -131,7 +134,9 @@ class CWordAutomaton {
   // The column of each letter in the table, 0 for a letter no pattern has.
   std::array<std::uint32_t, 256> m_columns{};
   std::size_t m_columnCount = 1;
-  // States below this have a row in the table.
+  // States below this have a row in the table; while it is built, those
+  // below m_rowsDone have theirs.
   CState m_tabled = 1;
+  CState m_rowsDone = 0;
   std::vector<CState> m_table;
 };
