@@ -13,7 +13,7 @@
 
 // The most a draft may hold: far more than the largest catalogue of
 // puzzles a handheld takes needs (65,535 puzzles of 15 x 15 with 20 words
-// each make a draft of some 14 MiB), and small enough to hold beside the
+// each make a draft of some 12 MiB), and small enough to hold beside the
 // source made from it.
 inline constexpr std::uint64_t kLargestDraft = std::uint64_t{256} << 20;
 // The most a file of forbidden words may hold: some 100,000 words, ten
