@@ -8,6 +8,7 @@
 #include "generate/grid_maker.h"
 #include "generate/random_source.h"
 #include "generate/word_rules.h"
+#include "generate/word_windows.h"
 
 namespace {
 
@@ -139,11 +140,16 @@ std::optional<CLineError> CPuzzleRun::Make(std::uint64_t seed, CMadeGrid& grid,
   if (m_puzzle.m_words.empty()) return AtPuzzle("This puzzle has no words to hide!");
   m_given = m_puzzle.m_shape.m_size ? m_puzzle.m_shape.m_size : m_settings.m_size;
   if (auto fault = CheckLengths()) return fault;
+  // Many letters of few lengths are checked without the automaton, which
+  // the grid then needs only if they pass.
   CWordAutomaton& automaton = m_workspace.m_automaton;
-  BuildWordsBothWays(m_words.m_texts, m_workspace.m_reversed, automaton);
-  if (auto fault = CheckPuzzleWords({m_puzzle.m_words, m_puzzle.m_lines}, automaton,
-                                    m_settings.m_forbidden, m_settings.m_forbiddenFile, m_utf8))
+  const bool byStretches = ComparesByStretches(m_words.m_texts);
+  if (!byStretches) BuildWordsBothWays(m_words.m_texts, m_workspace.m_reversed, automaton);
+  if (auto fault =
+          CheckPuzzleWords({m_puzzle.m_words, m_puzzle.m_lines}, byStretches ? nullptr : &automaton,
+                           m_settings.m_forbidden, m_settings.m_forbiddenFile, m_utf8))
     return fault;
+  if (byStretches) BuildWordsBothWays(m_words.m_texts, m_workspace.m_reversed, automaton);
   if (m_settings.m_case == CLetterCase::kKeep) {
     std::string letters;
     for (const std::string& text : m_puzzle.m_words) letters += text;

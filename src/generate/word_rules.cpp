@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "generate/draft_text.h"
+#include "generate/word_windows.h"
 
 namespace {
 
@@ -66,6 +67,23 @@ CLineError Inside(const CPuzzleWords& words, std::size_t outer, const CInside& i
               std::to_string(words.m_lines[outer]) + "!"};
 }
 
+// Both ways round, a word held anywhere in another shows in the state the
+// other ends in, all but a reverse that is the whole of it.
+std::optional<CLineError> FindInsideWord(const CPuzzleWords& words, const CWordAutomaton& automaton,
+                                         bool utf8) {
+  const std::size_t count = words.m_texts.size();
+  const auto twins = ReversedTwins(automaton, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (automaton.HoldsOtherPattern(automaton.EndOf(2 * i))) {
+      if (const auto inner = FirstInside(automaton, words.m_texts, i))
+        return Inside(words, i, *inner, utf8);
+    }
+    if (twins[i] != kNoTwin)
+      return Inside(words, i, {static_cast<std::size_t>(twins[i]), true}, utf8);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void BuildWordsBothWays(std::span<const std::string> words, std::vector<std::string>& reversed,
@@ -83,21 +101,16 @@ void BuildWordsBothWays(std::span<const std::string> words, std::vector<std::str
 }
 
 std::optional<CLineError> CheckPuzzleWords(const CPuzzleWords& words,
-                                           const CWordAutomaton& automaton,
+                                           const CWordAutomaton* automaton,
                                            const CForbiddenWords& forbidden,
                                            std::string_view forbiddenFile, bool utf8) {
-  // Both ways round, a word held anywhere in another shows in the state
-  // the other ends in, all but a reverse that is the whole of it.
-  const std::size_t count = words.m_texts.size();
-  const auto twins = ReversedTwins(automaton, count);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (automaton.HoldsOtherPattern(automaton.EndOf(2 * i))) {
-      if (const auto inner = FirstInside(automaton, words.m_texts, i))
-        return Inside(words, i, *inner, utf8);
-    }
-    if (twins[i] != kNoTwin)
-      return Inside(words, i, {static_cast<std::size_t>(twins[i]), true}, utf8);
+  if (automaton == nullptr) {
+    if (const auto inside = FindInsideByStretches(words.m_texts))
+      return Inside(words, inside->m_outer, {inside->m_inner, inside->m_backwards}, utf8);
+  } else if (auto fault = FindInsideWord(words, *automaton, utf8)) {
+    return fault;
   }
+  const std::size_t count = words.m_texts.size();
   if (forbidden.IsEmpty()) return std::nullopt;
   for (std::size_t i = 0; i < count; ++i) {
     const auto found = forbidden.FindIn(words.m_texts[i]);

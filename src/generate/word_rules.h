@@ -28,13 +28,14 @@ struct CPuzzleWords {
   std::span<const std::uint32_t> m_lines;
 };
 
-// The first fault of `words`, which must differ from each other and of
-// which `automaton` is built by BuildWordsBothWays: in the order of the
-// words, a word
-// with another inside it (reported at the inner word); then a word holding
-// a forbidden one (at that word). Words are named as written: converted
-// back to UTF-8 when `utf8`.
+// The first fault of `words`, which must differ from each other: in the
+// order of the words, a word with another inside it (reported at the inner
+// word); then a word holding a forbidden one (at that word). `automaton`
+// is built by BuildWordsBothWays, or none, and then the words are compared
+// by stretches (generate/word_windows.h), as ComparesByStretches advises
+// for them. Words are named as written: converted back to UTF-8 when
+// `utf8`.
 std::optional<CLineError> CheckPuzzleWords(const CPuzzleWords& words,
-                                           const CWordAutomaton& automaton,
+                                           const CWordAutomaton* automaton,
                                            const CForbiddenWords& forbidden,
                                            std::string_view forbiddenFile, bool utf8);
