@@ -12,11 +12,12 @@
 
 namespace {
 
-// Places looked at before a search gives up: at the size asked for (and
-// at each larger one tried for a message), and at each square while the
-// smallest that fits is looked for.
-constexpr std::uint64_t kBudgetAtGivenSize = 1'000'000;
-constexpr std::uint64_t kBudgetWhileGrowing = 20'000;
+// Places looked at before a search gives up (a million take some 5 ms):
+// at the size asked for, at each larger one tried for a message, and at
+// each square while the smallest that fits is looked for.
+constexpr std::uint64_t kBudgetAtGivenSize = 20'000'000;
+constexpr std::uint64_t kBudgetForLargerSize = 2'000'000;
+constexpr std::uint64_t kBudgetWhileGrowing = 200'000;
 constexpr std::int64_t kLargestCells = std::int64_t{kLargestSide} * kLargestSide;
 
 std::string Decimal(std::uint64_t value) {
@@ -199,7 +200,7 @@ std::optional<CGridSize> CPuzzleRun::SmallestLargerThatFits(CSizedMaker& maker,
                                                             bool& fillFails) const {
   CMadeGrid scratch;
   const auto fits = [&](std::int32_t by) {
-    const CGridOutcome outcome = maker.MakeAt(Grown(*m_given, by), kBudgetAtGivenSize, scratch);
+    const CGridOutcome outcome = maker.MakeAt(Grown(*m_given, by), kBudgetForLargerSize, scratch);
     fillFails = fillFails || outcome == CGridOutcome::kFillFails;
     return outcome == CGridOutcome::kMade;
   };

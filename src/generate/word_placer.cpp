@@ -9,7 +9,7 @@ namespace {
 // Places drawn for one word before the words are placed by chance afresh,
 // and how many are drawn before those that fit are weighed against each
 // other; how many times they are placed by chance before the search.
-constexpr int kDrawsPerWord = 64;
+constexpr int kDrawsPerWord = 200;
 constexpr int kDrawsPerRound = 4;
 constexpr int kChances = 4;
 
