@@ -244,13 +244,16 @@ std::optional<CLineError> CPuzzleRun::MakeSmallestSquare(CSizedMaker& maker,
 
 CLineError CPuzzleRun::FillFails(const CGridSize& size) const {
   const std::string letters = Shown(m_fill.Distinct());
+  const std::string spelling = m_settings.m_forbidden.IsEmpty()
+                                   ? " without spelling one of "
+                                   : " without spelling a forbidden word or one of ";
   if (m_settings.m_fill)
     return AtPuzzle("The letters of --fill that this puzzle may use, " + letters +
-                    ", cannot fill the free cells of " + DescribeGridSize(size) +
-                    " without spelling one of its words again: give more letters with --fill.");
+                    ", cannot fill the free cells of " + DescribeGridSize(size) + spelling +
+                    "its words again: give more letters with --fill.");
   return AtPuzzle("The letters of this puzzle's words, " + letters +
-                  ", cannot fill the free cells of " + DescribeGridSize(size) +
-                  " without spelling one of them again: give other letters with --fill.");
+                  ", cannot fill the free cells of " + DescribeGridSize(size) + spelling +
+                  "them again: give other letters with --fill.");
 }
 
 }  // namespace

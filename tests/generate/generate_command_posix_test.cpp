@@ -255,3 +255,26 @@ TEST(GenerateCommand, ShowsWarningsInTheDraftsLinesAndGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The largest grid, one fill letter and a forbidden word of all but as
+// many of it: the fill is told to be the obstacle at once.
+TEST(GenerateCommand, NamesTheFillAsTheObstacleWithoutSearchingOn) {
+  CScratchDir dir;
+  dir.Write("draft.txt", "#puzzle \"Big\" 255x255\n#puzzle_words\nBEE\nCOB\n#puzzle_end\n");
+  dir.Write("bad.txt", std::string(251, 'A') + "\n");
+  CRunLimits limits;
+  limits.m_seconds = 60;
+  const CProgramResult run =
+      Generate({"draft.txt", "--fill", "A", "--forbid", "bad.txt", "-o", "out.txt"}, limits);
+  EXPECT_EQ(1, run.m_status);
+  EXPECT_EQ(
+      "draft.txt:1: error: The letters of --fill that this puzzle may use, \"A\", cannot fill the "
+      "free cells of 255x255 without spelling a forbidden word or one of its words again: give "
+      "more letters with --fill.\n",
+      run.m_stderr);
+  EXPECT_EQ(2u, dir.List().size());
+}
+
+}  // namespace
