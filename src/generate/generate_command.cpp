@@ -291,8 +291,8 @@ CGenerateRun RunGenerate(std::span<const char* const> arguments) {
   if (!ParseGenerateArguments(arguments, command, error)) return Failed(error);
   CGenerateSettings settings;
   if (auto failed = BuildSettings(command, settings)) return std::move(*failed);
-  CHeldFile draft;
-  if (auto fault = HoldDraft(command.m_draft, draft)) return Failed(*fault);
+  auto draft = std::make_unique<CHeldFile>();
+  if (auto fault = HoldDraft(command.m_draft, *draft)) return Failed(*fault);
 
   std::optional<COutputTarget> target;
   if (command.m_output && *command.m_output != "-") {
@@ -303,21 +303,23 @@ CGenerateRun RunGenerate(std::span<const char* const> arguments) {
   }
 
   CGenerateRun run;
-  const CGenerated generated = GenerateSource(draft.Bytes(), settings, run.m_output);
+  const CGenerated generated = GenerateSource(draft->Bytes(), settings, run.m_source);
   for (const CLineError& warning : generated.m_warnings)
     run.m_messages.push_back(DescribeLineWarning(warning, command.m_draft));
   if (generated.m_fault) {
     run.m_messages.push_back(DescribeLineError(*generated.m_fault, command.m_draft));
-    run.m_output.clear();
     return run;
   }
   if (target) {
+    std::vector<std::span<const std::uint8_t>> pieces;
+    for (const std::string_view piece : run.m_source.Pieces())
+      pieces.emplace_back(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
     COutputFile file(*target);
-    file.Write(
-        std::span(reinterpret_cast<const std::uint8_t*>(run.m_output.data()), run.m_output.size()));
+    file.Write(pieces);
     file.Commit();
-    run.m_output.clear();
+    run.m_source.Clear();
   }
+  run.m_draft = std::move(draft);
   run.m_status = 0;
   return run;
 }

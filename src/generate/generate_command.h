@@ -6,10 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "generate/generator.h"
+#include "generate/held_file.h"
 
 // The most a draft may hold: far more than the largest catalogue of
 // puzzles a handheld takes needs (65,535 puzzles of 15 x 15 with 20 words
@@ -41,8 +45,11 @@ bool ParseGenerateArguments(std::span<const char* const> arguments, CGenerateCom
 
 struct CGenerateRun {
   int m_status = 1;
-  // What goes to standard output: the source without -o, or the usage.
+  // What goes to standard output: the usage or the version, or the source
+  // without -o, which points into the draft it holds.
   std::string m_output;
+  std::unique_ptr<CHeldFile> m_draft;
+  CMadeSource m_source;
   // What m_output is, for a message should writing it fail.
   std::string m_outputName = "the source";
   // The lines for standard error, warnings first, in draft order.

@@ -21,11 +21,15 @@ void PrintLine(std::string_view message) {
 
 // Writes `run`'s output. A reader that went away (a closed pipe) ends the
 // run quietly, as it does for other tools; any other failure is told.
+bool Written(std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
 int WriteOutput(const CGenerateRun& run) {
   errno = 0;
-  const bool written =
-      std::fwrite(run.m_output.data(), 1, run.m_output.size(), stdout) == run.m_output.size() &&
-      std::fflush(stdout) == 0;
+  bool written = Written(run.m_output);
+  for (const std::string_view piece : run.m_source.Pieces()) written = written && Written(piece);
+  written = written && std::fflush(stdout) == 0;
   if (written) return run.m_status;
   if (errno == EPIPE) return 1;
   const int fault = errno;
@@ -47,7 +51,7 @@ int main(int argc, char** argv) {
   try {
     const CGenerateRun run = RunGenerate(arguments);
     for (const std::string& message : run.m_messages) PrintLine(message);
-    if (run.m_output.empty()) return run.m_status;
+    if (run.m_output.empty() && run.m_source.IsEmpty()) return run.m_status;
     return WriteOutput(run);
   } catch (const std::exception& failure) {
     PrintLine(std::string("plexary-generate: error: ") + failure.what());

@@ -72,18 +72,18 @@ std::string RowsText(const CMadeGrid& grid, bool utf8, const std::string& lineEn
 // the edits in their order.
 class CSourceBuilder {
  public:
-  CSourceBuilder(std::string_view draft, std::string& source) : m_draft(draft), m_source(source) {}
+  CSourceBuilder(std::string_view draft, CMadeSource& source) : m_draft(draft), m_source(source) {}
 
-  void Apply(const CDraftEdit& edit) {
-    m_source.append(m_draft.substr(m_copied, edit.m_begin - m_copied));
-    m_source += edit.m_text;
+  void Apply(CDraftEdit edit) {
+    m_source.AppendDraft(m_draft.substr(m_copied, edit.m_begin - m_copied));
+    m_source.AppendText(std::move(edit.m_text));
     m_copied = edit.m_end;
   }
-  void Finish() { m_source.append(m_draft.substr(m_copied)); }
+  void Finish() { m_source.AppendDraft(m_draft.substr(m_copied)); }
 
  private:
   std::string_view m_draft;
-  std::string& m_source;
+  CMadeSource& m_source;
   std::size_t m_copied = 0;
 };
 
@@ -100,10 +100,27 @@ std::string SeedComment(const CGenerateSettings& settings) {
   return comment;
 }
 
+std::string CMadeSource::Joined() const {
+  std::size_t size = 0;
+  for (const std::string_view piece : m_pieces) size += piece.size();
+  std::string joined;
+  joined.reserve(size);
+  for (const std::string_view piece : m_pieces) joined += piece;
+  return joined;
+}
+
 CGenerated GenerateSource(std::string_view draft, const CGenerateSettings& settings,
                           std::string& source) {
+  CMadeSource pieces;
+  CGenerated generated = GenerateSource(draft, settings, pieces);
+  source = pieces.Joined();
+  return generated;
+}
+
+CGenerated GenerateSource(std::string_view draft, const CGenerateSettings& settings,
+                          CMadeSource& source) {
   CGenerated generated;
-  source.clear();
+  source.Clear();
   CSourceBuilder builder(draft, source);
   const CTop top = TopOf(draft);
   const std::string comment = SeedComment(settings);
@@ -140,10 +157,10 @@ CGenerated GenerateSource(std::string_view draft, const CGenerateSettings& setti
     if (unmade) continue;
     builder.Apply({puzzle.m_rowsAt, puzzle.m_rowsAt,
                    RowsText(grid, fillDecides ? fillUtf8 : utf8, puzzle.m_lineEnd)});
-    for (const CDraftEdit& rewrite : puzzle.m_rewrites) builder.Apply(rewrite);
+    for (CDraftEdit& rewrite : puzzle.m_rewrites) builder.Apply(std::move(rewrite));
   }
   if (generated.m_fault) {
-    source.clear();
+    source.Clear();
     return generated;
   }
   builder.Finish();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,33 @@ std::string SeedComment(const CGenerateSettings& settings);
 // a source this program made, which -o replaces without --force.
 bool IsGeneratedSource(std::string_view start);
 
+// A made source as its pieces in order: stretches of the draft, which it
+// points into and which must outlive it, and the texts put in, which it
+// holds. So the source takes no more than what was put into the draft.
+class CMadeSource {
+ public:
+  void AppendDraft(std::string_view bytes) {
+    if (!bytes.empty()) m_pieces.push_back(bytes);
+  }
+  void AppendText(std::string text) {
+    if (text.empty()) return;
+    m_texts.push_back(std::move(text));
+    m_pieces.push_back(m_texts.back());
+  }
+  void Clear() {
+    m_pieces.clear();
+    m_texts.clear();
+  }
+  bool IsEmpty() const { return m_pieces.empty(); }
+  const std::vector<std::string_view>& Pieces() const { return m_pieces; }
+  std::string Joined() const;
+
+ private:
+  std::vector<std::string_view> m_pieces;
+  // A deque, so that a text stays where it is as more come.
+  std::deque<std::string> m_texts;
+};
+
 struct CGenerated {
   // The first fault of the draft, or of a puzzle that cannot be made; the
   // source is then empty.
@@ -49,6 +77,9 @@ struct CGenerated {
   std::vector<CLineError> m_warnings;
 };
 
-// Makes the source of `draft` into `source`.
+// Makes the source of `draft` into `source`, empty on a fault.
+CGenerated GenerateSource(std::string_view draft, const CGenerateSettings& settings,
+                          CMadeSource& source);
+// The same, the source in one string.
 CGenerated GenerateSource(std::string_view draft, const CGenerateSettings& settings,
                           std::string& source);
