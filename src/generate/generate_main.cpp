@@ -2,13 +2,13 @@
 // output (unless -o names a file), its warnings and its one error line to
 // standard error.
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <span>
 
 #include "generate/generate_command.h"
+#include "generate/write_faults.h"
 #include "platform/terminal_text.h"
 
 namespace {
@@ -41,11 +41,7 @@ int WriteOutput(const CGenerateRun& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Under a file-size limit the kernel would end the process in the middle
-  // of a write; ignored, the signal becomes a failing write, reported as
-  // one. A closed pipe likewise becomes EPIPE.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
+  TakeWriteFaultsAsErrors();
   const std::span<const char* const> arguments(argv + 1,
                                                static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   try {
