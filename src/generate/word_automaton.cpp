@@ -113,8 +113,8 @@ void CWordAutomaton::SortGroups(std::span<const std::string_view> patterns, std:
 
 CWordAutomaton::CState CWordAutomaton::Child(CState state, std::uint8_t letter) const {
   if (state == kStart) return m_startChildren[letter];
-  const auto first = m_letter.begin() + m_firstChild[state];
-  const auto last = first + m_childCount[state];
+  const auto first = m_letter.begin() + static_cast<std::ptrdiff_t>(m_firstChild[state]);
+  const auto last = first + static_cast<std::ptrdiff_t>(m_childCount[state]);
   const auto found = std::lower_bound(first, last, letter);
   if (found == last || *found != letter) return kNoChild;
   return static_cast<CState>(found - m_letter.begin());

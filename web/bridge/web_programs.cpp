@@ -15,6 +15,7 @@
 #include "inspect/puzzle_names.h"
 #include "memory_source.h"
 #include "platform/source_file.h"
+#include "platform/terminal_text.h"
 
 namespace {
 
@@ -107,9 +108,12 @@ CWebOutcome RunGenerateProgram(std::span<const char* const> arguments) {
   try {
     CGenerateRun run = RunGenerate(arguments);
     outcome.m_status = run.m_status;
-    outcome.m_stdout = std::move(run.m_output);
-    if (!run.m_message.empty()) {
-      outcome.m_stderr = run.m_message + "\n";
+    // As the program prints them: the usage or the source, and each
+    // message as one terminal line.
+    outcome.m_stdout = std::move(run.m_output) + run.m_source.Joined();
+    for (const std::string& message : run.m_messages)
+      outcome.m_stderr += OneTerminalLine(message) + "\n";
+    if (!run.m_messages.empty()) {
       // The draft's name, to tell its line errors from the others.
       CGenerateCommand command;
       std::string ignored;
