@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "inspect/database_decoder.h"
-#include "puzzle/word_places.h"
 #include "source/text_rules.h"
 #include "support/conversion.h"
+#include "support/reference_search.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -71,12 +71,12 @@ void ExpectSoundSource(const CScratchDir& dir, const std::string& source,
     for (std::size_t w = 0; w < words.size(); ++w) {
       EXPECT_EQ(words[w], Spelled(decoded[p], decoded[p].m_placements[w]))
           << label << " puzzle " << p;
-      EXPECT_EQ(1u, CountPlaces(grid, words[w], 2))
+      EXPECT_EQ(1u, ScanForPlaces(grid, words[w], 2))
           << label << " puzzle " << p << ": " << words[w] << "\n"
           << source;
     }
     for (const std::string& banned : forbidden)
-      EXPECT_EQ(0u, CountPlaces(grid, banned, 1))
+      EXPECT_EQ(0u, ScanForPlaces(grid, banned, 1))
           << label << " puzzle " << p << ": forbidden " << banned << "\n"
           << source;
   }

@@ -15,6 +15,7 @@
 
 #include "puzzle/puzzle.h"
 #include "support/puzzle_grid.h"
+#include "support/reference_search.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
       // that both ways of finding a word are held to the plain search.
       for (int i = 0; i < 600; ++i) {
         const std::string word = random.Word(rows, c.alphabet);
-        const auto expected = puzzle.ScanForWord(word);
+        const auto expected = ScanForWord(puzzle, word);
         const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(word, i);
         const auto found = locator.Locate(word, zeroBytes);
         ASSERT_EQ(Describe(expected), Describe(found))
@@ -322,14 +323,14 @@ TEST(WordLocatorIndex, AsksForWordsAheadOnlyWhereTheAnswerMatters) {
   CWordLocator locator(puzzle);
   locator.IndexAtFirstSearch();
   const std::string pair = rows[0].substr(0, 2);
-  EXPECT_EQ(Describe(puzzle.ScanForWord(pair)), Describe(locator.Locate(pair)));
+  EXPECT_EQ(Describe(ScanForWord(puzzle, pair)), Describe(locator.Locate(pair)));
   EXPECT_FALSE(locator.HasSequenceIndex(2));
   EXPECT_FALSE(locator.HasSequenceIndex(3));
   const std::string triple = rows[1].substr(0, 3);
-  EXPECT_EQ(Describe(puzzle.ScanForWord(triple)), Describe(locator.Locate(triple)));
+  EXPECT_EQ(Describe(ScanForWord(puzzle, triple)), Describe(locator.Locate(triple)));
   EXPECT_TRUE(locator.HasSequenceIndex(3));
   locator.Index(puzzle);
-  EXPECT_EQ(Describe(puzzle.ScanForWord(triple)), Describe(locator.Locate(triple)));
+  EXPECT_EQ(Describe(ScanForWord(puzzle, triple)), Describe(locator.Locate(triple)));
   EXPECT_FALSE(locator.HasSequenceIndex(3));
 }
 
@@ -360,7 +361,7 @@ TEST(WordLocatorIndex, TiesGoToTheFirstStartInSearchOrder) {
             << c.word << ", search " << i << ", " << NameOf(use);
       }
     }
-    EXPECT_EQ(Describe(c.location), Describe(c.puzzle->ScanForWord(c.word))) << c.word;
+    EXPECT_EQ(Describe(c.location), Describe(ScanForWord(*c.puzzle, c.word))) << c.word;
   }
 }
 
@@ -444,7 +445,7 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnGridsThatDefeatTheIndex) {
     }
     for (int i = 0; i < 200; ++i) words.push_back(random.Word(rows, "AB"));
     for (const std::string& word : words) {
-      ASSERT_EQ(Describe(puzzle.ScanForWord(word)), Describe(locator.Locate(word)))
+      ASSERT_EQ(Describe(ScanForWord(puzzle, word)), Describe(locator.Locate(word)))
           << "word \"" << word << "\" in " << c.m_name;
     }
     EXPECT_TRUE(locator.HasSortedStarts()) << c.m_name;
@@ -465,7 +466,7 @@ TEST(WordLocatorIndex, SortedStartsAreForgottenWithTheirGrid) {
   ASSERT_TRUE(locator.HasSortedStarts());
   locator.Index(second);
   EXPECT_FALSE(locator.HasSortedStarts());
-  EXPECT_EQ(Describe(second.ScanForWord("AAAAB")), Describe(locator.Locate("AAAAB")));
+  EXPECT_EQ(Describe(ScanForWord(second, "AAAAB")), Describe(locator.Locate("AAAAB")));
 }
 
 namespace {
@@ -554,7 +555,7 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
         // Every third word mirrored into a palindrome.
         if (i % 3 == 0) word += std::string(word.rbegin() + 1, word.rend());
         const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(word, i);
-        const auto expectedFirst = puzzle.ScanForWord(word);
+        const auto expectedFirst = ScanForWord(puzzle, word);
         const std::size_t expected = expectedFirst ? PlacesByThePlainSearch(puzzle, word) : 0;
         for (std::size_t l = 0; l < std::size(locators); ++l) {
           CWordLocator& locator = locators[l];
@@ -623,7 +624,7 @@ TEST(WordLocatorIndex, SortedStartsOfATinyGridFindEveryWord) {
     ASSERT_TRUE(locator.HasSortedStarts()) << side;
     for (int length = 1; length <= side; ++length) {
       const std::string word(static_cast<std::size_t>(length), 'A');
-      EXPECT_EQ(Describe(puzzle.ScanForWord(word)), Describe(locator.Locate(word)))
+      EXPECT_EQ(Describe(ScanForWord(puzzle, word)), Describe(locator.Locate(word)))
           << length << " letters in " << side << " x " << side;
     }
   }
@@ -668,7 +669,7 @@ TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
         if (word.empty()) continue;
         const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(word, i);
         const auto first = locator.Locate(word, zeroBytes);
-        ASSERT_EQ(Describe(puzzle.ScanForWord(word)), Describe(first))
+        ASSERT_EQ(Describe(ScanForWord(puzzle, word)), Describe(first))
             << "word \"" << Printable(word) << "\" in the " << step.width << " x " << step.height
             << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use) << ", round "
             << round;
@@ -719,10 +720,10 @@ TEST(WordLocatorIndex, AsksAheadWithinTheRunOfWordsAlone) {
     locator.WordsLieIn(run);
     for (std::size_t i = 0; i < words.size(); ++i) {
       const std::string_view word(bytes.get() + places[i].first, places[i].second);
-      ASSERT_EQ(Describe(puzzle.ScanForWord(words[i])), Describe(locator.Locate(word)))
+      ASSERT_EQ(Describe(ScanForWord(puzzle, words[i])), Describe(locator.Locate(word)))
           << "word " << i << " \"" << words[i] << "\"";
       // The same word where no run holds it.
-      ASSERT_EQ(Describe(puzzle.ScanForWord(words[i])), Describe(locator.Locate(words[i])));
+      ASSERT_EQ(Describe(ScanForWord(puzzle, words[i])), Describe(locator.Locate(words[i])));
     }
     EXPECT_TRUE(locator.HasSequenceIndex(3));
   }
