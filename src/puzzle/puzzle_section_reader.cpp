@@ -297,9 +297,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
   // any other grid is indexed once for all its words.
   const bool hasCells = puzzle.m_width > 0;
   if (hasCells) {
-    // Each word's places are counted for the warning about the others.
-    m_locator.Index(
-        puzzle, warningSeen ? CWordLocator::CUse::kSearchAndCount : CWordLocator::CUse::kSearch);
+    m_locator.Index(puzzle);
     // With enough words ahead, a large grid's index is cheaper built at
     // once than after scans have cost what it does.
     if (const std::size_t worth = m_locator.WordsWorthAnIndex();

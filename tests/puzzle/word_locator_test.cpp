@@ -27,21 +27,16 @@ CWordLocator::CZeroBytes ZeroBytesOf(const std::string& word, int i) {
                                                             : CWordLocator::CZeroBytes::kMaybe;
 }
 
-// Both ways a caller may ask: a grid only searched is tried at its letter
-// cells, and one whose words are also counted, if small, keeps its letters
-// as bits; both must give the plain search's answers.
-constexpr CWordLocator::CUse kUses[] = {CWordLocator::CUse::kSearch,
-                                        CWordLocator::CUse::kSearchAndCount};
+// Both ways a caller may ask: only where each word is first read (as a
+// silent run, -s, does), or also in how many places, after each search.
+// The counts must change no search's answer, nor which way it takes.
+constexpr bool kCounted[] = {false, true};
 
-const char* NameOf(CWordLocator::CUse use) {
-  return use == CWordLocator::CUse::kSearch ? "searched" : "searched and counted";
-}
+const char* NameOf(bool counted) { return counted ? "searched and counted" : "searched"; }
 
 // Whether the locator keeps a grid's letters as bits: then no word it
 // promises to be free of zero bytes needs an index.
-bool KeepsBits(int width, int height, CWordLocator::CUse use) {
-  return use == CWordLocator::CUse::kSearchAndCount && width <= 16 && height <= 16;
-}
+bool KeepsBits(int width, int height) { return CLetterBits::Serve(width, height); }
 
 std::string Describe(const std::optional<CWordLocation>& location) {
   if (!location) return "nowhere";
@@ -258,8 +253,8 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
     for (int trial = 0; trial < 8; ++trial) {
       const auto rows = random.Rows(c.width, c.height, c.alphabet);
       const CPuzzle puzzle = Grid(rows);
-      const CWordLocator::CUse use = kUses[trial % 4 / 2];
-      CWordLocator locator(puzzle, use);
+      const bool counted = kCounted[trial % 4 / 2];
+      CWordLocator locator(puzzle);
       // The bits searched with AVX2, where the processor has it, and
       // without, in the last four trials.
       const bool narrow = trial >= 4;
@@ -278,12 +273,19 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
         ASSERT_EQ(Describe(expected), Describe(found))
             << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
             << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
-            << NameOf(use) << (narrow ? ", narrow vectors" : "");
-        // The bits serve such a word without an index.
-        const bool servedByBits = KeepsBits(c.width, c.height, use) && word.size() >= 2 &&
+            << NameOf(counted) << (narrow ? ", narrow vectors" : "");
+        // The bits serve such a word without an index, and the sorted
+        // starts, once counts have cost what sorting does, every word.
+        const bool servedByBits = KeepsBits(c.width, c.height) && word.size() >= 2 &&
                                   zeroBytes == CWordLocator::CZeroBytes::kNone;
         if (atOnce && word.size() >= 3 && !servedByBits) {
-          ASSERT_TRUE(locator.HasSequenceIndex(3)) << "after \"" << Printable(word) << "\"";
+          ASSERT_TRUE(locator.HasSequenceIndex(3) || (counted && locator.HasSortedStarts()))
+              << "after \"" << Printable(word) << "\"";
+        }
+        // A count between two searches spends work of its own, which must
+        // not lead the next search to another answer.
+        if (counted && found) {
+          ASSERT_GE(locator.CountPlaces(word, *found, zeroBytes), 1u) << Printable(word);
         }
       }
       indexedPairs += locator.HasSequenceIndex(2);
@@ -352,13 +354,16 @@ TEST(WordLocatorIndex, TiesGoToTheFirstStartInSearchOrder) {
       {&mirrored, "ABA", {0, 0, 2}}, {&mirrored, "BAB", {0, 1, 2}},
   };
   for (const Case& c : cases) {
-    for (const CWordLocator::CUse use : kUses) {
-      CWordLocator locator(*c.puzzle, use);
+    for (const bool counted : kCounted) {
+      CWordLocator locator(*c.puzzle);
       // Searched many times over, so that the later searches are answered
       // by the index; every other time as a line of a source.
       for (int i = 0; i < 64; ++i) {
-        ASSERT_EQ(Describe(c.location), Describe(locator.Locate(c.word, ZeroBytesOf(c.word, i))))
-            << c.word << ", search " << i << ", " << NameOf(use);
+        const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(c.word, i);
+        const auto found = locator.Locate(c.word, zeroBytes);
+        ASSERT_EQ(Describe(c.location), Describe(found))
+            << c.word << ", search " << i << ", " << NameOf(counted);
+        if (counted) locator.CountPlaces(c.word, *found, zeroBytes);
       }
     }
     EXPECT_EQ(Describe(c.location), Describe(ScanForWord(*c.puzzle, c.word))) << c.word;
@@ -542,12 +547,12 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
     for (int trial = 0; trial < 4; ++trial) {
       const auto rows = random.Rows(c.width, c.height, c.alphabet);
       const CPuzzle puzzle = Grid(rows);
-      // Each word asked of a locator of each use, in the same order, and
-      // of one that counts with the narrow vectors alone.
-      CWordLocator locators[] = {CWordLocator(puzzle, kUses[0]), CWordLocator(puzzle, kUses[1]),
-                                 CWordLocator(puzzle, kUses[1])};
+      // Each word asked of a locator that only searches, one that also
+      // counts, in the same order, and one that counts with the narrow
+      // vectors alone.
+      CWordLocator locators[] = {CWordLocator(puzzle), CWordLocator(puzzle), CWordLocator(puzzle)};
       locators[2].KeepToNarrowVectors();
-      const char* const names[] = {NameOf(kUses[0]), NameOf(kUses[1]),
+      const char* const names[] = {NameOf(false), NameOf(true),
                                    "searched and counted, narrow vectors"};
       for (int i = 0; i < c.words; ++i) {
         std::string word = random.Word(rows, c.alphabet);
@@ -564,7 +569,7 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
               << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
               << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
               << names[l];
-          if (!first) continue;
+          if (!first || l == 0) continue;
           ASSERT_EQ(expected, locator.CountPlaces(word, *first, zeroBytes))
               << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
               << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
@@ -632,25 +637,26 @@ TEST(WordLocatorIndex, SortedStartsOfATinyGridFindEveryWord) {
 
 // A locator serves grid after grid, as the section reader's does: what a
 // grid kept as bits must be gone when the next one, of other letters and
-// shapes, is indexed either way.
+// shapes, is indexed.
 TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
   struct Step {
     int width;
     int height;
     std::string alphabet;
-    CWordLocator::CUse use;
   };
   const Step steps[] = {
-      {16, 16, "XYZ", CWordLocator::CUse::kSearchAndCount},
-      {10, 7, "ABC", CWordLocator::CUse::kSearchAndCount},
-      {16, 16,
-       "\x01\xFF"
-       "Z",
-       CWordLocator::CUse::kSearchAndCount},
-      {5, 16, "ABX", CWordLocator::CUse::kSearch},
-      {3, 3, "YZ", CWordLocator::CUse::kSearchAndCount},
-      {20, 20, "ABCXYZ", CWordLocator::CUse::kSearchAndCount},
-      {16, 2, "CA", CWordLocator::CUse::kSearchAndCount},
+      {16, 16, "XYZ"},
+      {10, 7, "ABC"},
+      {
+          16,
+          16,
+          "\x01\xFF"
+          "Z",
+      },
+      {5, 16, "ABX"},
+      {3, 3, "YZ"},
+      {20, 20, "ABCXYZ"},
+      {16, 2, "CA"},
   };
   const std::string everyLetter = "ABCXYZ\x01\xFF";
   CRandomPuzzles random(20261225);
@@ -661,7 +667,7 @@ TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
     for (const Step& step : steps) {
       const auto rows = random.Rows(step.width, step.height, step.alphabet);
       const CPuzzle puzzle = Grid(rows);
-      locator.Index(puzzle, step.use);
+      locator.Index(puzzle);
       for (int i = 0; i < 300; ++i) {
         // Words of the letters of every grid, mostly of the others'.
         const std::string word =
@@ -671,14 +677,12 @@ TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
         const auto first = locator.Locate(word, zeroBytes);
         ASSERT_EQ(Describe(ScanForWord(puzzle, word)), Describe(first))
             << "word \"" << Printable(word) << "\" in the " << step.width << " x " << step.height
-            << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use) << ", round "
-            << round;
+            << " grid of \"" << Printable(step.alphabet) << "\", round " << round;
         if (!first) continue;
         ASSERT_EQ(PlacesByThePlainSearch(puzzle, word),
                   locator.CountPlaces(word, *first, zeroBytes))
             << "word \"" << Printable(word) << "\" in the " << step.width << " x " << step.height
-            << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use) << ", round "
-            << round;
+            << " grid of \"" << Printable(step.alphabet) << "\", round " << round;
       }
     }
   }
