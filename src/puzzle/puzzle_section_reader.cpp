@@ -221,6 +221,15 @@ class CPlainLines {
   std::uint32_t m_count = 0;
 };
 
+// Tells `repeatSeen`, if anybody listens, of `word` listed again, where
+// the source stands at its line.
+void TellRepeat(CPlainLines& plain, const CPuzzleSectionReader::CRepeatSeen& repeatSeen,
+                std::string_view word) {
+  if (!repeatSeen) return;
+  plain.Settle();
+  repeatSeen(word);
+}
+
 }  // namespace
 
 CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, CLineSource& lines,
@@ -329,8 +338,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     // letters: a word listed again and again then costs its search once.
     const bool byLetters = costly || m_locator.HasSortedStarts();
     if (byLetters && m_listedWords.Contains(word, puzzle)) {
-      plain.Settle();
-      repeatSeen(word);
+      TellRepeat(plain, repeatSeen, word);
       continue;
     }
     const std::size_t workBefore = m_locator.SearchWork();
@@ -349,8 +357,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     if (byLetters || costly || m_locator.HasSortedStarts())
       m_listedWords.Insert(word, placement, puzzle);
     if (!m_placementsSeen.Insert(placement)) {
-      plain.Settle();
-      repeatSeen(word);
+      TellRepeat(plain, repeatSeen, word);
       continue;
     }
     if (puzzle.m_placements.size() == kMaxCount) {
