@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "puzzle/by_count.h"
@@ -97,6 +98,7 @@ void CLetterChains::CopyAndLink(const std::uint8_t* source, std::size_t size, CB
   m_firstCell.fill(kNoCell);
   m_next.resize(grid.BorderedSize());
   m_built = true;
+  m_fewCellsKnown = false;
 #if defined(__SSE2__)
   if (grid.m_width <= kTransposedSide && grid.m_height <= kTransposedSide) {
     CopyTransposed(source, size, grid);
@@ -273,4 +275,82 @@ std::size_t CLetterChains::CountLetters() const {
   return static_cast<std::size_t>(
       std::count_if(m_firstCell.begin(), m_firstCell.end(),
                     [](std::uint32_t first) { return first != kNoCell; }));
+}
+
+bool CLetterChains::KnowFewCells() {
+  // Each letter's cells walked no further than to tell whether they are
+  // few: a few hundred steps a grid, where counting every cell while
+  // linking would cost two instructions a cell of every large grid.
+  m_hasRareLetter = false;
+  for (std::size_t letter = 0; letter < m_firstCell.size(); ++letter) {
+    std::uint8_t cells = 0;
+    for (std::uint32_t offset = m_firstCell[letter]; offset != kNoCell && cells <= kFewCells;
+         offset = m_next[offset])
+      ++cells;
+    m_fewCells[letter] = cells;
+    m_hasRareLetter = m_hasRareLetter || (cells != 0 && cells <= kFewCells);
+  }
+  m_fewCellsKnown = true;
+  return m_hasRareLetter;
+}
+
+std::optional<std::size_t> CLetterChains::RareLetterOf(std::string_view word) {
+  if (!HasRareLetter()) return std::nullopt;
+  std::optional<std::size_t> rarest;
+  std::uint32_t fewest = kFewCells + 1;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const std::uint32_t cells = m_fewCells[static_cast<std::uint8_t>(word[i])];
+    // A letter no cell holds is left to the other ways, which soon find
+    // nothing: it tells nothing of the grid.
+    if (cells == 0 || cells >= fewest) continue;
+    fewest = cells;
+    rarest = i;
+    if (cells == 1) break;
+  }
+  return rarest;
+}
+
+template <typename CVisit>
+void CLetterChains::ForEachStartAround(const CBorderedGrid& grid, std::string_view word,
+                                       std::size_t at, std::size_t& work,
+                                       const CVisit& visit) const {
+  const std::uint8_t* const letters = grid.m_letters.data();
+  const auto back = static_cast<std::int32_t>(at);
+  for (std::uint32_t offset = m_firstCell[static_cast<std::uint8_t>(word[at])]; offset != kNoCell;
+       offset = m_next[offset]) {
+    const CWordLocation cell = grid.LocationOf(offset, 0);
+    for (std::size_t direction = 0; direction < kDirectionSteps.size(); ++direction) {
+      const CDirectionStep& step = kDirectionSteps[direction];
+      const std::int32_t column = cell.m_column - back * step.m_column;
+      const std::int32_t row = cell.m_row - back * step.m_row;
+      ++work;
+      if (column < 0 || column >= grid.m_width || row < 0 || row >= grid.m_height ||
+          !grid.Fits(word.size(), column, row, direction))
+        continue;
+      const std::uint32_t start = grid.CellOffset(column, row);
+      if (letters[start] == static_cast<std::uint8_t>(word[0]) &&
+          CBorderedGrid::TailMatches(letters + start, grid.m_strides[direction], word, work))
+        visit(start, direction);
+    }
+  }
+}
+
+std::optional<CWordLocation> CLetterChains::ScanAround(const CBorderedGrid& grid,
+                                                       std::string_view word, std::size_t at,
+                                                       std::size_t& work) const {
+  // The cells of the letter run in search order, but the starts they lead
+  // to in the eight directions do not: the least of all is the first.
+  std::uint32_t firstRank = std::numeric_limits<std::uint32_t>::max();
+  ForEachStartAround(grid, word, at, work, [&](std::uint32_t start, std::size_t direction) {
+    firstRank = std::min(firstRank, start << 3 | static_cast<std::uint32_t>(direction));
+  });
+  if (firstRank == std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  return grid.LocationOfRank(firstRank);
+}
+
+std::size_t CLetterChains::CountStartsAround(const CBorderedGrid& grid, std::string_view word,
+                                             std::size_t at, std::size_t& work) const {
+  std::size_t starts = 0;
+  ForEachStartAround(grid, word, at, work, [&](std::uint32_t, std::size_t) { ++starts; });
+  return starts;
 }

@@ -37,6 +37,26 @@ class CLetterChains {
                                          const CWordLocation& first, bool hasZero,
                                          std::size_t& work, std::size_t budget) const;
 
+  // A word holding a letter that few cells hold is searched from those
+  // cells instead: a grid of one letter but for a few cells defeats the
+  // scans at the first letter's cells and the index alike, and sorting its
+  // starts costs some 60 instructions a start, where a few cells cost
+  // eight starts each.
+  static constexpr std::uint8_t kFewCells = 16;
+  // The place in `word` of a letter that at most kFewCells cells hold (and
+  // some do), the one the fewest hold; none for a grid that has no such
+  // letter, or a word that holds none.
+  std::optional<std::size_t> RareLetterOf(std::string_view word);
+  // Whether some letter of the grid has at most kFewCells cells.
+  bool HasRareLetter() { return m_fewCellsKnown ? m_hasRareLetter : KnowFewCells(); }
+  // As Scan and CountStarts (all the starts), trying the cells of the
+  // letter at `at` in `word`, in each direction from where the word would
+  // start. Add what they cost to `work`.
+  std::optional<CWordLocation> ScanAround(const CBorderedGrid& grid, std::string_view word,
+                                          std::size_t at, std::size_t& work) const;
+  std::size_t CountStartsAround(const CBorderedGrid& grid, std::string_view word, std::size_t at,
+                                std::size_t& work) const;
+
   // The offset of the first cell of `letter` in search order, then of the
   // cell after `offset`; kNoCell ends.
   std::uint32_t FirstCellOf(std::uint8_t letter) const { return m_firstCell[letter]; }
@@ -55,9 +75,21 @@ class CLetterChains {
                                           const CWordLocation& first, std::size_t& work,
                                           std::size_t budget) const;
   void CopyColumnByColumn(const std::uint8_t* source, CBorderedGrid& grid);
+  // Sets m_fewCells and m_hasRareLetter; gives the latter.
+  bool KnowFewCells();
+  // Calls visit(offset, direction) for each start from which `grid` reads
+  // `word`, found from the cells of its letter at `at`.
+  template <typename CVisit>
+  void ForEachStartAround(const CBorderedGrid& grid, std::string_view word, std::size_t at,
+                          std::size_t& work, const CVisit& visit) const;
   void CopyTransposed(const std::uint8_t* source, std::size_t size, CBorderedGrid& grid);
 
   bool m_built = false;
   std::array<std::uint32_t, 256> m_firstCell{};
   std::vector<std::uint32_t> m_next;
+  // Once asked for: the cells of each letter, up to kFewCells + 1, and
+  // whether some letter the grid holds has at most kFewCells of them.
+  bool m_fewCellsKnown = false;
+  std::array<std::uint8_t, 256> m_fewCells{};
+  bool m_hasRareLetter = false;
 };

@@ -10,6 +10,15 @@ namespace {
 // Sorting the starts costs about this many steps per start; trying them
 // may cost as much before they are sorted.
 constexpr std::size_t kWorkPerStart = 32;
+// What sorting the starts costs a start, in the steps of the searches
+// from a rare letter (a start tried or a letter compared, some three
+// instructions each): about 365 instructions (the sort of a 255 x 255
+// grid of two letters, 193 M for 519,000 starts).
+constexpr std::size_t kSortWorkPerStart = 120;
+// The fewest cells of a grid whose words are searched from a rare letter:
+// a letter of at most CLetterChains::kFewCells cells then holds a 64th of
+// them or fewer, and the letters of a smaller grid are few anyway.
+constexpr std::size_t kRareLetterGrid = 64 * CLetterChains::kFewCells;
 constexpr std::size_t kNoBudget = std::numeric_limits<std::size_t>::max();
 
 // Bits needed for the numbers 0 to count - 1.
@@ -46,6 +55,8 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   m_countWork = 0;
   m_startsFit = m_ranksFit && CSequenceIndex::Fits(bordered);
   m_workBudget = m_ranksFit ? kWorkPerStart * m_gridSize * kDirectionSteps.size() : kNoBudget;
+  m_rareLetterWork = 0;
+  m_rareLetterBudget = kSortWorkPerStart * m_gridSize * kDirectionSteps.size();
   m_chains.Forget();
 #if defined(__SSE2__)
   // The usual puzzle: its letters kept as bits, which serve every word of
@@ -56,6 +67,16 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   }
 #endif
   m_chains.CopyAndLink(m_source, m_gridSize, m_grid);
+}
+
+bool CWordLocator::MaySearchFromRareLetters() {
+  // Its ranks are what the first start is told by.
+  return m_gridSize >= kRareLetterGrid && m_ranksFit && m_chains.HasRareLetter();
+}
+
+std::optional<std::size_t> CWordLocator::RareLetterOf(std::string_view word) {
+  if (!MaySearchFromRareLetters()) return std::nullopt;
+  return m_chains.RareLetterOf(word);
 }
 
 void CWordLocator::LinkCells() { m_chains.CopyAndLink(m_source, m_gridSize, m_grid); }
@@ -116,7 +137,7 @@ std::optional<CWordLocation> CWordLocator::LocateNotOnBits(std::string_view word
   // Most words of a source of large puzzles, once their grid is indexed.
   if (const CSequenceIndex& index = m_sequences[CSequenceIndex::kLongestKey - 2];
       index.Built() && word.size() >= CSequenceIndex::kLongestKey &&
-      zeroBytes == CZeroBytes::kNone && !m_suffixes.Built())
+      zeroBytes == CZeroBytes::kNone && !m_suffixes.Built() && !MaySearchFromRareLetters())
     return LocateInIndex(index, word, false, m_workBudget);
   return LocateOtherwise(word, zeroBytes);
 }
@@ -134,6 +155,15 @@ std::optional<CWordLocation> CWordLocator::LocateOtherwise(std::string_view word
   // one is never looked up there; no source gives such a word.
   const bool hasZero = HoldsZero(word, zeroBytes);
   if (m_suffixes.Built() && !hasZero) return LookUpSortedStarts(word);
+  if (const auto at = RareLetterOf(word)) {
+    // Until trying from the rare letters has cost what sorting would.
+    if (m_rareLetterWork > m_rareLetterBudget && !hasZero) return SortStartsAndLookUp(word);
+    const std::size_t before = m_rareLetterWork;
+    const auto found = m_chains.ScanAround(m_grid, word, *at, m_rareLetterWork);
+    // What the search cost tells the section reader whether it was dear.
+    m_work += m_rareLetterWork - before;
+    return found;
+  }
   const std::size_t budget = hasZero ? kNoBudget : m_workBudget;
   CSequenceIndex& index = SequencesFor(word);
   if (index.Built() || (m_startsFit && index.m_tried >= index.m_buildAt)) {
@@ -207,6 +237,13 @@ std::size_t CWordLocator::CountOtherwise(std::string_view word, const CWordLocat
 std::size_t CWordLocator::CountStarts(std::string_view word, const CWordLocation& first,
                                       bool hasZero) {
   if (m_suffixes.Built() && !hasZero) return m_suffixes.CountStarts(word);
+  if (const auto at = RareLetterOf(word)) {
+    if (m_rareLetterWork > m_rareLetterBudget && !hasZero) {
+      SortStarts();
+      return m_suffixes.CountStarts(word);
+    }
+    return m_chains.CountStartsAround(m_grid, word, *at, m_rareLetterWork);
+  }
   CSequenceIndex& index = SequencesFor(word);
   if (index.Built()) {
     const std::size_t starts = index.CountStarts(m_grid, word, hasZero, first, m_countWork);

@@ -11,7 +11,8 @@
 //     letters or more without a zero byte.
 //   - Any other word or grid: the cells of each letter, in search order
 //     (puzzle/letter_chains.h). A word is tried only at the cells of its
-//     first letter.
+//     first letter, or, when it holds a letter that only a few cells of a
+//     large grid hold, from those cells.
 //   - For words of 2 letters, and of 3 or more, once trying letter cells
 //     has cost as much as building it would (or, for 3 or more, at the
 //     first such word, when the caller knows that enough words follow to
@@ -130,6 +131,10 @@ class CWordLocator {
     return m_sequences[std::min(word.size(), CSequenceIndex::kLongestKey) - 2];
   }
   static bool HoldsZero(std::string_view word, CZeroBytes zeroBytes);
+  // Where `word` holds a letter few cells of the grid hold, to be searched
+  // from (see CLetterChains::kFewCells).
+  std::optional<std::size_t> RareLetterOf(std::string_view word);
+  bool MaySearchFromRareLetters();
   // Copies and links the letters of a grid kept as bits, for a word the
   // bits do not serve.
   void LinkCells();
@@ -184,6 +189,10 @@ class CWordLocator {
   // The same for counting the places of words: kept apart, so that the
   // counts do not bring forward the sorting the searches would not need.
   std::size_t m_countWork = 0;
+  // What the searches and counts from rare letters have cost, and what
+  // they may cost before the starts are sorted: what sorting costs.
+  std::size_t m_rareLetterWork = 0;
+  std::size_t m_rareLetterBudget = 0;
   CStartSuffixes m_suffixes;
   // Where the words searched next lie (WordsLieIn); empty for unknown.
   std::span<const char> m_wordsRun;

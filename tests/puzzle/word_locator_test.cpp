@@ -412,7 +412,9 @@ TEST(WordLocatorIndex, FollowsTheGridThePuzzleHoldsNow) {
 // Grids where trying starts cannot succeed quickly: one letter everywhere,
 // two letters in a lattice, and long runs that nearly match a word at
 // thousands of starts. The sorted starts take over on each of them, and
-// must still find exactly what the plain search finds.
+// must still find exactly what the plain search finds; on a grid with a
+// rare letter, words that hold it are searched from its cells before, and
+// words of As alone, too long to fit, bring on the sorting.
 TEST(WordLocatorIndex, AgreesWithThePlainSearchOnGridsThatDefeatTheIndex) {
   CRandomPuzzles random(20261222);
   const auto repeat = [](char letter, int count) {
@@ -442,7 +444,7 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnGridsThatDefeatTheIndex) {
     CWordLocator locator(puzzle);
     const int longest = std::max(c.m_width, c.m_height);
     std::vector<std::string> words;
-    for (int length = 1; length <= longest + 1; ++length) {
+    for (int length = 1; length <= longest + 2; ++length) {
       words.push_back(repeat('A', length));
       words.push_back(repeat('A', length - 1) + 'B');
       words.push_back('B' + repeat('A', length - 1));
@@ -613,6 +615,71 @@ TEST(WordLocatorIndex, CountsPlacesOfChosenWords) {
     ASSERT_TRUE(first.has_value()) << c.word;
     EXPECT_EQ(c.places, locator.CountPlaces(c.word, *first)) << c.word << " in " << c.rows[0];
     EXPECT_EQ(c.places, PlacesByThePlainSearch(puzzle, c.word)) << c.word << " in " << c.rows[0];
+  }
+}
+
+// A large grid of one letter but for a few cells defeats the scans and the
+// index alike, but not a search from those few cells: every word that
+// holds such a letter is found from them, first place and count, without
+// sorting the grid's starts, wherever the letter lies, the edges included.
+TEST(WordLocatorIndex, SearchesFromARareLetterWithoutSorting) {
+  struct Case {
+    const char* m_name;
+    int m_width;
+    int m_height;
+    std::vector<std::pair<int, int>> m_bs;
+  };
+  const Case cases[] = {
+      {"one B inside", 60, 60, {{37, 21}}},
+      {"one B in a corner", 60, 40, {{0, 0}}},
+      {"B at the edges", 40, 70, {{39, 69}, {0, 35}, {20, 0}, {39, 10}}},
+      {"sixteen Bs",
+       64,
+       64,
+       {{1, 1},
+        {2, 2},
+        {3, 3},
+        {4, 4},
+        {60, 1},
+        {60, 2},
+        {60, 3},
+        {60, 4},
+        {10, 50},
+        {11, 50},
+        {12, 50},
+        {13, 50},
+        {30, 63},
+        {31, 62},
+        {32, 61},
+        {33, 60}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> rows(static_cast<std::size_t>(c.m_height),
+                                  std::string(static_cast<std::size_t>(c.m_width), 'A'));
+    for (const auto& [column, row] : c.m_bs)
+      rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = 'B';
+    const CPuzzle puzzle = Grid(rows);
+    for (const bool counted : kCounted) {
+      CWordLocator locator(puzzle);
+      const int longest = std::max(c.m_width, c.m_height);
+      // Every length up to 8, then every seventh, and those at the side.
+      for (int length = 1; length <= longest + 1;
+           length = length < 8 || length >= longest - 1 ? length + 1
+                                                        : std::min(length + 7, longest - 1)) {
+        const auto as = [](int count) { return std::string(static_cast<std::size_t>(count), 'A'); };
+        for (const std::string& word :
+             {as(length) + 'B', 'B' + as(length), as(length / 2) + 'B' + as(length - length / 2),
+              as(length) + "BB", "B" + as(length) + 'B'}) {
+          const auto found = locator.Locate(word);
+          ASSERT_EQ(Describe(ScanForWord(puzzle, word)), Describe(found))
+              << word.size() << " letters, in " << c.m_name << ", " << NameOf(counted);
+          if (!counted || !found) continue;
+          ASSERT_EQ(PlacesByThePlainSearch(puzzle, word), locator.CountPlaces(word, *found))
+              << word.size() << " letters, in " << c.m_name;
+        }
+      }
+      EXPECT_FALSE(locator.HasSortedStarts()) << c.m_name << ", " << NameOf(counted);
+    }
   }
 }
 
