@@ -10,6 +10,14 @@ namespace {
 // Sorting the starts costs about this many steps per start; trying them
 // may cost as much before they are sorted.
 constexpr std::size_t kWorkPerStart = 32;
+// What an index of sequences costs a start to build, and a scan or count
+// at the letter cells a start to try, in instructions (callgrind, a
+// 255 x 255 grid of 26 letters: 13.7 M for the 514,000 starts of the
+// index of 3 letters; some 32 a cell tried in its eight directions). A
+// start the index offers costs about what one tried does, but the index
+// offers a few where the scans try thousands.
+constexpr std::size_t kInstructionsToIndexAStart = 27;
+constexpr std::size_t kInstructionsToTryAStart = 4;
 // What sorting the starts costs a start, in the steps of the searches
 // from a rare letter (a start tried or a letter compared, some three
 // instructions each): about 365 instructions (the sort of a 255 x 255
@@ -44,10 +52,11 @@ void CWordLocator::Index(const CPuzzle& puzzle) {
   for (CSequenceIndex& index : m_sequences) {
     index.Forget();
     index.m_tried = 0;
-    // Building visits each start twice; once scans have tried that many
-    // starts, building can at most double what was spent, and from then on
-    // a word costs about its length.
-    index.m_buildAt = 2 * m_gridSize * kDirectionSteps.size();
+    // Once scans and counts have cost in instructions what building the
+    // index would, building can at most double what was spent, and from
+    // then on a word costs about its length.
+    index.m_buildAt =
+        m_gridSize * kDirectionSteps.size() * kInstructionsToIndexAStart / kInstructionsToTryAStart;
   }
   m_suffixes.Forget();
   m_work = 0;
