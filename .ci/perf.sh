@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-for kind in words big-puzzle many-puzzles one-b-repeated one-b-around two-letters; do
+for kind in words big-puzzle many-puzzles one-b-repeated one-b-around two-letters hostile-puzzles; do
   for divisor in 1 2; do
     name="$kind-$divisor"
     "$top/build-perf/bench/plexary_generate_source" "$kind" "$divisor" "$name.txt"
@@ -26,4 +26,16 @@ for kind in words big-puzzle many-puzzles one-b-repeated one-b-around two-letter
     echo "== $name: $(stat -c %s "$name.txt") bytes -> $(stat -c %s "$name.pdb") bytes in $((SECONDS - started)) s"
     ((SECONDS - started <= 10)) || { echo "$name took too long" >&2; exit 1; }
   done
+done
+
+# 400 puzzles that each defeat the scans and the index anew (26 MB) take
+# well under its target of a second (bench/run times it: about 0.1 s);
+# a conversion taking more has lost the search from the rare letter.
+for options in -s ""; do
+  started=$(date +%s%N)
+  # shellcheck disable=SC2086
+  timeout 60 "$top/build/plexary" hostile-puzzles-1.txt $options 2>hostile.log
+  took=$((($(date +%s%N) - started) / 1000000))
+  echo "== hostile-puzzles ${options:-counted}: $took ms (target 1000 ms)"
+  ((took <= 1000)) || { echo "hostile-puzzles took more than a second" >&2; exit 1; }
 done

@@ -4,8 +4,9 @@
 //
 //   plexary_generate_source KIND DIVISOR PATH
 //
-// KIND is "words", "big-puzzle" or "many-puzzles"; DIVISOR 1 gives the full
-// source, 2 the one with half of everything, to show how the cost grows.
+// KIND is one of those Usage lists (bench/README.md says what each holds);
+// DIVISOR 1 gives the full source, 2 the one with half of everything, to
+// show how the cost grows.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,11 @@ constexpr int kSmallSide = 15;
 constexpr int kSmallPuzzles = 2000;
 constexpr int kWordsPerSmallPuzzle = 20;
 constexpr int kWordsBesidePuzzles = 5000;
+constexpr int kHostilePuzzles = 400;
+constexpr int kWordsPerHostilePuzzle = 3;
+constexpr int kFewestLettersBeforeB = 64;
+constexpr int kSparseGrids = 1000;
+constexpr int kWordsPerSparseGrid = 50;
 
 constexpr int kColumnSteps[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kRowSteps[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -181,9 +187,55 @@ std::string LongWordsOfTwoLetters(int divisor) {
   return out + "#puzzle_end\n";
 }
 
+// Puzzles that each defeat the scans and the index anew: a grid of A with
+// one B at a random cell, and three words of A ending in that B, read
+// toward it from far off in random directions.
+std::string HostilePuzzles(int divisor) {
+  CRandom random(0x686F7374ULL);
+  std::string out;
+  for (int puzzle = 0; puzzle < Halved(kHostilePuzzles, divisor); ++puzzle) {
+    const int bColumn = random.Between(0, kBigSide - 1);
+    const int bRow = random.Between(0, kBigSide - 1);
+    out += "#puzzle \"" + std::to_string(puzzle + 1) + "\"\n";
+    for (int row = 0; row < kBigSide; ++row) {
+      std::string line(static_cast<std::size_t>(kBigSide), 'A');
+      if (row == bRow) line[static_cast<std::size_t>(bColumn)] = 'B';
+      out += line + '\n';
+    }
+    out += "#puzzle_words\n";
+    for (int word = 0; word < kWordsPerHostilePuzzle;) {
+      // The As before the B, as many as the grid holds that way from it.
+      const int direction = random.Between(0, 7);
+      int before = 0;
+      for (int c = bColumn - kColumnSteps[direction], r = bRow - kRowSteps[direction];
+           c >= 0 && c < kBigSide && r >= 0 && r < kBigSide;
+           c -= kColumnSteps[direction], r -= kRowSteps[direction])
+        ++before;
+      if (before < kFewestLettersBeforeB) continue;
+      out += std::string(static_cast<std::size_t>(random.Between(kFewestLettersBeforeB, before)),
+                         'A') +
+             "B\n";
+      ++word;
+    }
+    out += "#puzzle_end\n";
+  }
+  return out;
+}
+
+// Large grids with a handful of words each: too few to pay for an index.
+std::string SparseGrids(int divisor) {
+  CRandom random(0x737061727365ULL);
+  std::string out;
+  for (int i = 0; i < Halved(kSparseGrids, divisor); ++i)
+    AppendPuzzle(out, random, "Sparse " + std::to_string(i + 1), kBigSide, kBigSide,
+                 kWordsPerSparseGrid);
+  return out;
+}
+
 int Usage() {
   std::cerr << "Usage: plexary_generate_source words|big-puzzle|many-puzzles|"
-               "one-b-repeated|one-b-around|two-letters DIVISOR PATH\n";
+               "one-b-repeated|one-b-around|two-letters|hostile-puzzles|sparse-grids "
+               "DIVISOR PATH\n";
   return 2;
 }
 
@@ -207,6 +259,10 @@ int main(int argc, char** argv) {
     source = WordsAroundTheB(divisor);
   } else if (kind == "two-letters") {
     source = LongWordsOfTwoLetters(divisor);
+  } else if (kind == "hostile-puzzles") {
+    source = HostilePuzzles(divisor);
+  } else if (kind == "sparse-grids") {
+    source = SparseGrids(divisor);
   } else {
     return Usage();
   }

@@ -282,12 +282,16 @@ bool CConverter::ParseInfo() {
 }
 
 bool CConverter::ParsePuzzle() {
-  const auto repeatSeen = [this](std::string_view word) {
-    const std::string quoted = m_lines->Quoted(word);
-    WarnAt(std::string(kCaptionRepeat) + ": " + quoted, kCaptionRepeat, quoted);
-  };
+  // Silent, nobody sees the texts: none is built.
+  CPuzzleSectionReader::CRepeatSeen repeatSeen;
   CPuzzleSectionReader::CWarningSeen warningSeen;
-  if (!m_options.m_silent) warningSeen = [this](std::string text) { Warn(std::move(text)); };
+  if (!m_options.m_silent) {
+    repeatSeen = [this](std::string_view word) {
+      const std::string quoted = m_lines->Quoted(word);
+      WarnAt(std::string(kCaptionRepeat) + ": " + quoted, kCaptionRepeat, quoted);
+    };
+    warningSeen = [this](std::string text) { Warn(std::move(text)); };
+  }
   CPuzzleSection section = m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen, warningSeen);
   if (!section.m_puzzle) return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);
   if (m_catalogue.PuzzleCount() == kMaxPuzzles) return Fail(kTooManyPuzzles);

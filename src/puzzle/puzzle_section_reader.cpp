@@ -221,6 +221,15 @@ class CPlainLines {
   std::uint32_t m_count = 0;
 };
 
+// Tells `repeatSeen`, if anybody listens, of `word` listed again, where
+// the source stands at its line.
+void TellRepeat(CPlainLines& plain, const CPuzzleSectionReader::CRepeatSeen& repeatSeen,
+                std::string_view word) {
+  if (!repeatSeen) return;
+  plain.Settle();
+  repeatSeen(word);
+}
+
 }  // namespace
 
 CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, CLineSource& lines,
@@ -297,9 +306,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
   // any other grid is indexed once for all its words.
   const bool hasCells = puzzle.m_width > 0;
   if (hasCells) {
-    // Each word's places are counted for the warning about the others.
-    m_locator.Index(
-        puzzle, warningSeen ? CWordLocator::CUse::kSearchAndCount : CWordLocator::CUse::kSearch);
+    m_locator.Index(puzzle);
     // With enough words ahead, a large grid's index is cheaper built at
     // once than after scans have cost what it does.
     if (const std::size_t worth = m_locator.WordsWorthAnIndex();
@@ -331,8 +338,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     // letters: a word listed again and again then costs its search once.
     const bool byLetters = costly || m_locator.HasSortedStarts();
     if (byLetters && m_listedWords.Contains(word, puzzle)) {
-      plain.Settle();
-      repeatSeen(word);
+      TellRepeat(plain, repeatSeen, word);
       continue;
     }
     const std::size_t workBefore = m_locator.SearchWork();
@@ -351,8 +357,7 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     if (byLetters || costly || m_locator.HasSortedStarts())
       m_listedWords.Insert(word, placement, puzzle);
     if (!m_placementsSeen.Insert(placement)) {
-      plain.Settle();
-      repeatSeen(word);
+      TellRepeat(plain, repeatSeen, word);
       continue;
     }
     if (puzzle.m_placements.size() == kMaxCount) {

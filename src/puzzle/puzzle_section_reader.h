@@ -34,7 +34,7 @@ struct CPuzzleSection {
 class CPuzzleSectionReader {
  public:
   // Called with each word listed again in the same puzzle, which is passed
-  // over.
+  // over. Empty when nobody will see it.
   using CRepeatSeen = std::function<void(std::string_view word)>;
   // Called with the text of a warning about the line just read: an empty
   // puzzle, or a word that the grid reads in more than one place. Empty

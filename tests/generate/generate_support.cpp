@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "inspect/database_decoder.h"
-#include "puzzle/word_places.h"
 #include "source/palm_latin.h"
 #include "source/text_rules.h"
 #include "support/conversion.h"
+#include "support/reference_search.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -77,13 +77,13 @@ std::vector<CDecodedPuzzle> ExpectSoundSource(const CScratchDir& dir, const std:
     for (std::size_t w = 0; w < words.size(); ++w) {
       EXPECT_EQ(words[w], Spelled(decoded[p], decoded[p].m_placements[w]))
           << label << " puzzle " << p;
-      EXPECT_EQ(1u, CountPlaces(grid, words[w], 2))
+      EXPECT_EQ(1u, ScanForPlaces(grid, words[w], 2))
           << label << " puzzle " << p << ": " << words[w] << "\n"
           << source;
     }
     if (puzzles[p].m_drawn) continue;
     for (const std::string& banned : forbidden)
-      EXPECT_EQ(0u, CountPlaces(grid, banned, 1))
+      EXPECT_EQ(0u, ScanForPlaces(grid, banned, 1))
           << label << " puzzle " << p << ": forbidden " << banned << "\n"
           << source;
   }

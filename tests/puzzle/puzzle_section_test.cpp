@@ -241,6 +241,11 @@ TEST(PuzzleSection, RepeatsAreToldHoweverTheGridIsSearched) {
       if (shown.find("Repeating word") != std::string::npos) repeats.push_back(shown);
     EXPECT_EQ(expected, repeats) << c.name;
     EXPECT_EQ(Hex(Blocks(onceDir)), Hex(Blocks(againDir))) << c.name;
+    // Silent, nobody is told of a repeat, and each is passed over all the
+    // same.
+    CScratchDir silentDir;
+    ASSERT_EQ(0, Convert(silentDir, again + "#puzzle_end\n", "-s").m_status) << c.name;
+    EXPECT_EQ(Hex(Blocks(onceDir)), Hex(Blocks(silentDir))) << c.name;
   }
 }
 
