@@ -122,14 +122,36 @@ template <std::size_t kDirection>
 // sixteen rows, a column two bytes.
 using CEndBytes = std::array<std::uint8_t, 32>;
 
+// How far a start lies from the next cell in `direction`, in the cells'
+// numbering among the bits: sixteen a column, one a row.
+constexpr int PlaceStep(std::size_t direction) {
+  return 16 * kDirectionSteps[direction].m_column + kDirectionSteps[direction].m_row;
+}
+
 // Adds the starts of the ends in kDirection to `starts`, and takes the
 // first of them in search order into `firstRank` if it comes first.
 // `held` has a bit for each byte of `bytes` that is not zero.
-template <std::size_t kDirection>
+// With kRanks, `ranks` takes the rank of every start too: a search of its
+// own, for a message, so that the searches of the words pay nothing for it.
+template <std::size_t kDirection, bool kRanks>
 [[gnu::always_inline]] inline void TallyEnds(const CEndBytes& bytes, std::uint32_t held, int steps,
-                                             std::size_t& starts, std::uint32_t& firstRank) {
+                                             std::size_t& starts, std::uint32_t& firstRank,
+                                             std::vector<std::uint32_t>* ranks) {
   const int firstByte = std::countr_zero(held);
   const int end = firstByte * 8 + std::countr_zero(bytes[static_cast<std::size_t>(firstByte)]);
+  // Each start lies the same distance back from its end, so the first
+  // end gives the first start.
+  constexpr int kPlaceStep = PlaceStep(kDirection);
+  if constexpr (kRanks) {
+    for (std::uint32_t left = held; left != 0; left &= left - 1) {
+      const int byte = std::countr_zero(left);
+      for (unsigned bit = bytes[static_cast<std::size_t>(byte)]; bit != 0; bit &= bit - 1) {
+        const int cell = byte * 8 + std::countr_zero(bit);
+        ranks->push_back(static_cast<std::uint32_t>(cell - steps * kPlaceStep) << 3 |
+                         static_cast<std::uint32_t>(kDirection));
+      }
+    }
+  }
   // Mostly a bit or two: cheaper cleared one by one than counted by a
   // machine without a count instruction.
   for (; held != 0; held &= held - 1) {
@@ -137,10 +159,6 @@ template <std::size_t kDirection>
          bit &= bit - 1)
       ++starts;
   }
-  // Each start lies the same distance back from its end, so the first
-  // end gives the first start.
-  constexpr int kPlaceStep =
-      16 * kDirectionSteps[kDirection].m_column + kDirectionSteps[kDirection].m_row;
   const auto start = static_cast<std::uint32_t>(end - steps * kPlaceStep);
   firstRank = std::min(firstRank, start << 3 | static_cast<std::uint32_t>(kDirection));
 }
@@ -229,14 +247,17 @@ std::size_t CLetterBits::StartsOf(std::string_view word, const CWordLocation& fi
   return m_starts;
 }
 
-std::optional<CWordLocation> CLetterBits::LocateNarrow(std::string_view word) {
-  if (!BeginSearch(word)) return std::nullopt;
-  const std::uint16_t* const bits = m_bits.data();
+namespace {
+
+// The search of LocateNarrow: adds the starts that read `word` to `starts`, and
+// takes the first of them into `firstRank`; with kRanks, gives every
+// start's rank to `ranks` too, for a message, so that the searches of the
+// words pay nothing for it.
+template <bool kRanks>
+void SearchNarrow(const std::uint16_t* bits, std::string_view word, std::size_t& starts,
+                  std::uint32_t& firstRank, std::vector<std::uint32_t>* ranks) {
   const CCellBits firsts = LoadCellBits(LetterBitsIn(bits, word[0]));
-  if (NoCell(firsts)) return std::nullopt;
-  // The first start in search order: its cell's place, then its direction.
-  std::uint32_t firstRank = std::numeric_limits<std::uint32_t>::max();
-  std::size_t starts = 0;
+  if (NoCell(firsts)) return;
   const auto steps = static_cast<int>(word.size()) - 1;
   // The second letter in every direction first, where most directions end.
   const CCellBits seconds = LoadCellBits(LetterBitsIn(bits, word[1]));
@@ -267,12 +288,54 @@ std::optional<CWordLocation> CLetterBits::LocateNarrow(std::string_view word) {
               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ends.m_low, zero)));
           const auto emptyHigh =
               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ends.m_high, zero)));
-          TallyEnds<kDirection>(bytes, ~(emptyLow | emptyHigh << 16), steps, starts, firstRank);
+          TallyEnds<kDirection, kRanks>(bytes, ~(emptyLow | emptyHigh << 16), steps, starts,
+                                        firstRank, ranks);
         };
     (toward(std::integral_constant<std::size_t, kDirections>{}), ...);
   }
   (std::make_index_sequence<kDirectionSteps.size()>{});
+}
+
+}  // namespace
+
+std::optional<CWordLocation> CLetterBits::LocateNarrow(std::string_view word) {
+  if (!BeginSearch(word)) return std::nullopt;
+  // The first start in search order: its cell's place, then its direction.
+  std::uint32_t firstRank = std::numeric_limits<std::uint32_t>::max();
+  std::size_t starts = 0;
+  SearchNarrow<false>(m_bits.data(), word, starts, firstRank, nullptr);
   return NoteFound(starts, firstRank);
+}
+
+void CLetterBits::GatherNarrow(std::string_view word, std::vector<std::uint32_t>& ranks) {
+  if (!BeginSearch(word)) return;
+  std::uint32_t firstRank = std::numeric_limits<std::uint32_t>::max();
+  std::size_t starts = 0;
+  SearchNarrow<true>(m_bits.data(), word, starts, firstRank, &ranks);
+  NoteFound(starts, firstRank);
+}
+
+void CLetterBits::StartsAfter(std::string_view word, const CWordLocation& first,
+                              std::vector<CWordLocation>& starts) {
+  m_rankScratch.clear();
+#if PLEXARY_WIDE_VECTORS
+  if (m_wideVectors) {
+    GatherWide(word, m_rankScratch);
+  } else {
+    GatherNarrow(word, m_rankScratch);
+  }
+#else
+  GatherNarrow(word, m_rankScratch);
+#endif
+  std::sort(m_rankScratch.begin(), m_rankScratch.end());
+  starts.clear();
+  const std::uint32_t firstRank = RankOf(first);
+  for (const std::uint32_t rank : m_rankScratch) {
+    if (rank <= firstRank) continue;
+    const std::uint32_t place = rank >> 3;
+    starts.push_back(
+        {static_cast<int>(place >> 4), static_cast<int>(place & 15), static_cast<int>(rank & 7)});
+  }
 }
 
 std::optional<CWordLocation> CLetterBits::NoteFound(std::size_t starts, std::uint32_t firstRank) {
@@ -334,13 +397,17 @@ template <std::size_t kDirection>
 
 }  // namespace
 
-std::optional<CWordLocation> CLetterBits::LocateWide(std::string_view word) {
-  if (!BeginSearch(word)) return std::nullopt;
-  const std::uint16_t* const bits = m_bits.data();
+namespace {
+
+// The search of LocateWide: adds the starts that read `word` to `starts`, and
+// takes the first of them into `firstRank`; with kRanks, gives every
+// start's rank to `ranks` too, for a message, so that the searches of the
+// words pay nothing for it.
+template <bool kRanks>
+void SearchWide(const std::uint16_t* bits, std::string_view word, std::size_t& starts,
+                std::uint32_t& firstRank, std::vector<std::uint32_t>* ranks) {
   const CWideCells firsts = LoadWideCells(LetterBitsIn(bits, word[0]));
-  if (NoWideCell(firsts)) return std::nullopt;
-  std::uint32_t firstRank = std::numeric_limits<std::uint32_t>::max();
-  std::size_t starts = 0;
+  if (NoWideCell(firsts)) return;
   const auto steps = static_cast<int>(word.size()) - 1;
   // The second and third letters in every direction first, as there.
   const CWideCells seconds = LoadWideCells(LetterBitsIn(bits, word[1]));
@@ -367,12 +434,30 @@ std::optional<CWordLocation> CLetterBits::LocateWide(std::string_view word) {
           _mm256_store_si256(reinterpret_cast<__m256i*>(bytes.data()), cells);
           const auto empty = static_cast<std::uint32_t>(
               _mm256_movemask_epi8(_mm256_cmpeq_epi8(cells, _mm256_setzero_si256())));
-          TallyEnds<kDirection>(bytes, ~empty, steps, starts, firstRank);
+          TallyEnds<kDirection, kRanks>(bytes, ~empty, steps, starts, firstRank, ranks);
         };
     (toward(std::integral_constant<std::size_t, kDirections>{}), ...);
   }
   (std::make_index_sequence<kDirectionSteps.size()>{});
+}
+
+}  // namespace
+
+std::optional<CWordLocation> CLetterBits::LocateWide(std::string_view word) {
+  if (!BeginSearch(word)) return std::nullopt;
+  // The first start in search order: its cell's place, then its direction.
+  std::uint32_t firstRank = std::numeric_limits<std::uint32_t>::max();
+  std::size_t starts = 0;
+  SearchWide<false>(m_bits.data(), word, starts, firstRank, nullptr);
   return NoteFound(starts, firstRank);
+}
+
+void CLetterBits::GatherWide(std::string_view word, std::vector<std::uint32_t>& ranks) {
+  if (!BeginSearch(word)) return;
+  std::uint32_t firstRank = std::numeric_limits<std::uint32_t>::max();
+  std::size_t starts = 0;
+  SearchWide<true>(m_bits.data(), word, starts, firstRank, &ranks);
+  NoteFound(starts, firstRank);
 }
 
 #pragma GCC pop_options

@@ -10,6 +10,7 @@
 // every word of two letters or more that holds no zero byte.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -66,6 +67,11 @@ class CLetterBits {
   bool ReadOnceAsLast(std::string_view word, const CWordLocation& first) const {
     return m_starts == 1 && m_wordSize == word.size() && m_firstRank == RankOf(first);
   }
+  // The starts after `first`, the first place of `word`, from which the
+  // grid reads it, in search order, into `starts`: the search once more,
+  // for a message.
+  void StartsAfter(std::string_view word, const CWordLocation& first,
+                   std::vector<CWordLocation>& starts);
   // The starts from which the grid reads `word`, whose first place is
   // `first`, as Locate would note them.
   std::size_t StartsOf(std::string_view word, const CWordLocation& first);
@@ -84,6 +90,10 @@ class CLetterBits {
   // wide one in one AVX2 vector, and runs only where m_wideVectors.
   std::optional<CWordLocation> LocateNarrow(std::string_view word);
   std::optional<CWordLocation> LocateWide(std::string_view word);
+  // The same searches, which give the rank of every start to `ranks` too,
+  // for StartsAfter.
+  void GatherNarrow(std::string_view word, std::vector<std::uint32_t>& ranks);
+  void GatherWide(std::string_view word, std::vector<std::uint32_t>& ranks);
   // Clears what the last search noted and notes `word` as the one searched
   // now; false when the word is longer than a grid kept as bits can hold.
   bool BeginSearch(std::string_view word);
@@ -108,4 +118,6 @@ class CLetterBits {
   std::uint32_t m_firstRank = kNoRank;
   std::size_t m_starts = 0;
   bool m_wideVectors = WideVectorsRun();
+  // The ranks StartsAfter gathers, kept for the next.
+  std::vector<std::uint32_t> m_rankScratch;
 };

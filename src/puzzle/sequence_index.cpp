@@ -344,6 +344,40 @@ std::size_t CSequenceIndex::CountInGroup(const CBorderedGrid& grid, std::string_
   return starts;
 }
 
+template <std::size_t kKeyLength>
+void CSequenceIndex::VisitGroupAfter(
+    const CBorderedGrid& grid, std::string_view word, bool hasZero, const CWordLocation& first,
+    std::size_t& work, const std::function<bool(const CWordLocation&)>& accept) const {
+  const std::uint32_t group = GroupOf(KeyOf(word, kKeyLength), m_hashBits);
+  const std::uint32_t firstRank = grid.CellOffset(first.m_column, first.m_row) << 3 |
+                                  static_cast<std::uint32_t>(first.m_direction);
+  // The group runs in search order, so the starts come as the plain
+  // search would meet them.
+  const auto tryStart = [&](std::size_t slot) {
+    const std::uint32_t rank = m_starts[slot] & kRankMask;
+    if (rank <= firstRank || !grid.MatchesAt(rank, word, hasZero, work)) return false;
+    return !accept(grid.LocationOfRank(rank));
+  };
+  const std::size_t begin = m_groupEnds[group];
+  const std::size_t end = m_groupEnds[group + 1];
+  if (word.size() == kKeyLength) {
+    for (std::size_t slot = begin; slot < end; ++slot)
+      if (tryStart(slot)) return;
+    return;
+  }
+  ForEachTagged(m_starts.data(), begin, end, static_cast<std::uint8_t>(word[kKeyLength]), tryStart);
+}
+
+void CSequenceIndex::ForStartsAfter(const CBorderedGrid& grid, std::string_view word, bool hasZero,
+                                    const CWordLocation& first, std::size_t& work,
+                                    const std::function<bool(const CWordLocation&)>& accept) const {
+  if (m_keyLength == 2) {
+    VisitGroupAfter<2>(grid, word, hasZero, first, work, accept);
+  } else {
+    VisitGroupAfter<3>(grid, word, hasZero, first, work, accept);
+  }
+}
+
 std::size_t CSequenceIndex::CountStarts(const CBorderedGrid& grid, std::string_view word,
                                         bool hasZero, const CWordLocation& first,
                                         std::size_t& work) const {

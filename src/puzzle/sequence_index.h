@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -47,6 +48,12 @@ class CSequenceIndex {
   // first place is `first`; adds what it cost to `work`.
   std::size_t CountStarts(const CBorderedGrid& grid, std::string_view word, bool hasZero,
                           const CWordLocation& first, std::size_t& work) const;
+  // Calls `accept` with each start after `first` (the word's first place)
+  // from which `grid` reads `word`, in search order, until it returns
+  // false; adds what it cost to `work`.
+  void ForStartsAfter(const CBorderedGrid& grid, std::string_view word, bool hasZero,
+                      const CWordLocation& first, std::size_t& work,
+                      const std::function<bool(const CWordLocation&)>& accept) const;
   // Asks the memory for the look-up of the line after `word`, where the
   // words lie one a line in `run`: a large grid's look-up lands at random
   // in megabytes, and the search of this word meanwhile hides the wait. A
@@ -68,6 +75,10 @@ class CSequenceIndex {
                                         bool hasZero, std::size_t& work, std::size_t budget,
                                         bool& gaveUp) const;
   void AskAhead(std::string_view word, std::span<const char> run) const;
+  template <std::size_t kKeyLength>
+  void VisitGroupAfter(const CBorderedGrid& grid, std::string_view word, bool hasZero,
+                       const CWordLocation& first, std::size_t& work,
+                       const std::function<bool(const CWordLocation&)>& accept) const;
   template <std::size_t kKeyLength>
   std::size_t CountInGroup(const CBorderedGrid& grid, std::string_view word, bool hasZero,
                            const CWordLocation& first, std::size_t& work) const;

@@ -1,9 +1,11 @@
 #include "puzzle/word_locator.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -233,6 +235,40 @@ std::size_t CWordLocator::CountPlacesOtherwise(std::string_view word, const CWor
   const bool palindrome = std::equal(word.begin(), word.begin() + word.size() / 2, word.rbegin());
   // Each place of a palindrome is also read from its other end.
   return palindrome ? starts / 2 : starts;
+}
+
+bool CWordLocator::PlacesAfter(std::string_view word, const CWordLocation& first, std::size_t most,
+                               std::vector<CWordLocation>& places) {
+  places.clear();
+  if (word.size() < 2 || most == 0 || HoldsZero(word, CZeroBytes::kMaybe)) return false;
+  const bool palindrome = std::equal(word.begin(), word.begin() + word.size() / 2, word.rbegin());
+  const auto steps = static_cast<int>(word.size()) - 1;
+  // Each place of a palindrome is met from both its ends: it counts at the
+  // one that comes first.
+  const auto take = [&](const CWordLocation& start) {
+    if (palindrome) {
+      const CDirectionStep& step = kDirectionSteps[static_cast<std::size_t>(start.m_direction)];
+      const CWordLocation end{start.m_column + steps * step.m_column,
+                              start.m_row + steps * step.m_row, (start.m_direction + 4) % 8};
+      if (std::tie(end.m_column, end.m_row, end.m_direction) <
+          std::tie(start.m_column, start.m_row, start.m_direction))
+        return true;
+    }
+    places.push_back(start);
+    return places.size() < most;
+  };
+#if defined(__SSE2__)
+  if (m_bits.Built()) {
+    m_bits.StartsAfter(word, first, m_startsScratch);
+    for (const CWordLocation& start : m_startsScratch)
+      if (!take(start)) break;
+    return true;
+  }
+#endif
+  const CSequenceIndex& index = SequencesFor(word);
+  if (!index.Built()) return false;
+  index.ForStartsAfter(m_grid, word, false, first, m_countWork, take);
+  return true;
 }
 
 std::size_t CWordLocator::CountOtherwise(std::string_view word, const CWordLocation& first,

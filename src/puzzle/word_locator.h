@@ -34,6 +34,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "puzzle/bordered_grid.h"
 #include "puzzle/letter_bits.h"
@@ -111,6 +112,13 @@ class CWordLocator {
     return CountPlacesOtherwise(word, first, zeroBytes);
   }
 
+  // Gives up to `most` places of `word` after `first`, its first place, in
+  // search order, to `places`, when the index of sequences that serves the
+  // word is built (a large grid, or one of many words), each place once as
+  // CountPlaces counts them; false, giving none, when it is not.
+  bool PlacesAfter(std::string_view word, const CWordLocation& first, std::size_t most,
+                   std::vector<CWordLocation>& places);
+
   // Whether the starts of sequences of `keyLength` letters (2 or 3) are
   // indexed yet, and whether the starts are sorted, so that tests can tell
   // which way a word was found. Sorted starts also tell the section reader
@@ -171,6 +179,8 @@ class CWordLocator {
   // a grid kept as bits gets them only for a word the bits do not serve.
   CLetterChains m_chains;
   CLetterBits m_bits;
+  // The starts PlacesAfter takes its places from, kept for the next.
+  std::vector<CWordLocation> m_startsScratch;
   // By key length - 2.
   std::array<CSequenceIndex, CSequenceIndex::kLongestKey - 1> m_sequences;
   // Bits of the sorted starts' rank taken by the row, and whether both

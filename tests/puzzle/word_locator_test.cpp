@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/nearby_places.h"
 #include "puzzle/puzzle.h"
 #include "support/puzzle_grid.h"
 #include "support/reference_search.h"
@@ -545,6 +547,8 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
   int indexedOnly = 0;
   int ambiguous = 0;
   int palindromes = 0;
+  // Places listed from the letter bits, and from the index of sequences.
+  int listed[2] = {};
   for (const Case& c : cases) {
     for (int trial = 0; trial < 4; ++trial) {
       const auto rows = random.Rows(c.width, c.height, c.alphabet);
@@ -576,6 +580,18 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
               << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
               << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
               << names[l];
+          // The places a message lists, where the locator knows them: as
+          // the plain scan lists them.
+          std::vector<CWordLocation> places;
+          if (expected > 1 && locator.PlacesAfter(word, *first, 3, places)) {
+            CNearbyPlaces scan;
+            scan.Start(puzzle, std::numeric_limits<std::size_t>::max());
+            ASSERT_EQ(scan.OtherPlaces(word, *first, 3), places)
+                << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
+                << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
+                << names[l];
+            ++listed[locator.HasSequenceIndex(std::min<std::size_t>(word.size(), 3)) ? 1 : 0];
+          }
         }
         ambiguous += expected > 1;
         palindromes += std::equal(word.begin(), word.end(), word.rbegin()) && word.size() > 1;
@@ -591,6 +607,8 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
   EXPECT_GT(indexedOnly, 0);
   EXPECT_GT(ambiguous, 100);
   EXPECT_GT(palindromes, 100);
+  EXPECT_GT(listed[0], 100);
+  EXPECT_GT(listed[1], 100);
 }
 
 TEST(WordLocatorIndex, CountsPlacesOfChosenWords) {
