@@ -71,7 +71,7 @@ CDraftReader::CStatus CDraftReader::Puzzle(std::optional<std::string_view> rest,
   if (++m_puzzles > kMaxPuzzles) return Fail(std::string(kTooManyPuzzles));
   const auto name = rest ? QuotedArgument(*rest) : std::nullopt;
   // Without a name the section is refused before its lines are read.
-  if (!name) return DrawnPuzzle(rest);
+  if (!name) return DrawnPuzzle(rest, m_lines.LineNumber());
   puzzle = CDraftPuzzle{};
   puzzle.m_line = m_lines.LineNumber();
   puzzle.m_rowsAt = m_lines.OffsetBehindLine().value_or(m_bytes.size());
@@ -89,7 +89,7 @@ CDraftReader::CStatus CDraftReader::Puzzle(std::optional<std::string_view> rest,
   }
   if (m_lines.Line() != kWordsMarker) {
     m_pushedBack.PushBack();
-    return DrawnPuzzle(std::string_view(restOfLine));
+    return DrawnPuzzle(std::string_view(restOfLine), puzzle.m_line);
   }
   std::string error;
   const bool utf8 = IsUtf8();
@@ -102,12 +102,14 @@ CDraftReader::CStatus CDraftReader::Puzzle(std::optional<std::string_view> rest,
 }
 
 // A puzzle whose rows are there, read as the converter reads it.
-CDraftReader::CStatus CDraftReader::DrawnPuzzle(std::optional<std::string_view> rest) {
-  const auto repeatSeen = [this](std::string_view word) {
+CDraftReader::CStatus CDraftReader::DrawnPuzzle(std::optional<std::string_view> rest,
+                                                std::uint32_t line) {
+  CPuzzleSectionReader::CEvents events;
+  events.m_repeatSeen = [this](std::string_view word) {
     Warn(std::string(kCaptionRepeat) + ": " + m_lines.Quoted(word));
   };
-  const auto warningSeen = [this](std::string text) { Warn(std::move(text)); };
-  const CPuzzleSection section = m_sections->Read(rest, m_pushedBack, repeatSeen, warningSeen);
+  events.m_warningSeen = [this](std::string text) { Warn(std::move(text)); };
+  const CPuzzleSection section = m_sections->Read(rest, line, m_pushedBack, events);
   if (section.m_puzzle) return CStatus::kEnd;
   return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);
 }

@@ -73,7 +73,8 @@ class CDraftReader {
   CStatus FailLine() { return Fail(std::string(m_lines.Fault())); }
   CStatus Directive(CDraftPuzzle& puzzle);
   CStatus Puzzle(std::optional<std::string_view> rest, CDraftPuzzle& puzzle);
-  CStatus DrawnPuzzle(std::optional<std::string_view> rest);
+  // `line` is the puzzle's "#puzzle" line.
+  CStatus DrawnPuzzle(std::optional<std::string_view> rest, std::uint32_t line);
   CStatus PuzzleToMake(std::string_view rest, CDraftPuzzle& puzzle);
   CStatus Words(CDraftPuzzle& puzzle);
   // Warns of each word listed again and keeps its first listing only.

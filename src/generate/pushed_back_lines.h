@@ -31,6 +31,7 @@ class CPushedBackLines final : public CLineSource {
   void TakePlainLines(std::size_t bytes, std::uint32_t lines) override {
     m_lines.TakePlainLines(bytes, lines);
   }
+  std::string_view Fault() const override { return m_lines.Fault(); }
 
  private:
   CSourceLines& m_lines;
