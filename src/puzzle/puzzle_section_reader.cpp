@@ -133,7 +133,7 @@ void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
     // The row as Next hands it out: a CR before the line feed cut, and no
     // other control byte left at its end.
     if (lineFeed != width && (lineFeed != width + 1 || row[width] != '\r')) break;
-    if (!IsVisible(row[0]) || row[0] == ';' || IsControlByte(row[width - 1])) break;
+    if (!IsLineAsItLies({row, width})) break;
     if (const std::string_view line(row, width);
         mayBeMarker && (line == kWordsMarker || line == kEndMarker))
       break;
@@ -165,17 +165,17 @@ void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
 
 // The word lines of a puzzle, taken from a source that shows its lines
 // ahead (CLineSource::PlainRun) without a call per line, each only when
-// it is a line Next would hand out as it lies. The source is told of the
-// lines taken only when something is to read where it stands: the next
-// line that is not plain, a message, the end of the words.
-class CPlainLines {
+// it is a line Next would hand out as it lies (IsLineAsItLies). The lines
+// taken are told to the source at once whenever anything is to read where
+// it stands, as Source() is the only way to it: line numbers then always
+// come out right, and a source read line by line (a pipe) and one taken in
+// bulk say the same.
+class CWordLines {
  public:
-  explicit CPlainLines(CLineSource& lines) : m_lines(lines) { Renew(); }
+  explicit CWordLines(CLineSource& lines) : m_lines(lines) { Renew(); }
 
-  // The next line of the run as `line`, when it is a plain one: ended by
-  // a line feed, its first byte visible and no ';', no control byte at its
-  // end once a CR before the line feed is cut, and no longer than a line
-  // may be. False, taking nothing, for any other line.
+  // The next line of the run as `line`, when it is a plain one; false,
+  // taking nothing, for any other line, which Next then reads.
   bool Take(std::string_view& line) {
     const char* const start = m_run.data() + m_taken;
     const std::size_t left = m_run.size() - m_taken;
@@ -183,17 +183,38 @@ class CPlainLines {
     if (length == left) return false;
     const std::size_t taken = length + 1;
     if (length != 0 && start[length - 1] == '\r') --length;
-    if (length == 0 || length > kMaxLineLength || !IsVisible(start[0]) || start[0] == ';' ||
-        IsControlByte(start[length - 1]))
-      return false;
+    if (!IsLineAsItLies({start, length})) return false;
     line = {start, length};
     m_lastTaken = m_taken;
     m_taken += taken;
     ++m_count;
     return true;
   }
-  // Passes over the lines taken in the source, which then stands after
-  // the last of them.
+  // The next line from the source itself, as `line` for kLine.
+  CLineStatus Next(std::string_view& line) {
+    Settle();
+    const CLineStatus status = m_lines.Next();
+    if (status == CLineStatus::kLine) line = m_lines.Line();
+    Renew();
+    return status;
+  }
+  // The source, standing just behind the last line handed out.
+  CLineSource& Source() {
+    Settle();
+    return m_lines;
+  }
+  // Has the source hand out the line just taken from the run itself, so
+  // that its Line() is that line; gives it.
+  std::string_view HandOutAgain() {
+    m_taken = m_lastTaken;
+    --m_count;
+    Settle();
+    m_lines.Next();
+    Renew();
+    return m_lines.Line();
+  }
+
+ private:
   void Settle() {
     if (m_count == 0) return;
     m_lines.TakePlainLines(m_taken, m_count);
@@ -201,20 +222,12 @@ class CPlainLines {
     m_taken = 0;
     m_count = 0;
   }
-  // Gives back the line Take took last, which the source then hands out
-  // itself.
-  void GiveBack() {
-    m_taken = m_lastTaken;
-    --m_count;
-  }
-  // Takes up the run again once the source has handed out a line itself.
   void Renew() {
     m_run = m_lines.PlainRun();
     m_taken = 0;
     m_count = 0;
   }
 
- private:
   CLineSource& m_lines;
   const CByteSearch m_lineFeeds{'\n'};
   std::span<const char> m_run;
@@ -225,10 +238,10 @@ class CPlainLines {
 
 // Tells `repeatSeen`, if anybody listens, of `word` listed again, where
 // the source stands at its line.
-void TellRepeat(CPlainLines& plain, const CPuzzleSectionReader::CRepeatSeen& repeatSeen,
+void TellRepeat(CWordLines& words, const CPuzzleSectionReader::CRepeatSeen& repeatSeen,
                 std::string_view word) {
   if (!repeatSeen) return;
-  plain.Settle();
+  words.Source();
   repeatSeen(word);
 }
 
@@ -398,7 +411,7 @@ CPuzzleSectionReader::CFlow CPuzzleSectionReader::ReadRows(CLineSource& lines, C
   return CFlow::kOn;
 }
 
-CPuzzleSectionReader::CFlow CPuzzleSectionReader::ReadWords(CLineSource& lines, CPuzzle& puzzle) {
+CPuzzleSectionReader::CFlow CPuzzleSectionReader::ReadWords(CLineSource& source, CPuzzle& puzzle) {
   const CRepeatSeen& repeatSeen = m_events->m_repeatSeen;
   const CWarningSeen& warningSeen = m_events->m_warningSeen;
   m_listedWords.Clear();
@@ -412,35 +425,32 @@ CPuzzleSectionReader::CFlow CPuzzleSectionReader::ReadWords(CLineSource& lines, 
     // With enough words ahead, a large grid's index is cheaper built at
     // once than after scans have cost what it does.
     if (const std::size_t worth = m_locator.WordsWorthAnIndex();
-        worth != 0 && lines.HasLinesBefore(kEndMarker, worth))
+        worth != 0 && source.HasLinesBefore(kEndMarker, worth))
       m_locator.IndexAtFirstSearch();
-    m_locator.WordsLieIn(lines.PlainRun());
+    m_locator.WordsLieIn(source.PlainRun());
   }
   bool costly = false;
-  CPlainLines plain(lines);
+  // From here on the source is read through `words` alone.
+  CWordLines words(source);
   for (;;) {
     std::string_view word;
-    const bool fromRun = plain.Take(word);
+    const bool fromRun = words.Take(word);
     if (!fromRun) {
-      plain.Settle();
-      switch (lines.Next()) {
+      switch (words.Next(word)) {
         case CLineStatus::kEnd:
-          EndOfSource(lines);
+          EndOfSource(words.Source());
           return CFlow::kDone;
         case CLineStatus::kFailed:
           // A word of its own: the next one stands without it.
-          if (!LineFailed(lines)) return CFlow::kDone;
-          plain.Renew();
+          if (!LineFailed(words.Source())) return CFlow::kDone;
           continue;
         case CLineStatus::kLine:
           break;
       }
-      word = lines.Line();
-      plain.Renew();
     }
     // Whatever follows reads the source where this line leaves it.
     if (word == kEndMarker) {
-      plain.Settle();
+      words.Source();
       break;
     }
     // A word listed again lies where it lay, so its placement tells it, for
@@ -451,7 +461,7 @@ CPuzzleSectionReader::CFlow CPuzzleSectionReader::ReadWords(CLineSource& lines, 
     // letters: a word listed again and again then costs its search once.
     const bool byLetters = costly || m_locator.HasSortedStarts();
     if (byLetters && m_listedWords.Contains(word, puzzle)) {
-      TellRepeat(plain, repeatSeen, word);
+      TellRepeat(words, repeatSeen, word);
       continue;
     }
     const std::size_t workBefore = m_locator.SearchWork();
@@ -459,15 +469,10 @@ CPuzzleSectionReader::CFlow CPuzzleSectionReader::ReadWords(CLineSource& lines, 
     const auto location = hasCells ? m_locator.Locate(word, kNoZero) : std::nullopt;
     if (!location) {
       const bool directive = IsDirective(SplitDirective(word).m_word);
-      if (directive && fromRun) {
-        // The caller is to read the directive as the current line: the
-        // line source hands it out itself.
-        plain.GiveBack();
-        plain.Settle();
-        lines.Next();
-        word = lines.Line();
-      }
-      plain.Settle();
+      // The caller is to read a directive as the current line: the line
+      // source hands it out itself.
+      if (directive && fromRun) word = words.HandOutAgain();
+      CLineSource& lines = words.Source();
       std::string hint = MarkerHint(lines, word);
       if (hint.empty() && hasCells) hint = NotFoundHint(lines, puzzle, word);
       if (!Error("Word not found :" + lines.Quoted(word) +
@@ -476,7 +481,6 @@ CPuzzleSectionReader::CFlow CPuzzleSectionReader::ReadWords(CLineSource& lines, 
       // A directive where a word should be: the section lacks its end, and
       // the directive is read as one.
       if (directive) return CFlow::kPassOverFromHere;
-      plain.Renew();
       continue;
     }
     costly = m_locator.SearchWork() - workBefore > kCostlySearch;
@@ -487,19 +491,16 @@ CPuzzleSectionReader::CFlow CPuzzleSectionReader::ReadWords(CLineSource& lines, 
     if (byLetters || costly || m_locator.HasSortedStarts())
       m_listedWords.Insert(word, placement, puzzle);
     if (!m_placementsSeen.Insert(placement)) {
-      TellRepeat(plain, repeatSeen, word);
+      TellRepeat(words, repeatSeen, word);
       continue;
     }
     if (puzzle.m_placements.size() == kMaxCount) {
-      plain.Settle();
+      words.Source();
       return Error(std::string(kTooManyPuzzleWords)) ? CFlow::kPassOverFromNext : CFlow::kDone;
     }
     if (warningSeen) {
-      if (const std::size_t places = m_locator.CountPlaces(word, *location, kNoZero); places > 1) {
-        plain.Settle();
-        warningSeen(DescribePlaces(lines, word, places, *location));
-        plain.Renew();
-      }
+      if (const std::size_t places = m_locator.CountPlaces(word, *location, kNoZero); places > 1)
+        warningSeen(DescribePlaces(words.Source(), word, places, *location));
     }
     puzzle.m_placements.push_back(placement);
   }
