@@ -248,6 +248,15 @@ bool CConverter::FailOutsideSource(std::string_view message) {
   return Fail(message);
 }
 
+namespace {
+
+bool StartsLikeADirective(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return first != std::string_view::npos && line[first] == '#';
+}
+
+}  // namespace
+
 bool CConverter::ConvertSource(CByteStream& source) {
   m_lines = std::make_unique<CSourceLines>(source);
   ListenToPuzzles();
@@ -265,6 +274,8 @@ bool CConverter::ConvertSource(CByteStream& source) {
       case CLineStatus::kEnd:
         return Finish();
       case CLineStatus::kLine:
+        if (m_passingOverLines && !StartsLikeADirective(Line())) break;
+        m_passingOverLines = false;
         if (!DispatchDirective()) return false;
         break;
     }
@@ -277,9 +288,19 @@ bool CConverter::DispatchDirective() {
   if (token == kInfoDirective) return ParseInfo();
   if (token == kPuzzleDirective) return ParsePuzzle();
   if (token == kWordsDirective) return ParseWords();
-  // Each line outside a section is a directive of its own: the next one
-  // stands without this.
-  return Recover(UnknownDirective(m_lines->Quoted(token)));
+  if (!Recover(UnknownDirective(m_lines->Quoted(token)))) return false;
+  // The reading goes on as the author most likely meant it: a slip of
+  // #puzzle or #words starts its section, whose own errors are worth
+  // finding, where taking its lines for directives would only give an
+  // error for each.
+  const std::optional<std::string_view> meant = DirectiveMeant(token);
+  if (meant == kPuzzleDirective) return ParsePuzzle();
+  if (meant == kWordsDirective) return ParseWords();
+  // A line outside a section that is no directive at all (rows whose
+  // #puzzle line is missing, say) is told once for the lines like it that
+  // follow, up to the next line that may be one.
+  m_passingOverLines = !token.starts_with('#');
+  return true;
 }
 
 CLineStatus CConverter::ReadSignificantLine() {

@@ -151,6 +151,8 @@ class CConverter {
   // The current line is a directive a broken puzzle section left to be
   // read next.
   bool m_lineLeft = false;
+  // Lines that are no directive are being passed over after one was told.
+  bool m_passingOverLines = false;
   // What a successful run wrote, for its outcome line.
   std::string m_outcome;
 

@@ -110,6 +110,11 @@ std::string UnknownDirective(std::string_view quotedWord) {
          (quotedWord.starts_with('#') ? HintFor(quotedWord) : TabHint(quotedWord));
 }
 
+std::optional<std::string_view> DirectiveMeant(std::string_view word) {
+  if (!word.starts_with('#')) return std::nullopt;
+  return NearestOf(word, kKnown);
+}
+
 bool IsDirective(std::string_view word) {
   return std::find(std::begin(kKnown), std::end(kKnown), word) != std::end(kKnown);
 }

@@ -39,6 +39,10 @@ std::optional<std::string_view> RestOfDirective(std::string_view line,
 // puzzle line it lacks.
 std::string UnknownDirective(std::string_view quotedWord);
 
+// The directive `word`, which is none, most likely is: the same but for
+// case, or at most two slips of the keyboard away. None otherwise.
+std::optional<std::string_view> DirectiveMeant(std::string_view word);
+
 // True when `word` is one of the four directives.
 bool IsDirective(std::string_view word);
 

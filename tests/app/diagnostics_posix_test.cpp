@@ -71,7 +71,7 @@ TEST(Diagnostics, ErrorsOfTheSource) {
        1,
        {"source.txt:1: error: Line contains a NUL byte!"}},
       {"unknown directive",
-       "#title \"T\"\n#puzle \"A\"\n",
+       "#title \"T\"\n#puzle \"A\"\nAB\n#puzzle_words\nAB\n#puzzle_end\n",
        "",
        1,
        {"source.txt:2: error: Unknown directive. \"#puzle\" is none of #title, #Info, "
@@ -367,14 +367,40 @@ TEST(Diagnostics, EveryErrorInOneRun) {
   twenty.push_back(kStopped);
   ExpectDiagnostics({
       {"three mistakes, three errors",
-       "#title T\n#puzle \"A\"\n" + kGrid + "DOG\n#puzzle_end\n",
+       "#title T\n#puzle \"A\"\nCAT\n#puzzle_words\nCAT\n#puzzle_end\n" + kGrid +
+           "DOG\n#puzzle_end\n",
        "",
        1,
        {"source.txt:1: error: Incorrect title! Format: #title \"title\"",
         "source.txt:2: error: Unknown directive. \"#puzle\" is none of #title, #Info, #puzzle, "
         "#words. Did you mean #puzzle?",
-        "source.txt:8: error: Word not found :DOG. It is not in the grid in any of the eight "
+        "source.txt:12: error: Word not found :DOG. It is not in the grid in any of the eight "
         "directions."}},
+      // A slip of #puzzle or #words is read on as the section it most
+      // likely begins, and lines that are no directive are told once.
+      {"a slip of #puzzle reads on as a puzzle",
+       "#puzle \"A\"\nCAT\nODE\n#puzzle_words\nCAT\nDOG\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:1: error: Unknown directive. \"#puzle\" is none of #title, #Info, #puzzle, "
+        "#words. Did you mean #puzzle?",
+        "source.txt:6: error: Word not found :DOG. It is not in the grid in any of the eight "
+        "directions."}},
+      {"a slip of #words reads on as the word list",
+       "#Words\nemu\n\tx\nyak\n",
+       "",
+       1,
+       {"source.txt:1: error: Unknown directive. \"#Words\" is none of #title, #Info, #puzzle, "
+        "#words. Did you mean #words? A directive is written as shown, capitals included.",
+        "source.txt:3: error: Word is empty after clean-up!"}},
+      {"rows without their #puzzle line, told once",
+       "CAT\nODE\nWEB\n#puzzle \"P\"\nAB\n#puzzle_words\nAB\n#puzzle_end\nemu\n#words\nyak\n",
+       "",
+       1,
+       {"source.txt:1: error: Unknown directive. \"CAT\" is none of #title, #Info, #puzzle, "
+        "#words.",
+        "source.txt:9: error: Unknown directive. \"emu\" is none of #title, #Info, #puzzle, "
+        "#words."}},
       {"checked alike",
        "#Info x\n#words\n\tno word\n",
        "--check",
