@@ -50,7 +50,10 @@ class CLastShown final : public CConsole {
   void Show(std::string_view caption, std::string_view text) override {
     m_last = std::string(caption) + ": " + std::string(text);
   }
-  void Report(const CDiagnostic& diagnostic) override { m_last = ConsoleLine(diagnostic); }
+  void Report(const CDiagnostic& diagnostic) override {
+    m_last.clear();
+    AppendConsoleLine(m_last, diagnostic);
+  }
   std::string m_last;
 };
 
