@@ -1,13 +1,12 @@
 // plexary-inspect's entry point: where the output goes decides the colour,
 // and a failure of the machine becomes one "Error:" line and status 1.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <span>
 
 #include "inspect/inspect_command.h"
+#include "inspect/inspect_files.h"
 #include "platform/platform_error.h"
 #include "platform/terminal.h"
 #include "platform/terminal_text.h"
@@ -21,20 +20,6 @@ void PrintError(std::string_view message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-// What goes to standard output: the report, or a page given as "-". A
-// reader that went away (`| head`) ends the run quietly; any other failure
-// is told.
-bool PutOnStandardOutput(std::string_view text) {
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
-    return true;
-  const int error = errno;
-  if (error != EPIPE)
-    PrintError(std::string("plexary-inspect: error: Couldn't write to standard output: ") +
-               std::strerror(error != 0 ? error : EIO));
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,11 +28,12 @@ int main(int argc, char** argv) {
   ReportClosedPipesAsErrors();
   try {
     const bool colour = StandardOutputTakesColour() && std::getenv("NO_COLOR") == nullptr;
-    const CInspectOutcome outcome = RunInspect(arguments, colour);
-    const bool printed = PutOnStandardOutput(outcome.m_stdout);
+    CStandardOutput standardOutput;
+    const CInspectOutcome outcome = RunInspect(arguments, colour, standardOutput);
     if (!outcome.m_stderr.empty()) PrintError(outcome.m_stderr);
-    return printed ? outcome.m_status : 1;
+    return outcome.m_status;
   } catch (const CClosedPipe&) {
+    // A reader that went away (`| head`) ends the run quietly.
     return 1;
   } catch (const std::exception& failure) {
     PrintError(std::string("plexary-inspect: error: ") + failure.what());

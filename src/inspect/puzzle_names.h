@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "inspect/database_view.h"
 #include "inspect/decoded_database.h"
 #include "platform/byte_stream.h"
+#include "platform/result.h"
 
 struct CSourcePuzzle {
   std::string m_name;               // in UTF-8
@@ -32,3 +34,11 @@ bool LooksLikeASource(std::string_view bytes);
 // when they are the database's.
 std::optional<std::string> ForeignNames(const std::vector<CSourcePuzzle>& puzzles,
                                         const CDecodedDatabase& database, const std::string& path);
+
+// The names of the puzzles of `source`, as ReadSourcePuzzles reads them,
+// each puzzle's rows held against `database` as they are read and then
+// let go; or the fault ForeignNames gives for a source that is not the
+// database's.
+CResult<std::vector<std::string>> ReadPuzzleNames(CByteStream& source,
+                                                  const CDatabaseView& database,
+                                                  const std::string& path);

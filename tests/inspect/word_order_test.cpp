@@ -64,7 +64,7 @@ TEST(WordOrder, ASheetSortsItsWordsOrKeepsTheSourcesOrder) {
   EXPECT_EQ((std::vector<std::size_t>{2, 3, 4, 1, 5, 0}),
             OrderWords(words, CWordOrder::kAlphabetical));
   EXPECT_EQ((std::vector<std::size_t>{0, 1, 2, 3, 4, 5}), OrderWords(words, CWordOrder::kSource));
-  EXPECT_TRUE(OrderWords({}, CWordOrder::kAlphabetical).empty());
+  EXPECT_TRUE(OrderWords(std::vector<std::string>{}, CWordOrder::kAlphabetical).empty());
   EXPECT_EQ(CWordOrder::kSource, ParseWordOrder("source"));
   EXPECT_EQ(CWordOrder::kAlphabetical, ParseWordOrder("alphabetical"));
   EXPECT_FALSE(ParseWordOrder("Source").has_value());
