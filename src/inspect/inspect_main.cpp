@@ -1,5 +1,6 @@
 // plexary-inspect's entry point: where the output goes decides the colour,
 // and a failure of the machine becomes one "Error:" line and status 1.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +27,13 @@ int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + 1,
                                                static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   ReportClosedPipesAsErrors();
+#ifdef SIGXFSZ
+  // Under a file-size limit (ulimit -f) the kernel would end the process in
+  // the middle of a page's write, leaving its temporary file behind.
+  // Ignored, the signal becomes a failing write, reported and cleaned up
+  // like any other.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   try {
     const bool colour = StandardOutputTakesColour() && std::getenv("NO_COLOR") == nullptr;
     CStandardOutput standardOutput;
