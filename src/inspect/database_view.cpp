@@ -15,18 +15,6 @@ std::string Spelt(const CSpelling& spelling) {
   return word;
 }
 
-std::vector<std::size_t> PlacementCells(const CPuzzleView& puzzle,
-                                        const CDecodedPlacement& placement) {
-  const CSpelling spelling = SpellingOf(puzzle, placement);
-  const auto first = static_cast<std::size_t>(spelling.m_first - puzzle.m_grid.data());
-  std::vector<std::size_t> cells;
-  cells.reserve(spelling.m_length);
-  for (std::size_t i = 0; i < spelling.m_length; ++i)
-    cells.push_back(first +
-                    static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) * spelling.m_stride));
-  return cells;
-}
-
 std::string SpellPlacement(const CPuzzleView& puzzle, const CDecodedPlacement& placement) {
   return Spelt(SpellingOf(puzzle, placement));
 }

@@ -176,10 +176,7 @@ CSpelling SpellingOf(const CPuzzleView& puzzle, const CDecodedPlacement& placeme
 // The spelling's letters as a string.
 std::string Spelt(const CSpelling& spelling);
 
-// The grid indexes of the placement's letters, as PlacementCells gives
-// them for a decoded puzzle.
-std::vector<std::size_t> PlacementCells(const CPuzzleView& puzzle,
-                                        const CDecodedPlacement& placement);
+// The word the placement spells in the grid, read along it.
 std::string SpellPlacement(const CPuzzleView& puzzle, const CDecodedPlacement& placement);
 
 // The whole database copied out of the file, for the tests and the tools

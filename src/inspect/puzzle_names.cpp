@@ -25,19 +25,6 @@ std::string Counted(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " puzzle" : " puzzles");
 }
 
-// The first row of `puzzle` that is not the grid's, 1 for the first; 0
-// when they are all the grid's.
-std::size_t FirstOtherRow(const CSourcePuzzle& puzzle, const CDecodedPuzzle& decoded) {
-  const std::size_t width = decoded.m_width;
-  const std::size_t rows = std::max<std::size_t>(puzzle.m_rows.size(), decoded.m_height);
-  for (std::size_t row = 0; row < rows; ++row) {
-    if (row >= puzzle.m_rows.size() || row >= decoded.m_height ||
-        puzzle.m_rows[row] != std::string_view(decoded.m_grid).substr(row * width, width))
-      return row + 1;
-  }
-  return 0;
-}
-
 std::string OtherCount(const std::string& shown, std::size_t inSource, std::size_t inDatabase) {
   return shown + " holds " + Counted(inSource) + " and the database " + Counted(inDatabase) + "." +
          std::string(kGiveTheSource);
@@ -100,18 +87,6 @@ std::vector<CSourcePuzzle> ReadSourcePuzzles(CByteStream& source) {
       },
       [&](std::string_view row) { puzzles.back().m_rows.emplace_back(row); });
   return puzzles;
-}
-
-std::optional<std::string> ForeignNames(const std::vector<CSourcePuzzle>& puzzles,
-                                        const CDecodedDatabase& database, const std::string& path) {
-  const std::string shown = "\"" + ShowOutsideText(path) + "\"";
-  const auto& decoded = database.m_catalogue.m_puzzles;
-  if (puzzles.size() != decoded.size()) return OtherCount(shown, puzzles.size(), decoded.size());
-  for (std::size_t i = 0; i < puzzles.size(); ++i) {
-    if (const std::size_t row = FirstOtherRow(puzzles[i], decoded[i]); row != 0)
-      return OtherRow(shown, i, row);
-  }
-  return std::nullopt;
 }
 
 CResult<std::vector<std::string>> ReadPuzzleNames(CByteStream& source,
