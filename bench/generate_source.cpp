@@ -232,10 +232,64 @@ std::string SparseGrids(int divisor) {
   return out;
 }
 
+// Long words crossing one another many times over: what a page that
+// spelt every word in each of its cells made quadratic. The half has the
+// same number of words of half the length, so that a page linear in its
+// size takes half the work, and one quadratic in the length a quarter.
+std::string LongWordsSource(int divisor) {
+  CRandom random(0x6C6F6E67ULL);
+  const CGrid grid = RandomGrid(random, kBigSide, kBigSide);
+  std::string out = "#puzzle \"Long\"\n";
+  for (int row = 0; row < kBigSide; ++row) {
+    out.append(&grid.m_letters[static_cast<std::size_t>(row * kBigSide)],
+               static_cast<std::size_t>(kBigSide));
+    out += '\n';
+  }
+  out += "#puzzle_words\n";
+  const int shortest = Halved(200, divisor);
+  const int longest = Halved(255, divisor);
+  for (int i = 0; i < 16'000; ++i) {
+    for (;;) {
+      const int length = random.Between(shortest, longest);
+      const int direction = random.Between(0, 7);
+      const int column = random.Between(0, kBigSide - 1);
+      const int row = random.Between(0, kBigSide - 1);
+      const int lastColumn = column + (length - 1) * kColumnSteps[direction];
+      const int lastRow = row + (length - 1) * kRowSteps[direction];
+      if (lastColumn < 0 || lastColumn >= kBigSide || lastRow < 0 || lastRow >= kBigSide) continue;
+      for (int k = 0; k < length; ++k)
+        out += grid.At(column + k * kColumnSteps[direction], row + k * kRowSteps[direction]);
+      out += '\n';
+      break;
+    }
+  }
+  return out + "#puzzle_end\n";
+}
+
+// The most puzzles a catalogue counts, each small.
+std::string MostPuzzlesSource(int divisor) {
+  CRandom random(0x6D6F7374ULL);
+  std::string out;
+  const int puzzles = Halved(kMaxWords, divisor);
+  for (int i = 0; i < puzzles; ++i) AppendPuzzle(out, random, "P" + std::to_string(i + 1), 6, 6, 4);
+  return out;
+}
+
+// Grids of the largest size, a hundred of them, with a few words each:
+// pages of many cells.
+std::string LargeGridsSource(int divisor) {
+  CRandom random(0x6772696473ULL);
+  std::string out;
+  const int grids = Halved(100, divisor);
+  for (int i = 0; i < grids; ++i)
+    AppendPuzzle(out, random, "Grid " + std::to_string(i + 1), kBigSide, kBigSide, 20);
+  return out;
+}
+
 int Usage() {
   std::cerr << "Usage: plexary_generate_source words|big-puzzle|many-puzzles|"
-               "one-b-repeated|one-b-around|two-letters|hostile-puzzles|sparse-grids "
-               "DIVISOR PATH\n";
+               "one-b-repeated|one-b-around|two-letters|hostile-puzzles|sparse-grids|"
+               "long-words|most-puzzles|large-grids DIVISOR PATH\n";
   return 2;
 }
 
@@ -263,6 +317,12 @@ int main(int argc, char** argv) {
     source = HostilePuzzles(divisor);
   } else if (kind == "sparse-grids") {
     source = SparseGrids(divisor);
+  } else if (kind == "long-words") {
+    source = LongWordsSource(divisor);
+  } else if (kind == "most-puzzles") {
+    source = MostPuzzlesSource(divisor);
+  } else if (kind == "large-grids") {
+    source = LargeGridsSource(divisor);
   } else {
     return Usage();
   }

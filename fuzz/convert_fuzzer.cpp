@@ -61,7 +61,7 @@ class CKeepingConsole final : public CConsole {
     shown.m_error = diagnostic.m_severity == CSeverity::kError;
     shown.m_file = diagnostic.m_file;
     shown.m_line = diagnostic.m_line;
-    shown.m_consoleLine = ConsoleLine(diagnostic);
+    AppendConsoleLine(shown.m_consoleLine, diagnostic);
     m_shown.push_back(shown);
   }
   std::vector<CShown> m_shown;

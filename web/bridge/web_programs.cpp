@@ -91,15 +91,17 @@ CWebOutcome RunConverterProgram(std::span<const char* const> arguments, bool inM
 
 CWebOutcome RunInspectProgram(std::span<const char* const> arguments, bool colour) {
   CWebOutcome outcome;
+  // What it printed before a failure stays printed, as on a terminal.
+  CStringSink standardOutput;
   try {
-    CInspectOutcome run = RunInspect(arguments, colour);
+    CInspectOutcome run = RunInspect(arguments, colour, standardOutput);
     outcome.m_status = run.m_status;
-    outcome.m_stdout = std::move(run.m_stdout);
     outcome.m_stderr = std::move(run.m_stderr);
     AddDiagnosticLines(outcome, "");
   } catch (const std::exception& failure) {
     Failed(outcome, "plexary-inspect: error: ", failure);
   }
+  outcome.m_stdout = std::move(standardOutput.m_text);
   return outcome;
 }
 
@@ -136,15 +138,14 @@ CWebOutcome RunDescribeProgram(std::span<const char* const> arguments) {
   }
   try {
     const std::string path = arguments[0];
-    CDecodedDatabase database;
+    const CDatabaseFile file(path);
+    CDatabaseView database;
     CDecodeError error;
-    std::optional<std::uint64_t> passedAt;
-    const std::string file = ReadDatabaseFile(path, passedAt);
-    if (passedAt) {
+    if (const auto passedAt = file.PassedAt()) {
       error = {static_cast<std::size_t>(*passedAt),
                "the file goes on past the end of the largest database its header describes"};
     }
-    if (passedAt || !DecodeDatabase(file, database, error)) {
+    if (file.PassedAt() || !DecodeDatabase(file.Bytes(), database, error)) {
       outcome.m_stderr = "Error: " + path + ": " + DescribeDecodeError(error) + "\n";
       AddDiagnosticLines(outcome, "");
       return outcome;
@@ -155,10 +156,8 @@ CWebOutcome RunDescribeProgram(std::span<const char* const> arguments) {
     if (withNames) {
       CSourceFile source;
       if (source.Open(arguments[2])) {
-        const std::vector<CSourcePuzzle> puzzles = ReadSourcePuzzles(source);
-        if (!ForeignNames(puzzles, database, arguments[2])) {
-          for (const CSourcePuzzle& puzzle : puzzles) names.push_back(puzzle.m_name);
-        }
+        auto read = ReadPuzzleNames(source, database, arguments[2]);
+        if (read) names = std::move(*read);
       }
     }
     outcome.m_stdout = DatabaseJson(database, names);
