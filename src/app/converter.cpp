@@ -347,7 +347,7 @@ bool CConverter::ParseInfo() {
 // repeats and the warnings (silent, nobody sees their texts, so none is
 // built).
 void CConverter::ListenToPuzzles() {
-  m_puzzleEvents.m_errorSeen = [this](std::string text) { return Recover(text); };
+  m_puzzleEvents.m_errorSeen = [this](const std::string& text) { return Recover(text); };
   if (m_options.m_silent) return;
   m_puzzleEvents.m_repeatSeen = [this](std::string_view word) {
     const std::string quoted = m_lines->Quoted(word);

@@ -119,7 +119,7 @@ bool BreaksTheLine(std::string_view value) {
 }
 
 // A fault of the command line or the machine, in plexary's form.
-CGenerateRun Failed(std::string message) {
+CGenerateRun Failed(const std::string& message) {
   CGenerateRun run;
   run.m_messages.push_back("plexary-generate: error: " + message);
   return run;

@@ -97,8 +97,10 @@ bool CWordPlacer::PlaceOneByChance(std::size_t word, CRandomSource& random, std:
     const std::uint8_t d = fits.m_directions[which];
     const CRange& range = fits.m_ranges[which];
     // One number for the start, column and row.
-    const auto columns = static_cast<std::uint64_t>(range.m_lastColumn - range.m_firstColumn + 1);
-    const auto rows = static_cast<std::uint64_t>(range.m_lastRow - range.m_firstRow + 1);
+    const std::uint64_t columns = static_cast<std::uint64_t>(range.m_lastColumn) -
+                                  static_cast<std::uint64_t>(range.m_firstColumn) + 1;
+    const std::uint64_t rows = static_cast<std::uint64_t>(range.m_lastRow) -
+                               static_cast<std::uint64_t>(range.m_firstRow) + 1;
     const std::uint64_t cell = random.Below(columns * rows);
     const std::size_t start =
         m_board.OffsetOf(range.m_firstColumn + static_cast<std::int32_t>(cell % columns),

@@ -74,12 +74,21 @@ void WriteClues(CTextOutput& out, const CDatabaseView& database) {
   for (const auto& bucket : database.m_buckets) {
     if (bucket.m_entries.empty()) continue;
     const std::string length = Number(bucket.m_wordLength);
-    out += "<tbody class=\"group\" data-length=\"" + length + "\">\n<tr><th><h2>Words of " +
-           length + (bucket.m_wordLength == 1 ? " letter" : " letters") + "</h2></th></tr>\n";
+    out += "<tbody class=\"group\" data-length=\"";
+    out += length;
+    out += "\">\n<tr><th><h2>Words of ";
+    out += length;
+    out += bucket.m_wordLength == 1 ? " letter" : " letters";
+    out += "</h2></th></tr>\n";
     for (const CEntryView& entry : bucket.m_entries) {
       const std::string shown = Number(++number);
-      out += "<tr class=\"clue\" data-number=\"" + shown + "\" data-length=\"" + length +
-             "\"><td><span class=\"number\">" + shown + ".</span> ";
+      out += "<tr class=\"clue\" data-number=\"";
+      out += shown;
+      out += "\" data-length=\"";
+      out += length;
+      out += "\"><td><span class=\"number\">";
+      out += shown;
+      out += ".</span> ";
       if (!entry.m_text.empty()) {
         out += "<span class=\"hint\">";
         WriteEscaped(out, entry.m_text);
@@ -119,8 +128,11 @@ void WriteAnswers(CTextOutput& out, const CDatabaseView& database, CPaper paper)
                "<tr><td class=\"answer-row\" style=\"grid-template-columns: repeat(" +
                Number(columns) + ", minmax(0, 1fr))\">";
       const std::string shown = Number(++number);
-      out += "<span class=\"answer\" data-number=\"" + shown + "\"><span class=\"number\">" +
-             shown + ".</span> <span class=\"word\">";
+      out += "<span class=\"answer\" data-number=\"";
+      out += shown;
+      out += "\"><span class=\"number\">";
+      out += shown;
+      out += ".</span> <span class=\"word\">";
       WriteEscaped(out, entry.m_word);
       out += "</span></span>";
     }

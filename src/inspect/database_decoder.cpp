@@ -307,7 +307,7 @@ class CDecoder {
     }
     puzzle.m_placements = CPlacementList(m_file.subspan(placementsAt, kPlacementSize * count));
     position += kBlockHeaderSize + cells + kPlacementSize * count;
-    m_database.m_catalogue.m_puzzles.push_back(std::move(puzzle));
+    m_database.m_catalogue.m_puzzles.push_back(puzzle);
     return true;
   }
 
@@ -426,7 +426,7 @@ std::uint64_t ReadNumber(std::span<const std::uint8_t> bytes, std::size_t at, st
 std::optional<std::uint64_t> LargestFileFor(std::span<const std::uint8_t> start) {
   constexpr std::uint64_t kMostCount = 65535;
   constexpr std::uint64_t kLargestBlock =
-      kBlockHeaderSize + 255 * 255 + kPlacementSize * kMostCount;
+      kBlockHeaderSize + std::uint64_t{255} * 255 + kPlacementSize * kMostCount;
   constexpr std::uint64_t kLargestCatalogue = kCatalogueHeaderSize + kMostCount * kLargestBlock;
   // An entry holds the word, its text and their two zero bytes: at most a
   // line of 511 bytes and one more.

@@ -298,7 +298,9 @@ class CKeyContent final : public CSheetContent {
     for (std::size_t place = 0; place < m_order.size(); ++place) {
       const CDecodedPlacement p = m_puzzle.m_placements[m_order[place]];
       const CCompassStep step = kCompassSteps[p.m_direction];
-      const auto end = static_cast<std::size_t>(p.m_column + (p.m_length - 1) * step.m_column);
+      // A placement of the grid ends in it.
+      const int endColumn = p.m_column + (p.m_length - 1) * step.m_column;
+      const auto end = static_cast<std::size_t>(endColumn);
       if (step.m_row == 0 || p.m_length == 1) {
         across[p.m_row].push_back({std::min<std::size_t>(p.m_column, end),
                                    std::max<std::size_t>(p.m_column, end), place + 1});

@@ -61,7 +61,7 @@ std::optional<CTextFault> FindTrailingControl(std::string_view text) {
 // written (markers aside).
 std::optional<CTextFault> FindWholeLineFault(std::string_view text) {
   if (auto fault = FindUnwritableByte(text, false)) return fault;
-  const auto first = std::find_if(text.begin(), text.end(), IsVisible);
+  const auto* const first = std::find_if(text.begin(), text.end(), IsVisible);
   if (first == text.end())
     return CTextFault{0, "has no visible character, so a source would skip its line as blank"};
   if (*first == ';')

@@ -26,7 +26,7 @@ class CStringSink final : public CTextSink {
 
 class CTextOutput {
  public:
-  static constexpr std::size_t kCapacity = 256 * 1024;
+  static constexpr std::size_t kCapacity = std::size_t{256} * 1024;
 
   explicit CTextOutput(CTextSink& sink) : m_sink(sink) { m_buffer.reserve(kCapacity); }
   CTextOutput(const CTextOutput&) = delete;
@@ -52,7 +52,7 @@ class CTextOutput {
   // The decimal digits of `value`.
   CTextOutput& Number(std::size_t value) {
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    auto* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return *this += std::string_view(digits, static_cast<std::size_t>(end - digits));
   }
   // Hands everything put so far to the sink.

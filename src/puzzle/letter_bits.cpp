@@ -224,8 +224,8 @@ void CLetterBits::Build(const std::uint8_t* letters, std::size_t size, std::int3
 }
 
 void CLetterBits::Clear() {
-  std::fill(m_bits.begin() + m_lowest * kSide, m_bits.begin() + (m_highest + 1) * kSide,
-            std::uint16_t{0});
+  std::fill(m_bits.begin() + std::ptrdiff_t{m_lowest} * kSide,
+            m_bits.begin() + (std::ptrdiff_t{m_highest} + 1) * kSide, std::uint16_t{0});
   m_built = false;
   m_wordSize = 0;
   m_starts = 0;

@@ -8,7 +8,7 @@
 
 CLocatorCache::CLocatorCache() = default;
 CLocatorCache::~CLocatorCache() = default;
-CLocatorCache::CLocatorCache(const CLocatorCache&) {}
+CLocatorCache::CLocatorCache(const CLocatorCache& /*other*/) {}
 CLocatorCache& CLocatorCache::operator=(const CLocatorCache& other) {
   if (this != &other) m_locator.reset();
   return *this;

@@ -67,10 +67,10 @@ class CLocatorCache {
  public:
   CLocatorCache();
   ~CLocatorCache();
-  CLocatorCache(const CLocatorCache&);
-  CLocatorCache& operator=(const CLocatorCache&);
-  CLocatorCache(CLocatorCache&&) noexcept;
-  CLocatorCache& operator=(CLocatorCache&&) noexcept;
+  CLocatorCache(const CLocatorCache& other);
+  CLocatorCache& operator=(const CLocatorCache& other);
+  CLocatorCache(CLocatorCache&& other) noexcept;
+  CLocatorCache& operator=(CLocatorCache&& other) noexcept;
 
   std::unique_ptr<CWordLocator> m_locator;
 };

@@ -80,7 +80,7 @@ class CPuzzleSectionReader {
   enum class CFlow { kOn, kPassOverFromHere, kPassOverFromNext, kDone };
 
   CFlow ReadRows(CLineSource& lines, CPuzzle& puzzle, std::string_view& marker);
-  CFlow ReadWords(CLineSource& lines, CPuzzle& puzzle);
+  CFlow ReadWords(CLineSource& source, CPuzzle& puzzle);
   void PassOver(CLineSource& lines, CFlow flow);
   // Tells of an error; false when reading is to stop.
   bool Error(std::string text);

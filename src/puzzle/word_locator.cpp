@@ -28,7 +28,7 @@ constexpr std::size_t kSortWorkPerStart = 120;
 // The fewest cells of a grid whose words are searched from a rare letter:
 // a letter of at most CLetterChains::kFewCells cells then holds a 64th of
 // them or fewer, and the letters of a smaller grid are few anyway.
-constexpr std::size_t kRareLetterGrid = 64 * CLetterChains::kFewCells;
+constexpr std::size_t kRareLetterGrid = std::size_t{64} * CLetterChains::kFewCells;
 constexpr std::size_t kNoBudget = std::numeric_limits<std::size_t>::max();
 
 // Bits needed for the numbers 0 to count - 1.
