@@ -329,7 +329,7 @@ void CConverter::WarnOfMixedEncoding() {
 
 bool CConverter::ParseTitle() {
   auto title = ReadTitle(RestOfLine());
-  if (!title) return Recover(kBadTitle);
+  if (!title) return Recover(title.Fault());
   m_title = std::move(*title);
   m_titleFromSource = true;
   m_titleLine = m_lines->LineNumber();
@@ -338,7 +338,7 @@ bool CConverter::ParseTitle() {
 
 bool CConverter::ParseInfo() {
   auto info = ReadInfo(RestOfLine());
-  if (!info) return Recover(kBadInfo);
+  if (!info) return Recover(info.Fault());
   m_info = std::move(*info);
   return true;
 }

@@ -57,10 +57,14 @@ CDraftReader::CStatus CDraftReader::Directive(CDraftPuzzle& puzzle) {
   const std::string_view line = m_lines.Line();
   const CDirectiveSplit split = SplitDirective(line);
   const std::optional<std::string_view> rest = RestOfDirective(line, split);
-  if (split.m_word == kTitleDirective)
-    return ReadTitle(rest) ? CStatus::kEnd : Fail(std::string(kBadTitle));
-  if (split.m_word == kInfoDirective)
-    return ReadInfo(rest) ? CStatus::kEnd : Fail(std::string(kBadInfo));
+  if (split.m_word == kTitleDirective) {
+    const CResult<std::string> title = ReadTitle(rest);
+    return title ? CStatus::kEnd : Fail(title.Fault());
+  }
+  if (split.m_word == kInfoDirective) {
+    const CResult<std::string> info = ReadInfo(rest);
+    return info ? CStatus::kEnd : Fail(info.Fault());
+  }
   if (split.m_word == kPuzzleDirective) return Puzzle(rest, puzzle);
   if (split.m_word == kWordsDirective) return WordList();
   return Fail(UnknownDirective(m_lines.Quoted(split.m_word)));
