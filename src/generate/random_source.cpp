@@ -12,8 +12,16 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 // The high 64 bits of a * b, and the low ones into `low`, the same on every
-// machine.
+// machine: exact arithmetic, in one instruction where the compiler has
+// 128-bit integers, in four halves where it has not.
 std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b, std::uint64_t& low) {
+#if defined(__SIZEOF_INT128__)
+  // An extension of GCC and Clang, which the pedantic warnings would name.
+  __extension__ typedef unsigned __int128 CProduct;
+  const CProduct product = static_cast<CProduct>(a) * b;
+  low = static_cast<std::uint64_t>(product);
+  return static_cast<std::uint64_t>(product >> 64);
+#else
   const std::uint64_t a0 = a & 0xFFFFFFFF;
   const std::uint64_t a1 = a >> 32;
   const std::uint64_t b0 = b & 0xFFFFFFFF;
@@ -24,6 +32,7 @@ std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b, std::uint64_t& low)
   const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
   low = (middle << 32) | (p00 & 0xFFFFFFFF);
   return a1 * b1 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+#endif
 }
 
 }  // namespace
