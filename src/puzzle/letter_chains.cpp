@@ -348,6 +348,38 @@ std::optional<CWordLocation> CLetterChains::ScanAround(const CBorderedGrid& grid
   return grid.LocationOfRank(firstRank);
 }
 
+void CLetterChains::ForStartsAfter(const CBorderedGrid& grid, std::string_view word,
+                                   const CWordLocation& first, std::size_t& work,
+                                   const std::function<bool(const CWordLocation&)>& visit) const {
+  const std::uint8_t* const letters = grid.m_letters.data();
+  const auto second = static_cast<std::uint8_t>(word[1]);
+  const std::uint32_t firstOffset = grid.CellOffset(first.m_column, first.m_row);
+  // The chain runs in search order: it is entered at the first place's
+  // cell, where only the later directions are tried.
+  for (std::uint32_t offset = firstOffset; offset != kNoCell; offset = m_next[offset]) {
+    const std::uint8_t* const at = letters + offset;
+    const std::size_t from =
+        offset == firstOffset ? static_cast<std::size_t>(first.m_direction) + 1 : 0;
+    for (std::size_t direction = from; direction < kDirectionSteps.size(); ++direction) {
+      const std::ptrdiff_t stride = grid.m_strides[direction];
+      ++work;
+      if (at[stride] == second &&
+          grid.MatchesFrom<false>(at, offset, direction, stride, word, work) &&
+          !visit(grid.LocationOf(offset, direction)))
+        return;
+    }
+  }
+}
+
+void CLetterChains::RanksAround(const CBorderedGrid& grid, std::string_view word, std::size_t at,
+                                std::size_t& work, std::vector<std::uint32_t>& ranks) const {
+  ranks.clear();
+  ForEachStartAround(grid, word, at, work, [&](std::uint32_t start, std::size_t direction) {
+    ranks.push_back(start << 3 | static_cast<std::uint32_t>(direction));
+  });
+  std::sort(ranks.begin(), ranks.end());
+}
+
 std::size_t CLetterChains::CountStartsAround(const CBorderedGrid& grid, std::string_view word,
                                              std::size_t at, std::size_t& work) const {
   std::size_t starts = 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,16 @@ class CLetterChains {
                                           std::size_t at, std::size_t& work) const;
   std::size_t CountStartsAround(const CBorderedGrid& grid, std::string_view word, std::size_t at,
                                 std::size_t& work) const;
+  // Calls `visit` with the starts after `first` (a place of `word`, of two
+  // letters or more, without a zero byte) from which the grid reads it, in
+  // search order, as CountStarts tries them, until `visit` returns false.
+  // Adds what it cost to `work`.
+  void ForStartsAfter(const CBorderedGrid& grid, std::string_view word, const CWordLocation& first,
+                      std::size_t& work,
+                      const std::function<bool(const CWordLocation&)>& visit) const;
+  // The same starts' ranks (offset << 3 | direction), in search order.
+  void RanksAround(const CBorderedGrid& grid, std::string_view word, std::size_t at,
+                   std::size_t& work, std::vector<std::uint32_t>& ranks) const;
 
   // The offset of the first cell of `letter` in search order, then of the
   // cell after `offset`; kNoCell ends.

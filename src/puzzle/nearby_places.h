@@ -23,7 +23,7 @@ class CNearbyPlaces {
  public:
   // What the messages of one grid may spend: this many letters looked at
   // for each start of the grid (a cell and a direction).
-  static constexpr std::size_t kLettersAStart = 16;
+  static constexpr std::size_t kLettersAStart = 4;
 
   // Scans `puzzle` from now on, with the budget of its size (or `budget`),
   // which must not change while it is scanned.

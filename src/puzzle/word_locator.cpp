@@ -265,9 +265,40 @@ bool CWordLocator::PlacesAfter(std::string_view word, const CWordLocation& first
     return true;
   }
 #endif
-  const CSequenceIndex& index = SequencesFor(word);
-  if (!index.Built()) return false;
-  index.ForStartsAfter(m_grid, word, false, first, m_countWork, take);
+  if (!m_suffixes.Built() && m_chains.Built()) {
+    // A word with a rare letter is counted from that letter's cells, and
+    // listed from them.
+    if (const auto at = RareLetterOf(word)) {
+      std::vector<std::uint32_t> ranks;
+      m_chains.RanksAround(m_grid, word, *at, m_countWork, ranks);
+      const std::uint32_t firstRank = m_grid.CellOffset(first.m_column, first.m_row) << 3 |
+                                      static_cast<std::uint32_t>(first.m_direction);
+      for (const std::uint32_t rank : ranks)
+        if (rank > firstRank && !take(m_grid.LocationOfRank(rank))) break;
+      return true;
+    }
+  }
+  if (m_suffixes.Built()) {
+    // A grid that defeated the cheaper ways may read a word at most of its
+    // starts: so many are not listed (none is), as listing them would cost
+    // what the sorting spared.
+    constexpr std::size_t kMostListed = 4096;
+    std::vector<std::uint32_t> ranks;
+    if (m_suffixes.RanksOf(word, kMostListed, ranks)) {
+      const auto firstRank = static_cast<std::uint32_t>(
+          (first.m_column << m_rowBits | first.m_row) << 3 | first.m_direction);
+      for (const std::uint32_t rank : ranks)
+        if (rank > firstRank && !take(LocationOfSortedRank(rank))) break;
+    }
+    return true;
+  }
+  if (const CSequenceIndex& index = SequencesFor(word); index.Built()) {
+    index.ForStartsAfter(m_grid, word, false, first, m_countWork, take);
+    return true;
+  }
+  // Else the cells of the word's first letter, as the count tried them.
+  if (!m_chains.Built()) LinkCells();
+  m_chains.ForStartsAfter(m_grid, word, first, m_countWork, take);
   return true;
 }
 

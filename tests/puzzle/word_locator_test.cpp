@@ -541,14 +541,17 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
       // letters that the starts come to be sorted.
       {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 800},
       {30, 30, "AB", 1500},
+      // A letter few cells hold: words with it are searched from there.
+      {40, 40, std::string(150, 'A') + "B", 400},
   };
   CRandomPuzzles random(20261223);
   int sorted = 0;
   int indexedOnly = 0;
   int ambiguous = 0;
   int palindromes = 0;
-  // Places listed from the letter bits, and from the index of sequences.
-  int listed[2] = {};
+  // Places listed from the letter bits, the index of sequences and the
+  // sorted starts (or, on the grid of one rare letter, its cells).
+  int listed[3] = {};
   for (const Case& c : cases) {
     for (int trial = 0; trial < 4; ++trial) {
       const auto rows = random.Rows(c.width, c.height, c.alphabet);
@@ -583,14 +586,19 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
           // The places a message lists, where the locator knows them: as
           // the plain scan lists them.
           std::vector<CWordLocation> places;
-          if (expected > 1 && locator.PlacesAfter(word, *first, 3, places)) {
+          // Where the sorted starts hold thousands (a palindrome two a
+          // place), the locator lists none.
+          if (expected > 1 && locator.PlacesAfter(word, *first, 3, places) &&
+              !(places.empty() && locator.HasSortedStarts() && expected * 2 > 4096)) {
             CNearbyPlaces scan;
             scan.Start(puzzle, std::numeric_limits<std::size_t>::max());
             ASSERT_EQ(scan.OtherPlaces(word, *first, 3), places)
                 << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
                 << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
                 << names[l];
-            ++listed[locator.HasSequenceIndex(std::min<std::size_t>(word.size(), 3)) ? 1 : 0];
+            ++listed[locator.HasSortedStarts()                                         ? 2
+                     : locator.HasSequenceIndex(std::min<std::size_t>(word.size(), 3)) ? 1
+                                                                                       : 0];
           }
         }
         ambiguous += expected > 1;
@@ -609,6 +617,7 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
   EXPECT_GT(palindromes, 100);
   EXPECT_GT(listed[0], 100);
   EXPECT_GT(listed[1], 100);
+  EXPECT_GT(listed[2], 10);
 }
 
 TEST(WordLocatorIndex, CountsPlacesOfChosenWords) {
