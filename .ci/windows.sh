@@ -316,16 +316,22 @@ expect_box Plexary "$("$linux_exe" --help)"
 expect_exit 0
 
 # A report of two lines: the line break of the message shows in the box.
-printf '#title "T"\n\n#puzzle\n' >"$box_dir/untitled.txt"
+printf '#title "T"\n\n#puzzle\n#puzzle_end\n' >"$box_dir/untitled.txt"
 start_run untitled.txt
 expect_box Error "$(printf 'Error in line 3: Error in puzzle title!\nFormat: #puzzle "puzzle_name"')"
 expect_exit 1
 
 # The box keeps its caption and line number, with what the console line
 # adds to the message.
-printf '#title "T"\n#puzle "P"\n' >"$box_dir/misspelt.txt"
+printf '#title "T"\n#puzle "P"\nAB\n#puzzle_words\nAB\n#puzzle_end\n' >"$box_dir/misspelt.txt"
 start_run misspelt.txt
 expect_box Error 'Error in line 2: Unknown directive. "#puzle" is none of #title, #Info, #puzzle, #words. Did you mean #puzzle?'
+expect_exit 1
+# Every error of the source, a box each, in the order of its lines.
+printf '#title T\n#puzzle "P"\nAB\n#puzzle_words\nAX\n#puzzle_end\n' >"$box_dir/two-errors.txt"
+start_run two-errors.txt
+expect_box Error 'Error in line 1: Incorrect title!'$'\n'' Format: #title "title"'
+expect_box Error 'Error in line 5: Word not found :AX. It is not in the grid in any of the eight directions.'
 expect_exit 1
 printf '#puzzle "P"\nABCD\nABCDE\n#puzzle_end\n' >"$box_dir/ragged.txt"
 start_run ragged.txt

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "puzzle/puzzle.h"
-#include "puzzle/word_places.h"
+#include "support/reference_search.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
       AppendBytes(grid.m_grid, line);
     } else if (state == kWords) {
       ++words;
-      const std::size_t places = CountPlaces(grid, line, 2);
+      const std::size_t places = ScanForPlaces(grid, line, 2);
       repeated += places > 1;
       missing += places == 0;
     }

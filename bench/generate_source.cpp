@@ -4,8 +4,9 @@
 //
 //   plexary_generate_source KIND DIVISOR PATH
 //
-// KIND is one of those Usage names; DIVISOR 1 gives the full source, 2 the
-// one with half of everything, to show how the cost grows.
+// KIND is one of those Usage lists (bench/README.md says what each holds);
+// DIVISOR 1 gives the full source, 2 the one with half of everything, to
+// show how the cost grows.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,11 @@ constexpr int kSmallSide = 15;
 constexpr int kSmallPuzzles = 2000;
 constexpr int kWordsPerSmallPuzzle = 20;
 constexpr int kWordsBesidePuzzles = 5000;
+constexpr int kHostilePuzzles = 400;
+constexpr int kWordsPerHostilePuzzle = 3;
+constexpr int kFewestLettersBeforeB = 64;
+constexpr int kSparseGrids = 1000;
+constexpr int kWordsPerSparseGrid = 50;
 
 constexpr int kColumnSteps[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kRowSteps[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -252,10 +258,110 @@ std::string LongWordsOfTwoLetters(int divisor) {
   return out + "#puzzle_end\n";
 }
 
+// Puzzles that each defeat the scans and the index anew: a grid of A with
+// one B at a random cell, and three words of A ending in that B, read
+// toward it from far off in random directions.
+std::string HostilePuzzles(int divisor) {
+  CRandom random(0x686F7374ULL);
+  std::string out;
+  for (int puzzle = 0; puzzle < Halved(kHostilePuzzles, divisor); ++puzzle) {
+    const int bColumn = random.Between(0, kBigSide - 1);
+    const int bRow = random.Between(0, kBigSide - 1);
+    out += "#puzzle \"" + std::to_string(puzzle + 1) + "\"\n";
+    for (int row = 0; row < kBigSide; ++row) {
+      std::string line(static_cast<std::size_t>(kBigSide), 'A');
+      if (row == bRow) line[static_cast<std::size_t>(bColumn)] = 'B';
+      out += line + '\n';
+    }
+    out += "#puzzle_words\n";
+    for (int word = 0; word < kWordsPerHostilePuzzle;) {
+      // The As before the B, as many as the grid holds that way from it.
+      const int direction = random.Between(0, 7);
+      int before = 0;
+      for (int c = bColumn - kColumnSteps[direction], r = bRow - kRowSteps[direction];
+           c >= 0 && c < kBigSide && r >= 0 && r < kBigSide;
+           c -= kColumnSteps[direction], r -= kRowSteps[direction])
+        ++before;
+      if (before < kFewestLettersBeforeB) continue;
+      out += std::string(static_cast<std::size_t>(random.Between(kFewestLettersBeforeB, before)),
+                         'A') +
+             "B\n";
+      ++word;
+    }
+    out += "#puzzle_end\n";
+  }
+  return out;
+}
+
+// Large grids with a handful of words each: too few to pay for an index.
+std::string SparseGrids(int divisor) {
+  CRandom random(0x737061727365ULL);
+  std::string out;
+  for (int i = 0; i < Halved(kSparseGrids, divisor); ++i)
+    AppendPuzzle(out, random, "Sparse " + std::to_string(i + 1), kBigSide, kBigSide,
+                 kWordsPerSparseGrid);
+  return out;
+}
+
+// Long words crossing one another many times over: what a page that
+// spelt every word in each of its cells made quadratic. The half has the
+// same number of words of half the length, so that a page linear in its
+// size takes half the work, and one quadratic in the length a quarter.
+std::string LongWordsSource(int divisor) {
+  CRandom random(0x6C6F6E67ULL);
+  const CGrid grid = RandomGrid(random, kBigSide, kBigSide);
+  std::string out = "#puzzle \"Long\"\n";
+  for (int row = 0; row < kBigSide; ++row) {
+    out.append(&grid.m_letters[static_cast<std::size_t>(row * kBigSide)],
+               static_cast<std::size_t>(kBigSide));
+    out += '\n';
+  }
+  out += "#puzzle_words\n";
+  const int shortest = Halved(200, divisor);
+  const int longest = Halved(255, divisor);
+  for (int i = 0; i < 16'000; ++i) {
+    for (;;) {
+      const int length = random.Between(shortest, longest);
+      const int direction = random.Between(0, 7);
+      const int column = random.Between(0, kBigSide - 1);
+      const int row = random.Between(0, kBigSide - 1);
+      const int lastColumn = column + (length - 1) * kColumnSteps[direction];
+      const int lastRow = row + (length - 1) * kRowSteps[direction];
+      if (lastColumn < 0 || lastColumn >= kBigSide || lastRow < 0 || lastRow >= kBigSide) continue;
+      for (int k = 0; k < length; ++k)
+        out += grid.At(column + k * kColumnSteps[direction], row + k * kRowSteps[direction]);
+      out += '\n';
+      break;
+    }
+  }
+  return out + "#puzzle_end\n";
+}
+
+// The most puzzles a catalogue counts, each small.
+std::string MostPuzzlesSource(int divisor) {
+  CRandom random(0x6D6F7374ULL);
+  std::string out;
+  const int puzzles = Halved(kMaxWords, divisor);
+  for (int i = 0; i < puzzles; ++i) AppendPuzzle(out, random, "P" + std::to_string(i + 1), 6, 6, 4);
+  return out;
+}
+
+// Grids of the largest size, a hundred of them, with a few words each:
+// pages of many cells.
+std::string LargeGridsSource(int divisor) {
+  CRandom random(0x6772696473ULL);
+  std::string out;
+  const int grids = Halved(100, divisor);
+  for (int i = 0; i < grids; ++i)
+    AppendPuzzle(out, random, "Grid " + std::to_string(i + 1), kBigSide, kBigSide, 20);
+  return out;
+}
+
 int Usage() {
   std::cerr << "Usage: plexary_generate_source words|words-utf8|words-8bit|words-utf8-first|"
-               "words-utf8-last|words-bom|long-words|big-puzzle|many-puzzles|"
-               "one-b-repeated|one-b-around|two-letters DIVISOR PATH\n";
+               "words-utf8-last|words-bom|long-lines|big-puzzle|many-puzzles|"
+               "one-b-repeated|one-b-around|two-letters|hostile-puzzles|sparse-grids|"
+               "long-words|most-puzzles|large-grids DIVISOR PATH\n";
   return 2;
 }
 
@@ -273,7 +379,7 @@ int main(int argc, char** argv) {
     source = AccentedWordsSource(divisor, kind == "words-utf8");
   } else if (kind == "words-utf8-first" || kind == "words-utf8-last" || kind == "words-bom") {
     source = WordsWithOneUtf8Letter(divisor, kind.substr(kind.rfind('-') + 1));
-  } else if (kind == "long-words") {
+  } else if (kind == "long-lines") {
     source = LongWordLinesSource(divisor);
   } else if (kind == "big-puzzle") {
     source = BigPuzzleSource(divisor);
@@ -285,6 +391,16 @@ int main(int argc, char** argv) {
     source = WordsAroundTheB(divisor);
   } else if (kind == "two-letters") {
     source = LongWordsOfTwoLetters(divisor);
+  } else if (kind == "hostile-puzzles") {
+    source = HostilePuzzles(divisor);
+  } else if (kind == "sparse-grids") {
+    source = SparseGrids(divisor);
+  } else if (kind == "long-words") {
+    source = LongWordsSource(divisor);
+  } else if (kind == "most-puzzles") {
+    source = MostPuzzlesSource(divisor);
+  } else if (kind == "large-grids") {
+    source = LargeGridsSource(divisor);
   } else {
     return Usage();
   }

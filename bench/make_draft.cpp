@@ -6,6 +6,9 @@
 //   plexary_make_draft large SIDE PATH      one SIDE x SIDE puzzle, with as
 //                                           many words per cell as the
 //                                           animal puzzles have
+//   plexary_make_draft forbid COUNT PATH    COUNT forbidden words of 5 to 8
+//                                           random capitals, a file for
+//                                           --forbid
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -82,16 +85,33 @@ std::string LargeDraft(int side) {
   return draft + "#puzzle_end\n";
 }
 
+// Words of 5 to 8 random capitals, each once: a long list of words to keep
+// out, few of which the animal grids could spell by chance.
+std::string ForbiddenWords(int count) {
+  CRandom random(10000);
+  std::set<std::string> words;
+  while (static_cast<int>(words.size()) < count) {
+    std::string word;
+    for (int i = random.Between(5, 8); i > 0; --i) word.push_back(random.Letter('A'));
+    words.insert(word);
+  }
+  std::string file;
+  for (const std::string& word : words) file += word + "\n";
+  return file;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::cerr << "Usage: plexary_make_draft animals|large NUMBER PATH\n";
+    std::cerr << "Usage: plexary_make_draft animals|large|forbid NUMBER PATH\n";
     return 2;
   }
   const std::string_view kind = argv[1];
   const int number = std::stoi(argv[2]);
-  const std::string draft = kind == "animals" ? AnimalDraft(number) : LargeDraft(number);
+  const std::string draft = kind == "animals"  ? AnimalDraft(number)
+                            : kind == "forbid" ? ForbiddenWords(number)
+                                               : LargeDraft(number);
   std::ofstream(argv[3], std::ios::binary) << draft;
   return 0;
 }

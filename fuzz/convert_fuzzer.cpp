@@ -61,7 +61,7 @@ class CKeepingConsole final : public CConsole {
     shown.m_error = diagnostic.m_severity == CSeverity::kError;
     shown.m_file = diagnostic.m_file;
     shown.m_line = diagnostic.m_line;
-    shown.m_consoleLine = ConsoleLine(diagnostic);
+    AppendConsoleLine(shown.m_consoleLine, diagnostic);
     m_shown.push_back(shown);
   }
   std::vector<CShown> m_shown;
@@ -204,27 +204,35 @@ void CheckAgainstSource(const CDecodedDatabase& database, std::string_view optio
 
 // The outcome the run showed: at most one, and last; an error names a line
 // the source has.
+// A run that succeeds ends with its one success line and tells no error;
+// one that fails tells its errors, each of the source in the form
+// FILE:LINE: error: TEXT at a line of the source, up to the most a run
+// tells and the line that says it stopped there, and no success line.
 void CheckOutcome(int status, const std::vector<CShown>& shown, std::string_view source) {
-  std::size_t outcomes = 0;
+  std::size_t successes = 0;
+  std::size_t errors = 0;
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) + 1;
   for (const auto& entry : shown) {
-    if (entry.m_success || entry.m_error) ++outcomes;
     if (entry.m_consoleLine.find('\n') != std::string::npos)
       Violated("a diagnostic took more than one console line");
+    if (entry.m_success) ++successes;
+    if (!entry.m_error) continue;
+    ++errors;
+    if (!entry.m_file) continue;
+    if (entry.m_line > lines) Violated("an error names a line beyond the source");
+    if (!entry.m_consoleLine.starts_with(*entry.m_file + ":" + std::to_string(entry.m_line) +
+                                         ": error: "))
+      Violated("an error of the source is not in the form FILE:LINE: error: TEXT");
   }
-  if (outcomes > 1) Violated("the run reported more than one outcome");
-  if (outcomes == 0) return;  // a silent run
+  if (successes + errors == 0) return;  // a silent run
+  if (successes > 1 || (successes == 1 && errors > 0))
+    Violated("the run reported more than one outcome");
+  if (errors > kMostErrors + 1) Violated("the run told more errors than a run tells");
   const CShown& last = shown.back();
   if (status == 0 && !last.m_success)
     Violated("a successful run did not end with its success line");
-  if (status == 1 && !last.m_error) Violated("a failed run did not end with an error");
-  if (status == 1 && last.m_file) {
-    const std::size_t lines =
-        static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) + 1;
-    if (last.m_line > lines) Violated("an error names a line beyond the source");
-    if (!last.m_consoleLine.starts_with(*last.m_file + ":" + std::to_string(last.m_line) +
-                                        ": error: "))
-      Violated("an error of the source is not in the form FILE:LINE: error: TEXT");
-  }
+  if (status == 1 && (successes != 0 || errors == 0)) Violated("a failed run told no error");
 }
 
 void CheckDatabase(const std::string& file, std::string_view options, std::string_view source) {

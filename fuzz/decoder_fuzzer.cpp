@@ -50,7 +50,10 @@ class CLastShown final : public CConsole {
   void Show(std::string_view caption, std::string_view text) override {
     m_last = std::string(caption) + ": " + std::string(text);
   }
-  void Report(const CDiagnostic& diagnostic) override { m_last = ConsoleLine(diagnostic); }
+  void Report(const CDiagnostic& diagnostic) override {
+    m_last.clear();
+    AppendConsoleLine(m_last, diagnostic);
+  }
   std::string m_last;
 };
 
@@ -90,7 +93,7 @@ CConverted ConvertBack(const std::string& source) {
 
 // Either way round: a source written comes back as the file, and a refusal
 // is never needless, since the source written regardless would not.
-void CheckSourceRoundTrip(std::span<const std::uint8_t> file, const CDecodedDatabase& database) {
+void CheckSourceRoundTrip(std::span<const std::uint8_t> file, const CDatabaseView& database) {
   const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
   std::string source;
   CDecodeError refusal;
@@ -123,7 +126,7 @@ void CheckSourceRoundTrip(std::span<const std::uint8_t> file, const CDecodedData
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);
-  CDecodedDatabase database;
+  CDatabaseView database;
   CDecodeError error;
   if (!DecodeDatabase(file, database, error)) {
     if (error.m_offset > size) Violated("a fault reported beyond the end of the file");
@@ -131,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (DescribeDecodeError(error).empty()) Violated("a fault described as nothing");
     return 0;
   }
-  const std::string broken = FindBrokenInvariant(file, database);
+  const std::string broken = FindBrokenInvariant(file, CopyOf(database));
   if (!broken.empty()) Violated("the decoder accepted a file where " + broken);
 
   for (const bool colour : {false, true})

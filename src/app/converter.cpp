@@ -152,16 +152,47 @@ void CConverter::Report(bool succeeded, const std::string& platformFailure) {
     error.m_text = error.m_boxText = platformFailure;
   } else if (m_errorOutsideSource) {
     error.m_text = error.m_boxText = m_error;
+  } else if (!m_error.empty()) {
+    ReportSourceError(m_error);
+    return;
+  } else if (m_errorsAtLimit) {
+    error.m_text = error.m_boxText =
+        "Stopped after " + std::to_string(kMostErrors) +
+        " errors, which may have caused some of the later ones: correct them and convert "
+        "again for the rest.";
   } else {
-    const std::uint32_t line = m_lines ? m_lines->LineNumber() : 0;
-    if (m_lines) {
-      error.m_file = m_options.m_sourcePath;
-      error.m_line = line;
-    }
-    error.m_text = m_error;
-    error.m_boxText = "Error in line " + std::to_string(line) + ": " + m_error;
+    // Every error was told as it came.
+    return;
   }
   m_console.Report(error);
+}
+
+void CConverter::ReportSourceError(std::string_view message) {
+  CDiagnostic error;
+  const std::uint32_t line = m_lines ? m_lines->LineNumber() : 0;
+  if (m_lines) {
+    error.m_file = m_options.m_sourcePath;
+    error.m_line = line;
+  }
+  error.m_text = message;
+  error.m_boxText = "Error in line " + std::to_string(line) + ": " + error.m_text;
+  m_console.Report(error);
+}
+
+bool CConverter::Recover(std::string_view message) {
+  if (!m_options.m_silent) {
+    // The encoding's warning may explain the error; it comes first.
+    WarnOfMixedEncoding();
+    ReportSourceError(message);
+  }
+  if (++m_errorCount < kMostErrors) return true;
+  m_errorsAtLimit = true;
+  return false;
+}
+
+bool CConverter::RecoverLine() {
+  if (m_lines->FaultEndsTheReading()) return FailLine();
+  return Recover(m_lines->Fault());
 }
 
 void CConverter::WarnAt(std::string text, std::string_view caption, std::string boxText,
@@ -217,15 +248,34 @@ bool CConverter::FailOutsideSource(std::string_view message) {
   return Fail(message);
 }
 
+namespace {
+
+bool StartsLikeADirective(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return first != std::string_view::npos && line[first] == '#';
+}
+
+}  // namespace
+
 bool CConverter::ConvertSource(CByteStream& source) {
   m_lines = std::make_unique<CSourceLines>(source);
+  ListenToPuzzles();
   for (;;) {
+    if (m_lineLeft) {
+      m_lineLeft = false;
+      m_tokenPosition = 0;
+      if (!DispatchDirective()) return false;
+      continue;
+    }
     switch (ReadSignificantLine()) {
       case CLineStatus::kFailed:
-        return FailLine();
+        if (!RecoverLine()) return false;
+        break;
       case CLineStatus::kEnd:
         return Finish();
       case CLineStatus::kLine:
+        if (m_passingOverLines && !StartsLikeADirective(Line())) break;
+        m_passingOverLines = false;
         if (!DispatchDirective()) return false;
         break;
     }
@@ -238,7 +288,19 @@ bool CConverter::DispatchDirective() {
   if (token == kInfoDirective) return ParseInfo();
   if (token == kPuzzleDirective) return ParsePuzzle();
   if (token == kWordsDirective) return ParseWords();
-  return Fail(UnknownDirective(m_lines->Quoted(token)));
+  if (!Recover(UnknownDirective(m_lines->Quoted(token)))) return false;
+  // The reading goes on as the author most likely meant it: a slip of
+  // #puzzle or #words starts its section, whose own errors are worth
+  // finding, where taking its lines for directives would only give an
+  // error for each.
+  const std::optional<std::string_view> meant = DirectiveMeant(token);
+  if (meant == kPuzzleDirective) return ParsePuzzle();
+  if (meant == kWordsDirective) return ParseWords();
+  // A line outside a section that is no directive at all (rows whose
+  // #puzzle line is missing, say) is told once for the lines like it that
+  // follow, up to the next line that may be one.
+  m_passingOverLines = !token.starts_with('#');
+  return true;
 }
 
 CLineStatus CConverter::ReadSignificantLine() {
@@ -267,7 +329,7 @@ void CConverter::WarnOfMixedEncoding() {
 
 bool CConverter::ParseTitle() {
   auto title = ReadTitle(RestOfLine());
-  if (!title) return Fail(kBadTitle);
+  if (!title) return Recover(title.Fault());
   m_title = std::move(*title);
   m_titleFromSource = true;
   m_titleLine = m_lines->LineNumber();
@@ -276,20 +338,31 @@ bool CConverter::ParseTitle() {
 
 bool CConverter::ParseInfo() {
   auto info = ReadInfo(RestOfLine());
-  if (!info) return Fail(kBadInfo);
+  if (!info) return Recover(info.Fault());
   m_info = std::move(*info);
   return true;
 }
 
-bool CConverter::ParsePuzzle() {
-  const auto repeatSeen = [this](std::string_view word) {
+// What the puzzle sections tell: every error, and, unless silent, the
+// repeats and the warnings (silent, nobody sees their texts, so none is
+// built).
+void CConverter::ListenToPuzzles() {
+  m_puzzleEvents.m_errorSeen = [this](const std::string& text) { return Recover(text); };
+  if (m_options.m_silent) return;
+  m_puzzleEvents.m_repeatSeen = [this](std::string_view word) {
     const std::string quoted = m_lines->Quoted(word);
     WarnAt(std::string(kCaptionRepeat) + ": " + quoted, kCaptionRepeat, quoted);
   };
-  CPuzzleSectionReader::CWarningSeen warningSeen;
-  if (!m_options.m_silent) warningSeen = [this](std::string text) { Warn(std::move(text)); };
-  CPuzzleSection section = m_puzzleReader.Read(RestOfLine(), *m_lines, repeatSeen, warningSeen);
-  if (!section.m_puzzle) return section.m_fault.empty() ? FailLine() : Fail(section.m_fault);
+  m_puzzleEvents.m_warningSeen = [this](std::string text) { Warn(std::move(text)); };
+}
+
+bool CConverter::ParsePuzzle() {
+  const CPuzzleSection section =
+      m_puzzleReader.Read(RestOfLine(), m_lines->LineNumber(), *m_lines, m_puzzleEvents);
+  if (section.m_stopped) return false;
+  m_lineLeft = section.m_lineLeft;
+  // A section with errors was told of and passed over.
+  if (!section.m_puzzle) return true;
   if (m_catalogue.PuzzleCount() == kMaxPuzzles) return Fail(kTooManyPuzzles);
   m_sizes.Grow(0, section.m_puzzle->BlockSize());
   if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);
@@ -321,14 +394,21 @@ bool CConverter::ParseWords() {
           m_sizes.SetRecordSize(i, m_words.BucketSize(i));
         return true;
       case CLineStatus::kFailed:
-        return FailLine();
+        if (!RecoverLine()) return false;
+        break;
       case CLineStatus::kLine:
         // Every directive starts with '#', after spaces at most; this runs
         // for every word line.
         if (Line().front() == '#' || Line().front() == ' ') WarnIfDirective(Line());
+        // Each word line stands on its own: the next one is read after a
+        // wrong one.
         if (const std::string_view fault = m_words.Add(Line(), rules, m_lines->LineStaysPut());
-            !fault.empty())
-          return Fail(fault);
+            !fault.empty()) {
+          // Past the most words, every later one would be too many.
+          if (fault == kTooManyWords) return Fail(fault);
+          if (!Recover(fault)) return false;
+          break;
+        }
         if (mayOutgrow) {
           m_sizes.SetRecordSize(m_words.LastBucket(), m_words.BucketSize(m_words.LastBucket()));
           if (!m_sizes.FitsTheFormat()) return Fail(kDatabaseTooLarge);

@@ -36,6 +36,11 @@
 #include "source/source_lines.h"
 #include "words/word_buckets.h"
 
+// The most errors a run tells. One mistake may cause others behind it (a
+// missing #puzzle_end makes the next puzzle's lines words), so a long list
+// is more noise than help; 20 fit on a screen beside the source.
+inline constexpr std::size_t kMostErrors = 20;
+
 class CConverter {
  public:
   // Writes the database to the file its title names.
@@ -72,7 +77,9 @@ class CConverter {
   std::string_view Line() const { return m_lines->Line(); }
 
   // The directive handlers. Each is called with the directive token cut
-  // off the current line and returns false with m_error set on a fault.
+  // off the current line and returns false when the run is to end: with
+  // m_error set on a fault that ends it, or with the errors at their limit
+  // (Recover).
   bool ParseTitle();
   bool ParseInfo();
   bool ParsePuzzle();
@@ -97,6 +104,14 @@ class CConverter {
   bool FailOutsideSource(std::string_view message);
   // Fails with the fault of the line that could not be taken.
   bool FailLine() { return Fail(m_lines->Fault()); }
+  // Tells of an error of the current line and goes on, so that one run
+  // finds the source's errors up to kMostErrors: false once that many have
+  // been told, and the run ends. Nothing is written after an error.
+  bool Recover(std::string_view message);
+  // The same for the line that could not be taken, unless its fault makes
+  // the rest meaningless (a file that is no 8-bit or UTF-8 text at all).
+  bool RecoverLine();
+  void ReportSourceError(std::string_view message);
   static std::optional<std::string> SecondSource(const CCommandLine& commandLine);
   std::optional<std::string> OptionsBeforeTheSource(const CCommandLine& commandLine) const;
   bool OpenAndConvert(const CCommandLine& commandLine, CByteStream* source);
@@ -130,6 +145,14 @@ class CConverter {
   std::size_t m_tokenPosition = 0;
   std::string m_error;
   bool m_errorOutsideSource = false;
+  // The errors told by Recover, and whether they reached the limit.
+  std::size_t m_errorCount = 0;
+  bool m_errorsAtLimit = false;
+  // The current line is a directive a broken puzzle section left to be
+  // read next.
+  bool m_lineLeft = false;
+  // Lines that are no directive are being passed over after one was told.
+  bool m_passingOverLines = false;
   // What a successful run wrote, for its outcome line.
   std::string m_outcome;
 
@@ -145,6 +168,8 @@ class CConverter {
   std::uint32_t m_titleLine = 0;
   std::string m_info;
 
+  void ListenToPuzzles();
+  CPuzzleSectionReader::CEvents m_puzzleEvents;
   CPuzzleSectionReader m_puzzleReader;
   CCatalogue m_catalogue;
   CWordBuckets m_words;

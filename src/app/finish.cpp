@@ -53,6 +53,8 @@ class CConvertedRecords final : public CRecordWriter {
 
 bool CConverter::Finish() {
   WarnOfMixedEncoding();
+  // The errors were told as they came; nothing is written after one.
+  if (m_errorCount > 0) return false;
   m_database.m_creator = kCatalogueCreator;
   m_database.m_type = kCatalogueType;
   if (!SetDatabaseName()) return false;

@@ -1,5 +1,6 @@
 #include "generate/generate_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <random>
@@ -7,19 +8,18 @@
 #include <vector>
 
 #include "generate/generator.h"
+#include "generate/held_file.h"
 #include "platform/output_file.h"
 #include "platform/output_target.h"
-#include "platform/source_file.h"
-#include "source/encoding_detector.h"
+#include "platform/terminal_text.h"
 #include "source/palm_latin.h"
-#include "source/text_rules.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "Usage: plexary-generate DRAFT [-o SOURCE] [--seed N] [--directions LIST]\n"
     "                        [--fill LETTERS] [--forbid FILE] [--size WxH]\n"
-    "                        [--force]\n"
+    "                        [--case upper|lower|keep] [--force]\n"
     "Makes the grids of the puzzles in DRAFT that have none, each word of a\n"
     "puzzle readable exactly once, and writes the source (to standard output\n"
     "without -o).\n"
@@ -30,10 +30,14 @@ constexpr std::string_view kUsage =
     "                     written in the comment line at the top)\n"
     "  --directions LIST  easy (E,S), medium (E,S,SE,NE), hard (all, the default)\n"
     "                     or headings: N,NE,E,SE,S,SW,W,NW\n"
-    "  --fill LETTERS     the letters of free cells (default: the puzzle's own)\n"
+    "  --fill LETTERS     the letters of free cells, each as often as given\n"
+    "                     (default: the puzzle's own, as often as its words\n"
+    "                     use them)\n"
     "  --forbid FILE      a file of words, one a line, that must read nowhere\n"
     "  --size WxH         the grid of puzzles whose #puzzle line gives none\n"
     "                     (default: the smallest square that fits)\n"
+    "  --case CASE        upper (the default), lower or keep: the case of the\n"
+    "                     puzzle words, written back so, and of the fill\n"
     "  --force            replace a file that plexary-generate did not write\n"
     "                     (also -f)\n"
     "  --help             print this text\n"
@@ -45,7 +49,8 @@ constexpr std::string_view kUsage =
     "replaced, a device or a FIFO is written into. The source is never written\n"
     "over the draft or the file of forbidden words.\n"
     "\n"
-    "The draft format and what is refused: plexary-generate(1), README.md.\n";
+    "The draft format and what is refused: plexary-generate(1), plexary(5) and\n"
+    "README.md (" PLEXARY_DOC_PLACE ").\n";
 
 struct COptionSlot {
   std::string_view m_name;
@@ -58,70 +63,20 @@ const COptionSlot kOptions[] = {
     {"--fill", &CGenerateCommand::m_fill},
     {"--forbid", &CGenerateCommand::m_forbid},
     {"--size", &CGenerateCommand::m_size},
+    {"--case", &CGenerateCommand::m_case},
 };
 
 // A source of ours shows its seed comment on its first line.
 constexpr std::size_t kStartLookedAt = 256;
 
-std::string ReadWholeFile(const std::string& path, bool& found) {
-  CSourceFile file;
-  found = file.Open(path);
-  std::string bytes;
-  if (!found) return bytes;
-  std::vector<std::uint8_t> buffer(1 << 16);
-  while (const std::size_t read = file.Read(buffer.data(), buffer.size()))
-    bytes.append(reinterpret_cast<const char*>(buffer.data()), read);
-  return bytes;
-}
-
-// A text typed or read in UTF-8 becomes Palm Latin; any other is taken as
-// Palm Latin already, as the converter takes its command line.
+// A text typed in UTF-8 becomes Palm Latin; any other is taken as Palm
+// Latin already, as the converter takes its command line.
 bool ToPalmLatin(std::string& text, std::string& error) {
   if (!IsMultiByteUtf8(text)) return true;
   const CUtf8Conversion conversion = ConvertUtf8ToPalmLatin(text);
   if (conversion.m_fault == CConversionFault::kNone) return true;
   error = DescribeConversionFault(conversion);
   return false;
-}
-
-std::string AsciiCase(std::string word, bool upper) {
-  for (char& c : word) {
-    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return word;
-}
-
-// The forbidden words of `bytes`, one a line, blanks around them dropped.
-// Each is kept as written and in ASCII capitals and small letters, since
-// a list of bad words seldom has the case of the grid.
-bool ReadForbidden(std::string bytes, std::vector<std::string>& words, std::string& error) {
-  bytes = bytes.substr(0, bytes.find('\x1A'));
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
-  if (!ToPalmLatin(bytes, error)) return false;
-  std::size_t begin = 0;
-  while (begin < bytes.size()) {
-    std::size_t end = bytes.find('\n', begin);
-    if (end == std::string::npos) end = bytes.size();
-    const std::string word(TrimLeft(TrimRight(std::string_view(bytes).substr(begin, end - begin))));
-    begin = end + 1;
-    if (word.empty()) continue;
-    words.push_back(word);
-    words.push_back(AsciiCase(word, true));
-    words.push_back(AsciiCase(word, false));
-  }
-  return true;
-}
-
-// Each letter once, or none when a letter is a control byte.
-std::optional<std::string> FillLetters(const std::string& letters) {
-  std::string distinct;
-  for (const char c : letters) {
-    if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
-    if (distinct.find(c) == std::string::npos) distinct.push_back(c);
-  }
-  if (distinct.empty()) return std::nullopt;
-  return distinct;
 }
 
 std::uint64_t FreshSeed() {
@@ -147,27 +102,55 @@ bool ParseSeed(const std::optional<std::string>& text, std::uint64_t& seed, std:
 bool ParseFill(const std::string& typed, std::optional<std::string>& fill, std::string& error) {
   std::string letters = typed;
   if (!ToPalmLatin(letters, error)) return false;
-  fill = FillLetters(letters);
-  if (fill) return true;
-  error = "--fill needs letters, and no control characters.";
-  return false;
-}
-
-bool ReadForbiddenFile(const std::string& path, std::vector<std::string>& words,
-                       std::string& error) {
-  bool found = false;
-  const std::string bytes = ReadWholeFile(path, found);
-  if (!found) {
-    error = "Couldn't find the file of forbidden words: " + path;
+  const bool control = std::any_of(letters.begin(), letters.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (letters.empty() || control) {
+    error = "--fill needs letters, and no control characters.";
     return false;
   }
-  if (ReadForbidden(bytes, words, error)) return true;
-  error = "In the file of forbidden words: " + error;
-  return false;
+  fill = letters;
+  return true;
 }
 
-// The options that shape the grids, checked, and echoed for the comment
-// line in the order they are applied.
+// A value the seed comment cannot carry: it would end the comment's line
+// or the whole source.
+bool BreaksTheLine(std::string_view value) {
+  return value.find_first_of("\n\r\x1A") != std::string_view::npos;
+}
+
+// A fault of the command line or the machine, in plexary's form.
+CGenerateRun Failed(const std::string& message) {
+  CGenerateRun run;
+  run.m_messages.push_back("plexary-generate: error: " + message);
+  return run;
+}
+
+std::optional<CGenerateRun> ReadForbiddenFile(const std::string& path,
+                                              CGenerateSettings& settings) {
+  if (BreaksTheLine(path))
+    return Failed("The path of --forbid \"" + ShowOutsideText(path) +
+                  "\" holds a line break or the byte 0x1A, which the seed comment of the source "
+                  "could not carry: give the file another name.");
+  CHeldFile file;
+  switch (file.Open(path, kLargestForbiddenFile)) {
+    case CHeldFile::COpened::kNotFound:
+      return Failed("Couldn't find the file of forbidden words: " + path);
+    case CHeldFile::COpened::kTooLarge:
+      return Failed("The file of forbidden words \"" + path +
+                    "\" is larger than 1 MiB, the most it may hold: keep out fewer words.");
+    case CHeldFile::COpened::kHeld:
+      break;
+  }
+  settings.m_forbiddenFile = path;
+  if (auto fault = CForbiddenWords::Read(file.Bytes(), settings.m_case, settings.m_forbidden)) {
+    CGenerateRun run;
+    run.m_messages.push_back(DescribeLineError(*fault, path));
+    return run;
+  }
+  return std::nullopt;
+}
+
+// The options that shape the grids, checked.
 bool ParseShape(const CGenerateCommand& command, CGenerateSettings& settings, std::string& error) {
   if (command.m_directions) {
     settings.m_directions = ParseDirections(*command.m_directions);
@@ -178,34 +161,57 @@ bool ParseShape(const CGenerateCommand& command, CGenerateSettings& settings, st
     }
   }
   if (command.m_size) {
-    settings.m_size = ParseGridSize(*command.m_size);
-    if (!settings.m_size) {
-      error = "Incorrect size \"" + *command.m_size + "\": give WxH, each side from 1 to 255.";
+    const CSizeText size = ParseGridSize(*command.m_size);
+    if (!size.m_size) {
+      error = "Incorrect size \"" + *command.m_size +
+              "\": " + (size.m_fault.empty() ? "give WxH, such as 15x12" : size.m_fault) + ".";
       return false;
     }
+    settings.m_size = size.m_size;
   }
-  if (command.m_fill && !ParseFill(*command.m_fill, settings.m_fill, error)) return false;
-  return !command.m_forbid || ReadForbiddenFile(*command.m_forbid, settings.m_forbidden, error);
+  if (command.m_case) {
+    const auto letterCase = ParseLetterCase(*command.m_case);
+    if (!letterCase) {
+      error = "Unknown case \"" + *command.m_case + "\": give upper, lower or keep.";
+      return false;
+    }
+    settings.m_case = *letterCase;
+  }
+  return !command.m_fill || ParseFill(*command.m_fill, settings.m_fill, error);
 }
 
+// `value` as a POSIX shell reads it back, whatever it holds.
+std::string ShellQuoted(std::string_view value) {
+  std::string quoted = "'";
+  for (const char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The options that shaped the grids, in the order they are applied, each
+// quoted, so that typing the comment's line again makes the same grids.
 std::string EchoOptions(const CGenerateCommand& command) {
   std::string echo;
   const auto add = [&](std::string_view name, const std::optional<std::string>& value) {
-    if (value) echo += (echo.empty() ? "" : " ") + std::string(name) + " " + *value;
+    if (value) echo += (echo.empty() ? "" : " ") + std::string(name) + " " + ShellQuoted(*value);
   };
   add("--directions", command.m_directions);
   add("--size", command.m_size);
   add("--fill", command.m_fill);
   add("--forbid", command.m_forbid);
+  add("--case", command.m_case);
   return echo;
 }
 
-bool BuildSettings(const CGenerateCommand& command, CGenerateSettings& settings,
-                   std::string& error) {
+std::optional<CGenerateRun> BuildSettings(const CGenerateCommand& command,
+                                          CGenerateSettings& settings) {
+  std::string error;
   if (!ParseSeed(command.m_seed, settings.m_seed, error) || !ParseShape(command, settings, error))
-    return false;
+    return Failed(error);
+  if (command.m_forbid) {
+    if (auto failed = ReadForbiddenFile(*command.m_forbid, settings)) return failed;
+  }
   settings.m_optionsText = EchoOptions(command);
-  return true;
+  return std::nullopt;
 }
 
 // Why the source may not go to `target`: a file the run reads, or, unless
@@ -220,8 +226,27 @@ std::optional<std::string> RefuseToWrite(const COutputTarget& target,
                           "was not written by plexary-generate");
 }
 
-// A fault of the command line or the machine, in plexary's form.
-CGenerateRun Failed(std::string message) { return {1, "", "plexary-generate: error: " + message}; }
+std::optional<std::string> HoldDraft(const std::string& path, CHeldFile& draft) {
+  switch (draft.Open(path, kLargestDraft)) {
+    case CHeldFile::COpened::kNotFound:
+      return "Couldn't find the draft: " + path;
+    case CHeldFile::COpened::kTooLarge:
+      return "The draft \"" + path +
+             "\" is larger than 256 MiB, the most a draft may hold: split it into drafts of "
+             "fewer puzzles.";
+    case CHeldFile::COpened::kHeld:
+      break;
+  }
+  return std::nullopt;
+}
+
+CGenerateRun Informed(std::string text, std::string name) {
+  CGenerateRun run;
+  run.m_status = 0;
+  run.m_output = std::move(text);
+  run.m_outputName = std::move(name);
+  return run;
+}
 
 }  // namespace
 
@@ -259,17 +284,16 @@ bool ParseGenerateArguments(std::span<const char* const> arguments, CGenerateCom
 
 CGenerateRun RunGenerate(std::span<const char* const> arguments) {
   if (arguments.size() == 1 && std::string_view(arguments[0]) == "--help")
-    return {0, std::string(kUsage), ""};
+    return Informed(std::string(kUsage), "the usage");
   if (arguments.size() == 1 && std::string_view(arguments[0]) == "--version")
-    return {0, "plexary-generate " PLEXARY_VERSION "\n", ""};
+    return Informed("plexary-generate " PLEXARY_VERSION "\n", "the version");
   CGenerateCommand command;
   std::string error;
   if (!ParseGenerateArguments(arguments, command, error)) return Failed(error);
   CGenerateSettings settings;
-  if (!BuildSettings(command, settings, error)) return Failed(error);
-  bool found = false;
-  const std::string draft = ReadWholeFile(command.m_draft, found);
-  if (!found) return Failed("Couldn't find the draft: " + command.m_draft);
+  if (auto failed = BuildSettings(command, settings)) return std::move(*failed);
+  auto draft = std::make_unique<CHeldFile>();
+  if (auto fault = HoldDraft(command.m_draft, *draft)) return Failed(*fault);
 
   std::optional<COutputTarget> target;
   if (command.m_output && *command.m_output != "-") {
@@ -280,15 +304,23 @@ CGenerateRun RunGenerate(std::span<const char* const> arguments) {
   }
 
   CGenerateRun run;
-  if (auto fault = GenerateSource(draft, settings, run.m_output))
-    return {1, "", DescribeLineError(*fault, command.m_draft)};
-  if (target) {
-    COutputFile file(*target);
-    file.Write(
-        std::span(reinterpret_cast<const std::uint8_t*>(run.m_output.data()), run.m_output.size()));
-    file.Commit();
-    run.m_output.clear();
+  const CGenerated generated = GenerateSource(draft->Bytes(), settings, run.m_source);
+  for (const CLineError& warning : generated.m_warnings)
+    run.m_messages.push_back(DescribeLineWarning(warning, command.m_draft));
+  if (generated.m_fault) {
+    run.m_messages.push_back(DescribeLineError(*generated.m_fault, command.m_draft));
+    return run;
   }
+  if (target) {
+    std::vector<std::span<const std::uint8_t>> pieces;
+    for (const std::string_view piece : run.m_source.Pieces())
+      pieces.emplace_back(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
+    COutputFile file(*target);
+    file.Write(pieces);
+    file.Commit();
+    run.m_source.Clear();
+  }
+  run.m_draft = std::move(draft);
   run.m_status = 0;
   return run;
 }

@@ -1,152 +1,96 @@
 #include "generate/generator.h"
 
-#include <algorithm>
-#include <cmath>
+#include <span>
 
-#include "generate/draft.h"
-#include "generate/grid_maker.h"
+#include "generate/draft_reader.h"
+#include "generate/puzzle_maker.h"
 #include "generate/random_source.h"
-#include "generate/word_trie.h"
+#include "source/encoding_detector.h"
 #include "source/palm_latin.h"
+#include "source/source_lines.h"
 
 namespace {
 
 constexpr std::string_view kSeedCommentStart = "; plexary-generate --seed ";
 
-// Tries at one size: on a given size before giving up, on each size while
-// the smallest that fits is looked for.
-constexpr int kAttemptsAtGivenSize = 40;
-constexpr int kAttemptsWhileGrowing = 6;
-constexpr std::size_t kLargestSide = 255;
-
-std::string Quoted(std::string_view word, bool utf8) {
-  std::string quoted = "\"";
-  quoted += utf8 ? PalmLatinToUtf8(word) : std::string(word);
-  quoted += '"';
-  return quoted;
-}
-
-std::string DoesNotFit(const CGridSize& size) {
-  return "The words of this puzzle do not fit into " + DescribeGridSize(size) + ".";
-}
-
-// Each letter once, in the order the words first use it.
-std::string LettersOf(const std::vector<CDraftWord>& words) {
-  std::array<bool, 256> seen{};
-  std::string letters;
-  for (const CDraftWord& word : words) {
-    for (const char c : word.m_text) {
-      const auto octet = static_cast<unsigned char>(c);
-      if (!seen[octet]) letters.push_back(c);
-      seen[octet] = true;
-    }
+bool HasHighLetter(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
   }
-  return letters;
+  return false;
 }
 
-// The grid in the smallest square that fits, growing from the longest word
-// and from the side the letters would fill without a single crossing.
-std::optional<CByteArray> MakeSmallestSquare(CGridMaker& maker,
-                                             const std::vector<std::string>& words,
-                                             CRandomSource& random, CGridSize& size) {
-  std::size_t letters = 0;
-  std::size_t longest = 0;
-  for (const std::string& word : words) {
-    letters += word.size();
-    longest = std::max(longest, word.size());
+// Whether letters above ASCII put into `draft` go in as UTF-8: for a UTF-8
+// draft, and for one whose lines are all ASCII, which reads the same
+// either way; judged on the significant lines, as the converter judges.
+bool WritesUtf8(std::string_view draft) {
+  CMemoryBytes stream({reinterpret_cast<const std::uint8_t*>(draft.data()), draft.size()});
+  CSourceLines lines(stream);
+  bool high = false;
+  for (CLineStatus status; (status = lines.Next()) != CLineStatus::kEnd;) {
+    if (status == CLineStatus::kLine) high = high || HasHighLetter(lines.Line());
   }
-  auto side = std::max(
-      longest, static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(letters)))));
-  for (; side <= kLargestSide; ++side) {
-    const auto s = static_cast<std::int32_t>(side);
-    if (auto made = maker.Make(s, s, random, kAttemptsWhileGrowing)) {
-      size = {s, s};
-      return made;
-    }
-  }
-  return std::nullopt;
+  return lines.IsUtf8() || !high;
 }
 
-class CPuzzleMaker {
- public:
-  CPuzzleMaker(const CDraft& draft, const CGenerateSettings& settings, const CWordTrie& forbidden)
-      : m_draft(draft), m_settings(settings), m_forbidden(forbidden) {}
-
-  // The rows of `puzzle`, one string of Palm Latin each.
-  std::optional<CLineError> Make(const CDraftPuzzle& puzzle, std::uint64_t seed, CByteArray& grid,
-                                 CGridSize& size) const;
-
- private:
-  std::optional<CLineError> CheckLengths(const CDraftPuzzle& puzzle,
-                                         std::optional<CGridSize> size) const;
-
-  const CDraft& m_draft;
-  const CGenerateSettings& m_settings;
-  const CWordTrie& m_forbidden;
+// The draft's first line: where a comment line goes above it, and the
+// line end it takes.
+struct CTop {
+  std::size_t m_at = 0;
+  std::size_t m_lineEnd = 0;  // where the first line's line end starts
+  std::string m_lineEndText = "\n";
+  bool m_hasSeedComment = false;
 };
 
-std::optional<CLineError> CPuzzleMaker::CheckLengths(const CDraftPuzzle& puzzle,
-                                                     std::optional<CGridSize> size) const {
-  const std::size_t longest =
-      size ? static_cast<std::size_t>(std::max(size->m_width, size->m_height)) : kLargestSide;
-  for (const CDraftWord& word : puzzle.m_words) {
-    if (word.m_text.size() <= longest) continue;
-    const std::string limit = size ? "both sides of the grid " + DescribeGridSize(*size)
-                                   : "the longest side a grid can have, 255";
-    return CLineError{word.m_line, "The word " + Quoted(word.m_text, m_draft.m_utf8) +
-                                       " is longer than " + limit + "!"};
+CTop TopOf(std::string_view draft) {
+  CTop top;
+  if (draft.starts_with(kByteOrderMarkText)) top.m_at = kByteOrderMarkText.size();
+  std::size_t feed = draft.find('\n', top.m_at);
+  if (feed == std::string_view::npos) feed = draft.size();
+  top.m_lineEnd = feed;
+  if (feed > top.m_at && feed < draft.size() && draft[feed - 1] == '\r') {
+    top.m_lineEnd = feed - 1;
+    top.m_lineEndText = "\r\n";
   }
-  return std::nullopt;
+  top.m_hasSeedComment = IsGeneratedSource(draft.substr(top.m_at));
+  return top;
 }
 
-std::optional<CLineError> CPuzzleMaker::Make(const CDraftPuzzle& puzzle, std::uint64_t seed,
-                                             CByteArray& grid, CGridSize& size) const {
-  if (puzzle.m_words.empty()) return CLineError{puzzle.m_line, "This puzzle has no words to hide!"};
-  if (auto fault = CheckPuzzleWords(puzzle.m_words, m_settings.m_forbidden, m_draft.m_utf8))
-    return fault;
-  const std::optional<CGridSize> given =
-      puzzle.m_shape.m_size ? puzzle.m_shape.m_size : m_settings.m_size;
-  if (auto fault = CheckLengths(puzzle, given)) return fault;
-
-  std::vector<std::string> words;
-  CWordTrie trie = m_forbidden;
-  for (const CDraftWord& word : puzzle.m_words) {
-    trie.Add(word.m_text, static_cast<std::int32_t>(words.size()));
-    words.push_back(word.m_text);
-  }
-  trie.Freeze();
-  const std::string fill = m_settings.m_fill ? *m_settings.m_fill : LettersOf(puzzle.m_words);
-  const std::uint8_t directions =
-      puzzle.m_shape.m_directions.value_or(m_settings.m_directions.value_or(kAllDirections));
-  CGridMaker maker(trie, words, fill, directions);
-  CRandomSource random(seed);
-
-  const auto made = given
-                        ? maker.Make(given->m_width, given->m_height, random, kAttemptsAtGivenSize)
-                        : MakeSmallestSquare(maker, words, random, size);
-  if (given) size = *given;
-  if (!made) return CLineError{puzzle.m_line, DoesNotFit(given ? *given : CGridSize{255, 255})};
-  grid = *made;
-  return std::nullopt;
-}
-
-std::string RowsText(const CByteArray& grid, const CGridSize& size, const CDraft& draft,
-                     const std::string& lineEnd) {
+std::string RowsText(const CMadeGrid& grid, bool utf8, const std::string& lineEnd) {
   std::string text;
-  const auto width = static_cast<std::size_t>(size.m_width);
-  for (std::size_t row = 0; row < static_cast<std::size_t>(size.m_height); ++row) {
-    const std::string_view letters(reinterpret_cast<const char*>(grid.data()) + row * width, width);
-    text += draft.m_writeUtf8 ? PalmLatinToUtf8(letters) : std::string(letters);
+  const auto width = static_cast<std::size_t>(grid.m_size.m_width);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(grid.m_size.m_height); ++row) {
+    const std::string_view letters(
+        reinterpret_cast<const char*>(grid.m_letters.data()) + row * width, width);
+    text += utf8 ? PalmLatinToUtf8(letters) : std::string(letters);
     text += lineEnd;
   }
   return text;
 }
 
+// The source, put together as the draft is read: the draft's bytes, and
+// the edits in their order.
+class CSourceBuilder {
+ public:
+  CSourceBuilder(std::string_view draft, CMadeSource& source) : m_draft(draft), m_source(source) {}
+
+  void Apply(CDraftEdit edit) {
+    m_source.AppendDraft(m_draft.substr(m_copied, edit.m_begin - m_copied));
+    m_source.AppendText(std::move(edit.m_text));
+    m_copied = edit.m_end;
+  }
+  void Finish() { m_source.AppendDraft(m_draft.substr(m_copied)); }
+
+ private:
+  std::string_view m_draft;
+  CMadeSource& m_source;
+  std::size_t m_copied = 0;
+};
+
 }  // namespace
 
 bool IsGeneratedSource(std::string_view start) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (start.starts_with(kByteOrderMark)) start.remove_prefix(kByteOrderMark.size());
+  if (start.starts_with(kByteOrderMarkText)) start.remove_prefix(kByteOrderMarkText.size());
   return start.starts_with(kSeedCommentStart);
 }
 
@@ -156,29 +100,69 @@ std::string SeedComment(const CGenerateSettings& settings) {
   return comment;
 }
 
-std::optional<CLineError> GenerateSource(std::string_view draftBytes,
-                                         const CGenerateSettings& settings, std::string& source) {
-  CDraft draft;
-  CLineError error;
-  if (!ReadDraft(draftBytes, draft, error)) return error;
-  CWordTrie forbidden;
-  for (const std::string& word : settings.m_forbidden) forbidden.Add(word, CWordTrie::kForbidden);
-  const CPuzzleMaker maker(draft, settings, forbidden);
+std::string CMadeSource::Joined() const {
+  std::size_t size = 0;
+  for (const std::string_view piece : m_pieces) size += piece.size();
+  std::string joined;
+  joined.reserve(size);
+  for (const std::string_view piece : m_pieces) joined += piece;
+  return joined;
+}
 
-  source.clear();
-  source.append(draftBytes.substr(0, draft.m_topAt));
-  source += SeedComment(settings);
-  source += draft.m_firstLineEnd;
-  std::size_t copied = draft.m_topAt;
-  for (std::size_t i = 0; i < draft.m_puzzles.size(); ++i) {
-    const CDraftPuzzle& puzzle = draft.m_puzzles[i];
-    CByteArray grid;
-    CGridSize size;
-    if (auto fault = maker.Make(puzzle, DeriveSeed(settings.m_seed, i), grid, size)) return fault;
-    source.append(draftBytes.substr(copied, puzzle.m_rowsAt - copied));
-    source += RowsText(grid, size, draft, puzzle.m_lineEnd);
-    copied = puzzle.m_rowsAt;
+CGenerated GenerateSource(std::string_view draft, const CGenerateSettings& settings,
+                          std::string& source) {
+  CMadeSource pieces;
+  CGenerated generated = GenerateSource(draft, settings, pieces);
+  source = pieces.Joined();
+  return generated;
+}
+
+CGenerated GenerateSource(std::string_view draft, const CGenerateSettings& settings,
+                          CMadeSource& source) {
+  CGenerated generated;
+  source.Clear();
+  CSourceBuilder builder(draft, source);
+  const CTop top = TopOf(draft);
+  const std::string comment = SeedComment(settings);
+  builder.Apply(top.m_hasSeedComment ? CDraftEdit{top.m_at, top.m_lineEnd, comment}
+                                     : CDraftEdit{top.m_at, top.m_at, comment + top.m_lineEndText});
+  // Letters of --fill above ASCII go in as the whole draft says, which the
+  // lines read so far may not tell yet; a word's letters come with a line
+  // that told.
+  const bool fillDecides = settings.m_fill && HasHighLetter(*settings.m_fill);
+  const bool fillUtf8 = fillDecides && WritesUtf8(draft);
+  CDraftReader reader(draft, settings.m_case);
+  CPuzzleMaker maker(settings);
+  std::optional<CLineError> unmade;
+  CDraftPuzzle puzzle;
+  for (std::uint64_t index = 0;; ++index) {
+    const CDraftReader::CStatus status = reader.Next(puzzle);
+    for (CLineError& warning : reader.TakeWarnings())
+      generated.m_warnings.push_back(std::move(warning));
+    if (status == CDraftReader::CStatus::kFailed) {
+      generated.m_fault = reader.Fault();
+      break;
+    }
+    if (status == CDraftReader::CStatus::kEnd) {
+      generated.m_fault = unmade;
+      break;
+    }
+    // Once a puzzle cannot be made, the rest of the draft is only checked:
+    // its faults come first.
+    if (unmade) continue;
+    const bool utf8 = reader.IsUtf8();
+    CMadeGrid grid;
+    unmade =
+        maker.Make(puzzle, DeriveSeed(settings.m_seed, index), utf8, grid, generated.m_warnings);
+    if (unmade) continue;
+    builder.Apply({puzzle.m_rowsAt, puzzle.m_rowsAt,
+                   RowsText(grid, fillDecides ? fillUtf8 : utf8, puzzle.m_lineEnd)});
+    for (CDraftEdit& rewrite : puzzle.m_rewrites) builder.Apply(std::move(rewrite));
   }
-  source.append(draftBytes.substr(copied));
-  return std::nullopt;
+  if (generated.m_fault) {
+    source.Clear();
+    return generated;
+  }
+  builder.Finish();
+  return generated;
 }

@@ -3,11 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "source/text_rules.h"
-
 namespace {
-
-constexpr std::int32_t kLargestSide = 255;
 
 struct CNamedDirections {
   std::string_view m_name;
@@ -28,12 +24,22 @@ constexpr std::array<CNamedDirections, 11> kNames = {{
     {"hard", kAllDirections},
 }};
 
-std::optional<std::int32_t> ParseSide(std::string_view text) {
-  std::int32_t value = 0;
-  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (fault != std::errc() || end != text.data() + text.size() || value < 1 || value > kLargestSide)
-    return std::nullopt;
-  return value;
+constexpr std::string_view kGiveShape =
+    " Give a size (15x12) and directions (easy, medium, hard or headings such as N,NE,E).";
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A side of all digits, however many: too many is a side too large.
+std::int64_t SideOf(std::string_view digits) {
+  std::int64_t value = 0;
+  const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return fault == std::errc() ? value : std::int64_t{1} << 40;
 }
 
 std::string Lowered(std::string_view text) {
@@ -54,13 +60,24 @@ std::optional<std::uint8_t> DirectionsNamed(std::string_view name) {
 
 }  // namespace
 
-std::optional<CGridSize> ParseGridSize(std::string_view text) {
-  const std::size_t cross = text.find('x');
-  if (cross == std::string_view::npos) return std::nullopt;
-  const auto width = ParseSide(text.substr(0, cross));
-  const auto height = ParseSide(text.substr(cross + 1));
-  if (!width || !height) return std::nullopt;
-  return CGridSize{*width, *height};
+CSizeText ParseGridSize(std::string_view text) {
+  CSizeText parsed;
+  const std::size_t cross = text.find_first_of("xX");
+  if (cross == std::string_view::npos) return parsed;
+  const std::string_view widthText = text.substr(0, cross);
+  const std::string_view heightText = text.substr(cross + 1);
+  if (!AllDigits(widthText) || !AllDigits(heightText)) return parsed;
+  parsed.m_isSize = true;
+  const std::int64_t width = SideOf(widthText);
+  const std::int64_t height = SideOf(heightText);
+  if (width > kLargestSide || height > kLargestSide) {
+    parsed.m_fault = "each side is at most 255";
+  } else if (width < 1 || height < 1) {
+    parsed.m_fault = "each side is at least 1";
+  } else {
+    parsed.m_size = CGridSize{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
+  }
+  return parsed;
 }
 
 std::optional<std::uint8_t> ParseDirections(std::string_view text) {
@@ -79,23 +96,28 @@ std::string DescribeGridSize(const CGridSize& size) {
   return std::to_string(size.m_width) + "x" + std::to_string(size.m_height);
 }
 
-bool ParsePuzzleShape(std::string_view text, CPuzzleShape& shape, std::string& error) {
-  for (;;) {
-    text = TrimLeft(text);
-    if (text.empty()) return true;
-    std::size_t end = 0;
-    while (end < text.size() && !IsBlank(text[end])) ++end;
-    const std::string_view word = text.substr(0, end);
-    text.remove_prefix(end);
-    if (const auto size = ParseGridSize(word); size && !shape.m_size) {
-      shape.m_size = size;
-    } else if (const auto directions = ParseDirections(word); directions && !shape.m_directions) {
-      shape.m_directions = directions;
+bool ParsePuzzleShapeWord(std::string_view word, CPuzzleShape& shape, std::string& error,
+                          const std::string& shownWord) {
+  const std::string quoted = "\"" + shownWord + "\"";
+  if (const CSizeText size = ParseGridSize(word); size.m_isSize) {
+    if (!size.m_fault.empty()) {
+      error = "Incorrect size " + quoted + ": " + size.m_fault + ".";
+    } else if (shape.m_size) {
+      error = "A second size " + quoted + ": give one size a puzzle.";
     } else {
-      error = "Unknown puzzle option \"" + std::string(word) +
-              "\"! Give a size (15x12) and directions (easy, medium, hard "
-              "or headings such as N,NE,E).";
-      return false;
+      shape.m_size = size.m_size;
+      return true;
     }
+    return false;
   }
+  if (const auto directions = ParseDirections(word)) {
+    if (!shape.m_directions) {
+      shape.m_directions = directions;
+      return true;
+    }
+    error = "A second set of directions " + quoted + ": give them in one word, such as N,NE,E.";
+    return false;
+  }
+  error = "Unknown puzzle option " + quoted + "!" + std::string(kGiveShape);
+  return false;
 }

@@ -38,28 +38,27 @@ std::string Number(std::size_t value) { return std::to_string(value); }
 
 // "_ _ _" for "dog": a mark for every letter or digit, anything else (a
 // space, a hyphen) as it stands, a space wider than the gaps.
-std::string Blank(std::string_view word) {
-  std::string out;
-  for (char byte : word) {
-    if (!out.empty()) out += ' ';
+void WriteBlank(CTextOutput& out, std::string_view word) {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (i > 0) out += ' ';
+    const char byte = word[i];
     if (IsLetterOrDigit(byte)) {
       out += '_';
     } else if (byte == ' ') {
       out += "&#8195;";
     } else {
-      out += Escaped(std::string_view(&byte, 1));
+      out += EscapedByte(byte);
     }
   }
-  return out;
 }
 
-std::size_t WordCount(const CDecodedDatabase& database) {
+std::size_t WordCount(const CDatabaseView& database) {
   std::size_t count = 0;
   for (const auto& bucket : database.m_buckets) count += bucket.m_entries.size();
   return count;
 }
 
-std::string Head(const CDecodedDatabase& database, bool nameLine, std::string_view subtitle) {
+std::string Head(const CDatabaseView& database, bool nameLine, std::string_view subtitle) {
   std::string out =
       "<thead><tr><th>\n<p class=\"set-title\">" + Escaped(database.m_header.m_name) + "</p>\n";
   if (nameLine) out += NameLine();
@@ -67,7 +66,7 @@ std::string Head(const CDecodedDatabase& database, bool nameLine, std::string_vi
   return out + "</th></tr></thead>\n";
 }
 
-void AppendClues(std::string& out, const CDecodedDatabase& database) {
+void WriteClues(CTextOutput& out, const CDatabaseView& database) {
   out += "<table class=\"clues\">\n" + Head(database, true, "") +
          "<tbody>\n<tr><td><p class=\"info\">" + std::string(kInstruction) +
          "</p></td></tr>\n</tbody>\n";
@@ -75,15 +74,29 @@ void AppendClues(std::string& out, const CDecodedDatabase& database) {
   for (const auto& bucket : database.m_buckets) {
     if (bucket.m_entries.empty()) continue;
     const std::string length = Number(bucket.m_wordLength);
-    out += "<tbody class=\"group\" data-length=\"" + length + "\">\n<tr><th><h2>Words of " +
-           length + (bucket.m_wordLength == 1 ? " letter" : " letters") + "</h2></th></tr>\n";
-    for (const auto& entry : bucket.m_entries) {
+    out += "<tbody class=\"group\" data-length=\"";
+    out += length;
+    out += "\">\n<tr><th><h2>Words of ";
+    out += length;
+    out += bucket.m_wordLength == 1 ? " letter" : " letters";
+    out += "</h2></th></tr>\n";
+    for (const CEntryView& entry : bucket.m_entries) {
       const std::string shown = Number(++number);
-      out += "<tr class=\"clue\" data-number=\"" + shown + "\" data-length=\"" + length +
-             "\"><td><span class=\"number\">" + shown + ".</span> ";
-      if (!entry.m_text.empty())
-        out += "<span class=\"hint\">" + Escaped(entry.m_text) + "</span>: ";
-      out += "<span class=\"blank\">" + Blank(entry.m_word) + "</span></td></tr>\n";
+      out += "<tr class=\"clue\" data-number=\"";
+      out += shown;
+      out += "\" data-length=\"";
+      out += length;
+      out += "\"><td><span class=\"number\">";
+      out += shown;
+      out += ".</span> ";
+      if (!entry.m_text.empty()) {
+        out += "<span class=\"hint\">";
+        WriteEscaped(out, entry.m_text);
+        out += "</span>: ";
+      }
+      out += "<span class=\"blank\">";
+      WriteBlank(out, entry.m_word);
+      out += "</span></td></tr>\n";
     }
     out += "</tbody>\n";
   }
@@ -94,7 +107,7 @@ void AppendClues(std::string& out, const CDecodedDatabase& database) {
 }
 
 // As many answers a row as the longest lets stand side by side.
-std::size_t AnswerColumns(const CDecodedDatabase& database, CPaper paper) {
+std::size_t AnswerColumns(const CDatabaseView& database, CPaper paper) {
   std::size_t longest = 0;
   for (const auto& bucket : database.m_buckets) longest = std::max(longest, bucket.m_wordLength);
   const double digits = static_cast<double>(Number(WordCount(database)).size());
@@ -104,19 +117,24 @@ std::size_t AnswerColumns(const CDecodedDatabase& database, CPaper paper) {
   return std::max<std::size_t>(1, static_cast<std::size_t>(std::floor((width + gap) / (em + gap))));
 }
 
-void AppendAnswers(std::string& out, const CDecodedDatabase& database, CPaper paper) {
+void WriteAnswers(CTextOutput& out, const CDatabaseView& database, CPaper paper) {
   const std::size_t columns = AnswerColumns(database, paper);
   out += "<table class=\"clues answers\">\n" + Head(database, false, "Answers") + "<tbody>\n";
   std::size_t number = 0;
   for (const auto& bucket : database.m_buckets) {
-    for (const auto& entry : bucket.m_entries) {
+    for (const CEntryView& entry : bucket.m_entries) {
       if (number % columns == 0)
         out += std::string(number == 0 ? "" : "</td></tr>\n") +
                "<tr><td class=\"answer-row\" style=\"grid-template-columns: repeat(" +
                Number(columns) + ", minmax(0, 1fr))\">";
       const std::string shown = Number(++number);
-      out += "<span class=\"answer\" data-number=\"" + shown + "\"><span class=\"number\">" +
-             shown + ".</span> <span class=\"word\">" + Escaped(entry.m_word) + "</span></span>";
+      out += "<span class=\"answer\" data-number=\"";
+      out += shown;
+      out += "\"><span class=\"number\">";
+      out += shown;
+      out += ".</span> <span class=\"word\">";
+      WriteEscaped(out, entry.m_word);
+      out += "</span></span>";
     }
   }
   if (number > 0) out += "</td></tr>\n";
@@ -124,12 +142,12 @@ void AppendAnswers(std::string& out, const CDecodedDatabase& database, CPaper pa
 }
 
 // The numbers' column as wide as the longest number with its full stop.
-std::string NumberWidth(const CDecodedDatabase& database) {
+std::string NumberWidth(const CDatabaseView& database) {
   const std::size_t digits = Number(WordCount(database)).size();
   return ":root { --number: " + Number(digits + 2) + "ch; }\n";
 }
 
-std::string Style(const CDecodedDatabase& database, CPaper paper) {
+std::string Style(const CDatabaseView& database, CPaper paper) {
   return std::string(BaseStyle()) + std::string(kStyle) + NumberWidth(database) + PageRule(paper) +
          "@media print {\n"
          "body { margin: 0; }\n"
@@ -152,21 +170,31 @@ std::string Style(const CDecodedDatabase& database, CPaper paper) {
 
 }  // namespace
 
-std::string FormatClueSheet(const CDecodedDatabase& database, const CPageOptions& options,
-                            CClueAnswers answers) {
-  std::string body;
-  AppendClues(body, database);
+void WriteClueSheet(CTextOutput& out, const CDatabaseView& database, const CPageOptions& options,
+                    CClueAnswers answers) {
+  out += DocumentHead(Escaped(database.m_header.m_name) + " &ndash; clues");
+  out += Style(database, options.m_paper);
+  out += kHeadEnd;
+  WriteClues(out, database);
   if (answers == CClueAnswers::kAtTheEnd && WordCount(database) > 0)
-    AppendAnswers(body, database, options.m_paper);
-  return DocumentStart(Escaped(database.m_header.m_name) + " &ndash; clues",
-                       Style(database, options.m_paper)) +
-         body + std::string(kDocumentEnd);
+    WriteAnswers(out, database, options.m_paper);
+  out += kDocumentEnd;
 }
 
-std::string FormatClueAnswers(const CDecodedDatabase& database, const CPageOptions& options) {
-  std::string body;
-  AppendAnswers(body, database, options.m_paper);
-  return DocumentStart(Escaped(database.m_header.m_name) + " &ndash; answers",
-                       Style(database, options.m_paper)) +
-         body + std::string(kDocumentEnd);
+void WriteClueAnswers(CTextOutput& out, const CDatabaseView& database,
+                      const CPageOptions& options) {
+  out += DocumentHead(Escaped(database.m_header.m_name) + " &ndash; answers");
+  out += Style(database, options.m_paper);
+  out += kHeadEnd;
+  WriteAnswers(out, database, options.m_paper);
+  out += kDocumentEnd;
+}
+
+std::string FormatClueSheet(const CDatabaseView& database, const CPageOptions& options,
+                            CClueAnswers answers) {
+  return TextOf([&](CTextOutput& out) { WriteClueSheet(out, database, options, answers); });
+}
+
+std::string FormatClueAnswers(const CDatabaseView& database, const CPageOptions& options) {
+  return TextOf([&](CTextOutput& out) { WriteClueAnswers(out, database, options); });
 }

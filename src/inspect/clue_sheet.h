@@ -13,15 +13,21 @@
 
 #include <string>
 
-#include "inspect/decoded_database.h"
+#include "inspect/database_view.h"
 #include "inspect/page_options.h"
+#include "inspect/text_output.h"
 
 // Where the answers go: after the clues, on a page of their own, or onto a
-// page apart (FormatClueAnswers) that a class does not get.
+// page apart (WriteClueAnswers) that a class does not get.
 enum class CClueAnswers { kAtTheEnd, kApart };
 
-std::string FormatClueSheet(const CDecodedDatabase& database, const CPageOptions& options,
-                            CClueAnswers answers);
+void WriteClueSheet(CTextOutput& out, const CDatabaseView& database, const CPageOptions& options,
+                    CClueAnswers answers);
 
 // The answers alone, headed by the set's title.
-std::string FormatClueAnswers(const CDecodedDatabase& database, const CPageOptions& options);
+void WriteClueAnswers(CTextOutput& out, const CDatabaseView& database, const CPageOptions& options);
+
+// Each page as one string.
+std::string FormatClueSheet(const CDatabaseView& database, const CPageOptions& options,
+                            CClueAnswers answers);
+std::string FormatClueAnswers(const CDatabaseView& database, const CPageOptions& options);

@@ -61,11 +61,12 @@ std::uint32_t PackPlacement(const CDecodedPlacement& p) {
 // each caller has checked beforehand that the bytes lie inside the file.
 class CDecoder {
  public:
-  CDecoder(std::span<const std::uint8_t> file, CDecodedDatabase& database, CDecodeError& error)
+  CDecoder(std::span<const std::uint8_t> file, CDatabaseView& database, CDecodeError& error)
       : m_file(file), m_database(database), m_error(error) {}
 
   bool Decode() {
-    m_database = CDecodedDatabase{};
+    m_database = CDatabaseView{};
+    m_database.m_file = m_file;
     m_database.m_fileSize = m_file.size();
     return DecodeHeader() && DecodeRecordList() && DecodeCatalogue() && DecodeBuckets() &&
            CheckTotals();
@@ -88,9 +89,8 @@ class CDecoder {
   std::uint32_t U32(std::size_t at) const {
     return static_cast<std::uint32_t>(U16(at)) << 16 | U16(at + 2);
   }
-  std::string Text(std::size_t at, std::size_t count) const {
-    const auto bytes = m_file.subspan(at, count);
-    return std::string(bytes.begin(), bytes.end());
+  std::string_view Text(std::size_t at, std::size_t count) const {
+    return {reinterpret_cast<const char*>(m_file.data()) + at, count};
   }
   // The first byte in [at, at + count) that is (or is not) zero, or kNone.
   std::size_t FindZero(std::size_t at, std::size_t count) const {
@@ -203,7 +203,7 @@ class CDecoder {
     const CDecodedRecord& record = m_database.m_records[0];
     const std::size_t base = record.m_offset;
     const std::size_t size = record.m_size;
-    CDecodedCatalogue& catalogue = m_database.m_catalogue;
+    CCatalogueView& catalogue = m_database.m_catalogue;
     if (size < kCatalogueHeaderSize)
       return Fail(base + size, "record 0 is " + Plural(size, "byte", "bytes") +
                                    " long, shorter than the 158-byte catalogue header");
@@ -259,7 +259,7 @@ class CDecoder {
     if (stray != kNone)
       return Fail(stray, which + ": the reserved bytes of its block header are not all zero");
 
-    CDecodedPuzzle puzzle;
+    CPuzzleView puzzle;
     puzzle.m_offset = block;
     puzzle.m_width = U8(block + 22);
     puzzle.m_height = U8(block + 23);
@@ -304,10 +304,10 @@ class CDecoder {
         return Fail(at, which + ", word " + Number(k + 1) + ": it repeats word " +
                             Number(earlier->second + 1) +
                             " (same column, row, length and direction)");
-      puzzle.m_placements.push_back(placement);
     }
+    puzzle.m_placements = CPlacementList(m_file.subspan(placementsAt, kPlacementSize * count));
     position += kBlockHeaderSize + cells + kPlacementSize * count;
-    m_database.m_catalogue.m_puzzles.push_back(std::move(puzzle));
+    m_database.m_catalogue.m_puzzles.push_back(puzzle);
     return true;
   }
 
@@ -353,11 +353,9 @@ class CDecoder {
     const std::size_t stray = FindNonZero(base + 2, 2);
     if (stray != kNone) return Fail(stray, which + ": bytes 2 and 3 of its record are not zero");
 
-    CDecodedBucket bucket;
-    bucket.m_wordLength = length;
     std::size_t at = base + kBucketHeaderSize;
     for (std::size_t e = 0; e < count; ++e) {
-      if (!DecodeEntry(which, e, count, length, at, end, bucket)) return false;
+      if (!DecodeEntry(which, e, count, length, at, end)) return false;
     }
     if (at == end)
       return Fail(end, which + ": the end mark after its " + Plural(count, "entry", "entries") +
@@ -367,12 +365,12 @@ class CDecoder {
     if (at + 1 != end)
       return Fail(at + 1, which + ": " + Plural(end - at - 1, "byte follows", "bytes follow") +
                               " its end mark");
-    m_database.m_buckets.push_back(std::move(bucket));
+    m_database.m_buckets.push_back({length, CEntryList(m_file, base + kBucketHeaderSize, count)});
     return true;
   }
 
   bool DecodeEntry(const std::string& which, std::size_t index, std::size_t count,
-                   std::size_t length, std::size_t& at, std::size_t end, CDecodedBucket& bucket) {
+                   std::size_t length, std::size_t& at, std::size_t end) {
     if (at == end)
       return Fail(end, which + ": its entry count is " + Number(count) +
                            ", but the record ends after " + Plural(index, "entry", "entries"));
@@ -384,20 +382,16 @@ class CDecoder {
     if (wordEnd == kNone)
       return Fail(end, entry + ": its word from offset " + Number(at) +
                            " runs to the end of the record without a terminating zero byte");
-    CDecodedEntry decoded;
-    decoded.m_offset = at;
-    decoded.m_word = Text(at, wordEnd - at);
-    if (decoded.m_word.size() != length)
-      return Fail(at, entry + ": the word " + Quoted(decoded.m_word) + " has " +
-                          Plural(decoded.m_word.size(), "byte", "bytes") +
+    const std::string_view word = Text(at, wordEnd - at);
+    if (word.size() != length)
+      return Fail(at, entry + ": the word " + Quoted(word) + " has " +
+                          Plural(word.size(), "byte", "bytes") +
                           ", but this bucket holds words of " + Plural(length, "byte", "bytes"));
     const std::size_t textAt = wordEnd + 1;
     const std::size_t textEnd = FindZero(textAt, end - textAt);
     if (textEnd == kNone)
       return Fail(end, entry + ": its text from offset " + Number(textAt) +
                            " runs to the end of the record without a terminating zero byte");
-    decoded.m_text = Text(textAt, textEnd - textAt);
-    bucket.m_entries.push_back(std::move(decoded));
     at = textEnd + 1;
     return true;
   }
@@ -405,7 +399,7 @@ class CDecoder {
   bool CheckTotals() {
     std::size_t words = 0;
     for (const auto& bucket : m_database.m_buckets) words += bucket.m_entries.size();
-    const CDecodedCatalogue& catalogue = m_database.m_catalogue;
+    const CCatalogueView& catalogue = m_database.m_catalogue;
     const std::size_t catalogueAt = m_database.m_records[0].m_offset;
     if (words != catalogue.m_wordCount)
       return Fail(catalogueAt + 8, "the catalogue gives a word count of " +
@@ -417,7 +411,7 @@ class CDecoder {
   }
 
   std::span<const std::uint8_t> m_file;
-  CDecodedDatabase& m_database;
+  CDatabaseView& m_database;
   CDecodeError& m_error;
 };
 
@@ -432,7 +426,7 @@ std::uint64_t ReadNumber(std::span<const std::uint8_t> bytes, std::size_t at, st
 std::optional<std::uint64_t> LargestFileFor(std::span<const std::uint8_t> start) {
   constexpr std::uint64_t kMostCount = 65535;
   constexpr std::uint64_t kLargestBlock =
-      kBlockHeaderSize + 255 * 255 + kPlacementSize * kMostCount;
+      kBlockHeaderSize + std::uint64_t{255} * 255 + kPlacementSize * kMostCount;
   constexpr std::uint64_t kLargestCatalogue = kCatalogueHeaderSize + kMostCount * kLargestBlock;
   // An entry holds the word, its text and their two zero bytes: at most a
   // line of 511 bytes and one more.
@@ -449,12 +443,25 @@ std::optional<std::uint64_t> LargestFileFor(std::span<const std::uint8_t> start)
          (count == 1 ? kLargestCatalogue : kLargestBucket);
 }
 
-bool DecodeDatabase(std::span<const std::uint8_t> file, CDecodedDatabase& database,
+bool DecodeDatabase(std::span<const std::uint8_t> file, CDatabaseView& database,
                     CDecodeError& error) {
   return CDecoder(file, database, error).Decode();
 }
 
+bool DecodeDatabase(std::span<const std::uint8_t> file, CDecodedDatabase& database,
+                    CDecodeError& error) {
+  CDatabaseView view;
+  const bool decoded = DecodeDatabase(file, view, error);
+  database = CopyOf(view);
+  return decoded;
+}
+
 bool DecodeDatabase(std::string_view file, CDecodedDatabase& database, CDecodeError& error) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+  return DecodeDatabase(std::span<const std::uint8_t>(bytes, file.size()), database, error);
+}
+
+bool DecodeDatabase(std::string_view file, CDatabaseView& database, CDecodeError& error) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
   return DecodeDatabase(std::span<const std::uint8_t>(bytes, file.size()), database, error);
 }

@@ -34,6 +34,7 @@
 #include <string>
 #include <string_view>
 
+#include "inspect/database_view.h"
 #include "inspect/decoded_database.h"
 
 struct CDecodeError {
@@ -44,10 +45,14 @@ struct CDecodeError {
 // Decodes `file`. Returns true when every check passes, with the whole file
 // in `database`. Returns false at the first inconsistency, with `error`
 // describing it; `database` then holds what was decoded before the fault
-// (every part before it is complete and checked).
+// (every part before it is complete and checked). Into a CDatabaseView,
+// which points into `file`, nothing is copied: the bytes must outlive it.
+bool DecodeDatabase(std::span<const std::uint8_t> file, CDatabaseView& database,
+                    CDecodeError& error);
 bool DecodeDatabase(std::span<const std::uint8_t> file, CDecodedDatabase& database,
                     CDecodeError& error);
 bool DecodeDatabase(std::string_view file, CDecodedDatabase& database, CDecodeError& error);
+bool DecodeDatabase(std::string_view file, CDatabaseView& database, CDecodeError& error);
 
 // The most bytes a database that begins with `start` can have: the end of
 // the largest last record its record list allows (a catalogue of 65,535

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "inspect/html_text.h"
@@ -34,6 +35,12 @@ svg.strokes text { font: 700 .36px "DejaVu Sans Mono", monospace; fill: #000;
 table.grid { position: relative; }
 table.grid td { color: #9a9a9a; border-color: #d4d4d4; }
 table.grid td.marked { color: #111; }
+table.grid td.marked:hover { position: relative; }
+table.grid td.marked:hover::after { content: attr(data-words); position: absolute; left: 50%;
+                                    bottom: 100%; transform: translateX(-50%); z-index: 2;
+                                    padding: .1em .4em; border-radius: .3em; background: #111;
+                                    color: #fff; font: 700 .8rem/1.3 "DejaVu Sans Mono", monospace;
+                                    white-space: pre; pointer-events: none; }
 ol.words li { display: flex; align-items: center; gap: .5em; }
 .swatch { flex: none; box-sizing: border-box; display: inline-block; padding: 0 .4em;
           border-radius: .65em; font: 700 .8em/1.3 "DejaVu Sans Mono", monospace;
@@ -48,6 +55,7 @@ table.bucket td.entry-word { font-family: ui-monospace, "DejaVu Sans Mono", mono
 table.bucket td.entry-text { white-space: pre-wrap; }
 p.info { margin: 0 0 1rem; }
 @media print {
+  table.grid td.marked:hover::after { content: none; }
   ol.words li { gap: .5em; }
   .where { font: .85em "DejaVu Sans Mono", monospace; }
 }
@@ -93,9 +101,15 @@ std::string Coordinate(double cell) {
   return text;
 }
 
-void AppendSummary(std::string& out, const CDecodedDatabase& database, std::string_view fileName) {
+// The swatches' width in ems: as wide as the one of the most digits.
+double SwatchEm(const CPuzzleView& puzzle) {
+  const double digits = static_cast<double>(Number(puzzle.m_placements.size()).size());
+  return digits * kMonospaceEm + kSwatchPaddingEm;
+}
+
+void WriteSummary(CTextOutput& out, const CDatabaseView& database, std::string_view fileName) {
   const CDecodedHeader& header = database.m_header;
-  const CDecodedCatalogue& catalogue = database.m_catalogue;
+  const CCatalogueView& catalogue = database.m_catalogue;
   // On paper the title heads each puzzle's page; only a database without
   // puzzles prints its summary.
   out += catalogue.m_puzzles.empty() ? "<header class=\"summary\">\n"
@@ -130,28 +144,41 @@ void AppendSummary(std::string& out, const CDecodedDatabase& database, std::stri
   out += "</tbody>\n</table>\n</div>\n</header>\n";
 }
 
-// A puzzle's words as the list shows them: numbers[k] is the number of
-// placement k, from 1, in list order.
-struct CKeyWords {
-  std::vector<std::size_t> m_order;  // placement indexes in list order
-  std::vector<std::size_t> m_numbers;
-};
+// "column C, row R, HEADING": where the list says a word lies.
+std::string Where(const CDecodedPlacement& placement) {
+  return DescribeCell(placement.m_column, placement.m_row) + ", " +
+         std::string(CompassHeading(placement.m_direction));
+}
 
-CKeyWords KeyWords(const CDecodedPuzzle& puzzle, CWordOrder order) {
-  std::vector<std::string> words;
-  for (const auto& placement : puzzle.m_placements)
-    words.push_back(SpellPlacement(puzzle, placement));
-  CKeyWords key{OrderWords(words, order), std::vector<std::size_t>(words.size())};
-  for (std::size_t place = 0; place < key.m_order.size(); ++place)
-    key.m_numbers[key.m_order[place]] = place + 1;
-  return key;
+// What lays out the sheets of puzzle `index`: no word is spelt for it, so
+// that the print rules of every puzzle can go into the page's head before
+// the first puzzle is written.
+CPuzzleSheets KeySheets(const CDatabaseView& database, std::size_t index,
+                        const CPageOptions& options) {
+  const CPuzzleView& puzzle = database.m_catalogue.m_puzzles[index];
+  CPuzzleSheets sheets;
+  sheets.m_sectionId = "puzzle-" + Number(index + 1);
+  sheets.m_text.m_title = Escaped(database.m_header.m_name);
+  sheets.m_text.m_titlePrintOnly = true;
+  sheets.m_text.m_name = PuzzleName(options, index);
+  sheets.m_text.m_facts = PuzzleFacts(puzzle.m_width, puzzle.m_height, puzzle.m_placements.size());
+  sheets.m_width = puzzle.m_width;
+  sheets.m_height = puzzle.m_height;
+  sheets.m_items = puzzle.m_placements.size();
+  for (const CDecodedPlacement placement : puzzle.m_placements) {
+    const double width = static_cast<double>(placement.m_length) * kMonospaceEm +
+                         static_cast<double>(Where(placement).size()) * kMonospaceEm * kWhereShare;
+    sheets.m_widestEm = std::max(sheets.m_widestEm, width);
+  }
+  sheets.m_widestEm += SwatchEm(puzzle) * kSwatchShare + kItemGapsEm;
+  return sheets;
 }
 
 // The number of the word at `placement`, just before its first letter,
 // where no other word that starts in that cell can put its own; kept
 // inside the grid.
-std::string Label(const CDecodedPuzzle& puzzle, const CDecodedPlacement& placement,
-                  std::size_t number) {
+void WriteLabel(CTextOutput& out, const CPuzzleView& puzzle, const CDecodedPlacement& placement,
+                std::size_t number) {
   const std::string shown = Number(number);
   const CCompassStep step = kCompassSteps[placement.m_direction];
   const double back = 0.38 / std::hypot(step.m_column, step.m_row);
@@ -163,111 +190,204 @@ std::string Label(const CDecodedPuzzle& puzzle, const CDecodedPlacement& placeme
       inside(placement.m_column + 0.5 - back * step.m_column, halfWidth, puzzle.m_width);
   const double y =
       inside(placement.m_row + 0.5 - back * step.m_row, 0.5 * kLabelSize, puzzle.m_height);
-  return "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\">" + shown + "</text>\n";
+  out += "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\">" + shown + "</text>\n";
 }
 
-// Each word is a translucent stroke from its first letter to its last,
-// drawn under the letters, as on a printed answer key; crossing words mix
-// their colours; each carries its number (Label).
-void AppendStrokes(std::string& out, const CDecodedPuzzle& puzzle, const CKeyWords& words) {
-  out += "<svg class=\"strokes\" viewBox=\"0 0 " + Number(puzzle.m_width) + " " +
-         Number(puzzle.m_height) + "\" preserveAspectRatio=\"none\" aria-hidden=\"true\">\n";
-  std::string labels;
-  for (std::size_t k = 0; k < puzzle.m_placements.size(); ++k) {
-    const CDecodedPlacement& p = puzzle.m_placements[k];
-    const CCompassStep step = kCompassSteps[p.m_direction];
-    const int last = p.m_length - 1;
-    const std::size_t number = words.m_numbers[k];
-    out += "<line x1=\"" + Coordinate(p.m_column + 0.5) + "\" y1=\"" + Coordinate(p.m_row + 0.5) +
-           "\" x2=\"" + Coordinate(p.m_column + last * step.m_column + 0.5) + "\" y2=\"" +
-           Coordinate(p.m_row + last * step.m_row + 0.5) + "\" stroke=\"" + WordColour(number) +
-           "\"/>\n";
-    labels += Label(puzzle, p, number);
+// A puzzle's grid and its list as the answer key shows them. Each cell
+// carries the numbers of the words through it, and each word is spelt
+// once, in the list: a cell that spelt its words would cost a word's
+// length over again for every letter of it.
+class CKeyContent final : public CSheetContent {
+ public:
+  CKeyContent(const CPuzzleView& puzzle, CWordOrder order) : m_puzzle(puzzle) {
+    std::vector<CSpelling> words;
+    words.reserve(puzzle.m_placements.size());
+    for (const CDecodedPlacement placement : puzzle.m_placements)
+      words.push_back(SpellingOf(puzzle, placement));
+    m_order = OrderWords(words, order);
+    m_numbers.resize(m_order.size());
+    for (std::size_t place = 0; place < m_order.size(); ++place)
+      m_numbers[m_order[place]] = place + 1;
+    // Every swatch as wide as the one of the most digits, so that the
+    // words stand in line.
+    char width[32];
+    std::snprintf(width, sizeof width, "%.2fem", SwatchEm(puzzle));
+    m_swatchWidth = width;
   }
-  out += labels + "</svg>\n";
-}
 
-std::string Board(const CDecodedPuzzle& puzzle, const CKeyWords& words) {
-  std::vector<std::vector<std::size_t>> wordsAt(puzzle.m_grid.size());
-  for (std::size_t k = 0; k < puzzle.m_placements.size(); ++k)
-    for (std::size_t cell : PlacementCells(puzzle, puzzle.m_placements[k]))
-      wordsAt[cell].push_back(k);
-  std::string out = "<div class=\"board\">\n";
-  if (!puzzle.m_grid.empty()) AppendStrokes(out, puzzle, words);
-  out += "<table class=\"grid\" data-width=\"" + Number(puzzle.m_width) + "\" data-height=\"" +
-         Number(puzzle.m_height) + "\">\n";
-  for (std::size_t row = 0; row < puzzle.m_height; ++row) {
-    out += "<tr>";
-    for (std::size_t column = 0; column < puzzle.m_width; ++column) {
-      const std::size_t cell = row * puzzle.m_width + column;
-      const std::string letter = Escaped(puzzle.m_grid.substr(cell, 1));
-      std::string list;
-      std::string names;
-      for (std::size_t k : wordsAt[cell]) {
-        if (!list.empty()) list += ' ', names += ", ";
-        list += Number(k);
-        names += Escaped(SpellPlacement(puzzle, puzzle.m_placements[k]));
-      }
-      if (list.empty()) {
-        out += "<td data-words=\"\">" + letter + "</td>";
+  void WriteBoard(CTextOutput& out) const override {
+    out += "<div class=\"board\">\n";
+    if (!m_puzzle.m_grid.empty()) WriteStrokes(out);
+    out += "<table class=\"grid\" data-width=\"";
+    out.Number(m_puzzle.m_width) += "\" data-height=\"";
+    out.Number(m_puzzle.m_height) += "\">\n";
+    WriteCells(out);
+    out += "</table>\n";
+    if (m_puzzle.m_grid.empty()) out += "<p class=\"none\">This puzzle has no grid.</p>\n";
+    out += "</div>\n";
+  }
+
+  void WriteItems(CTextOutput& out, std::size_t first, std::size_t count) const override {
+    for (std::size_t place = first; place < first + count; ++place) {
+      const std::size_t k = m_order[place];
+      const CDecodedPlacement p = m_puzzle.m_placements[k];
+      const std::string heading(CompassHeading(p.m_direction));
+      const std::size_t number = place + 1;
+      out += "<li data-word=\"";
+      out.Number(k) += "\" data-number=\"";
+      out.Number(number) += "\" data-column=\"";
+      out.Number(p.m_column) += "\" data-row=\"";
+      out.Number(p.m_row) += "\" data-heading=\"";
+      out += heading;
+      out += "\" data-length=\"";
+      out.Number(p.m_length) += "\"><span class=\"swatch\" style=\"background: ";
+      out += WordColour(number);
+      out += "; min-width: ";
+      out += m_swatchWidth;
+      out += "\">";
+      out.Number(number) += "</span><span class=\"word\">";
+      const CSpelling word = SpellingOf(m_puzzle, p);
+      WriteEscaped(out, word, word.m_length);
+      out += "</span><span class=\"where\">";
+      out += Where(p);
+      out += "</span></li>\n";
+    }
+  }
+
+ private:
+  // Each word is a translucent stroke from its first letter to its last,
+  // drawn under the letters, as on a printed answer key; crossing words
+  // mix their colours; each carries its number (WriteLabel).
+  void WriteStrokes(CTextOutput& out) const {
+    out += "<svg class=\"strokes\" viewBox=\"0 0 ";
+    out.Number(m_puzzle.m_width) += " ";
+    out.Number(m_puzzle.m_height) += "\" preserveAspectRatio=\"none\" aria-hidden=\"true\">\n";
+    const CPlacementList& placements = m_puzzle.m_placements;
+    for (std::size_t k = 0; k < placements.size(); ++k) {
+      const CDecodedPlacement p = placements[k];
+      const CCompassStep step = kCompassSteps[p.m_direction];
+      const int last = p.m_length - 1;
+      out += "<line x1=\"" + Coordinate(p.m_column + 0.5) + "\" y1=\"" + Coordinate(p.m_row + 0.5) +
+             "\" x2=\"" + Coordinate(p.m_column + last * step.m_column + 0.5) + "\" y2=\"" +
+             Coordinate(p.m_row + last * step.m_row + 0.5) + "\" stroke=\"" +
+             WordColour(m_numbers[k]) + "\"/>\n";
+    }
+    for (std::size_t k = 0; k < placements.size(); ++k)
+      WriteLabel(out, m_puzzle, placements[k], m_numbers[k]);
+    out += "</svg>\n";
+  }
+
+  // A row at a time: the words across a row lie in it as a stretch of
+  // cells, every other word has one cell in each row it crosses. Each
+  // cell lists its words' numbers from the smallest, as they come in the
+  // list.
+  void WriteCells(CTextOutput& out) const {
+    const std::size_t width = m_puzzle.m_width;
+    const std::size_t height = m_puzzle.m_height;
+    struct CAcross {
+      std::size_t m_first = 0;  // column
+      std::size_t m_last = 0;
+      std::size_t m_number = 0;
+    };
+    struct CDown {
+      CDecodedPlacement m_placement;
+      std::size_t m_number = 0;
+    };
+    std::vector<std::vector<CAcross>> across(height);
+    std::vector<CDown> down;
+    for (std::size_t place = 0; place < m_order.size(); ++place) {
+      const CDecodedPlacement p = m_puzzle.m_placements[m_order[place]];
+      const CCompassStep step = kCompassSteps[p.m_direction];
+      // A placement of the grid ends in it.
+      const int endColumn = p.m_column + (p.m_length - 1) * step.m_column;
+      const auto end = static_cast<std::size_t>(endColumn);
+      if (step.m_row == 0 || p.m_length == 1) {
+        across[p.m_row].push_back({std::min<std::size_t>(p.m_column, end),
+                                   std::max<std::size_t>(p.m_column, end), place + 1});
       } else {
-        out += "<td class=\"marked\" data-words=\"" + list + "\" title=\"" + names + "\">" +
-               letter + "</td>";
+        down.push_back({p, place + 1});
       }
     }
-    out += "</tr>\n";
+    // The numbers of the words down and diagonal in each cell of the row,
+    // cell after cell.
+    std::vector<std::size_t> inCell(width + 1);
+    std::vector<std::size_t> numbers;
+    std::vector<std::pair<std::size_t, std::size_t>> crossing;  // column, number
+    for (std::size_t row = 0; row < height; ++row) {
+      crossing.clear();
+      for (const CDown& word : down) {
+        const CDecodedPlacement& p = word.m_placement;
+        const CCompassStep step = kCompassSteps[p.m_direction];
+        const long i = (static_cast<long>(row) - p.m_row) * step.m_row;
+        if (i < 0 || i >= p.m_length) continue;
+        crossing.emplace_back(static_cast<std::size_t>(p.m_column + i * step.m_column),
+                              word.m_number);
+      }
+      std::fill(inCell.begin(), inCell.end(), 0);
+      for (const auto& [column, number] : crossing) ++inCell[column + 1];
+      for (std::size_t column = 0; column < width; ++column) inCell[column + 1] += inCell[column];
+      numbers.resize(crossing.size());
+      {
+        std::vector<std::size_t> next(inCell.begin(), inCell.end() - 1);
+        for (const auto& [column, number] : crossing) numbers[next[column]++] = number;
+      }
+      out += "<tr>";
+      for (std::size_t column = 0; column < width; ++column) {
+        WriteCell(out, row, column,
+                  std::span<const std::size_t>(numbers.data() + inCell[column],
+                                               inCell[column + 1] - inCell[column]),
+                  across[row]);
+      }
+      out += "</tr>\n";
+    }
   }
-  out += "</table>\n";
-  if (puzzle.m_grid.empty()) out += "<p class=\"none\">This puzzle has no grid.</p>\n";
-  return out + "</div>\n";
-}
 
-// The list item of placement k and its width in ems.
-std::pair<std::string, double> Item(const CDecodedPuzzle& puzzle, std::size_t k,
-                                    const CKeyWords& words, const std::string& swatchWidth) {
-  const CDecodedPlacement& p = puzzle.m_placements[k];
-  const std::string heading(CompassHeading(p.m_direction));
-  const std::string where = DescribeCell(p.m_column, p.m_row) + ", " + heading;
-  const std::size_t number = words.m_numbers[k];
-  std::string item = "<li data-word=\"" + Number(k) + "\" data-number=\"" + Number(number) +
-                     "\" data-column=\"" + Number(p.m_column) + "\" data-row=\"" + Number(p.m_row) +
-                     "\" data-heading=\"" + heading + "\" data-length=\"" + Number(p.m_length) +
-                     "\"><span class=\"swatch\" style=\"background: " + WordColour(number) +
-                     "; min-width: " + swatchWidth + "\">" + Number(number) +
-                     "</span><span class=\"word\">" + Escaped(SpellPlacement(puzzle, p)) +
-                     "</span><span class=\"where\">" + where + "</span></li>\n";
-  const double width = static_cast<double>(p.m_length) * kMonospaceEm +
-                       static_cast<double>(where.size()) * kMonospaceEm * kWhereShare;
-  return {std::move(item), width};
-}
-
-CPuzzleSheets PuzzleSheets(const CDecodedDatabase& database, std::size_t index,
-                           const CPageOptions& options) {
-  const CDecodedPuzzle& puzzle = database.m_catalogue.m_puzzles[index];
-  const CKeyWords words = KeyWords(puzzle, options.m_wordOrder);
-  CPuzzleSheets sheets;
-  sheets.m_sectionId = "puzzle-" + Number(index + 1);
-  sheets.m_text.m_title = Escaped(database.m_header.m_name);
-  sheets.m_text.m_titlePrintOnly = true;
-  sheets.m_text.m_name = PuzzleName(options, index);
-  sheets.m_text.m_facts = PuzzleFacts(puzzle.m_width, puzzle.m_height, puzzle.m_placements.size());
-  sheets.m_board = Board(puzzle, words);
-  sheets.m_width = puzzle.m_width;
-  sheets.m_height = puzzle.m_height;
-  // Every swatch as wide as the one of the most digits, so that the words
-  // stand in line.
-  const double digits = static_cast<double>(Number(puzzle.m_placements.size()).size());
-  const double swatchEm = digits * kMonospaceEm + kSwatchPaddingEm;
-  char swatchWidth[32];
-  std::snprintf(swatchWidth, sizeof swatchWidth, "%.2fem", swatchEm);
-  for (std::size_t k : words.m_order) {
-    auto [item, width] = Item(puzzle, k, words, swatchWidth);
-    sheets.m_items.push_back(std::move(item));
-    sheets.m_widestEm = std::max(sheets.m_widestEm, width);
+  // The cell with the numbers of `down`, and of those of `across` that
+  // take it in, merged in order.
+  template <typename CAcrossList>
+  void WriteCell(CTextOutput& out, std::size_t row, std::size_t column,
+                 std::span<const std::size_t> down, const CAcrossList& across) const {
+    const std::string_view letter = EscapedByte(m_puzzle.m_grid[row * m_puzzle.m_width + column]);
+    auto nextAcross = across.begin();
+    const auto skipAcross = [&] {
+      while (nextAcross != across.end() &&
+             (column < nextAcross->m_first || column > nextAcross->m_last))
+        ++nextAcross;
+    };
+    skipAcross();
+    if (down.empty() && nextAcross == across.end()) {
+      out += "<td data-words=\"\">";
+      out += letter;
+      out += "</td>";
+      return;
+    }
+    out += "<td class=\"marked\" data-words=\"";
+    bool first = true;
+    const auto put = [&](std::size_t number) {
+      if (!first) out += ' ';
+      first = false;
+      out.Number(number);
+    };
+    std::size_t d = 0;
+    while (d < down.size() || nextAcross != across.end()) {
+      if (nextAcross == across.end() || (d < down.size() && down[d] < nextAcross->m_number)) {
+        put(down[d++]);
+      } else {
+        put(nextAcross->m_number);
+        ++nextAcross;
+        skipAcross();
+      }
+    }
+    out += "\">";
+    out += letter;
+    out += "</td>";
   }
-  sheets.m_widestEm += swatchEm * kSwatchShare + kItemGapsEm;
-  return sheets;
-}
+
+  const CPuzzleView& m_puzzle;
+  std::vector<std::size_t> m_order;    // placement indexes in list order
+  std::vector<std::size_t> m_numbers;  // of each placement, from 1
+  std::string m_swatchWidth;
+};
 
 // A stroke's number as large on paper as in a small grid's cell, not more:
 // in a grid of a few large cells it would cover the letters.
@@ -283,7 +403,7 @@ std::string PrintedLabelStyle(const CPuzzleSheets& sheets, CPaper paper) {
   return "#" + sheets.m_sectionId + rule;
 }
 
-void AppendBuckets(std::string& out, const std::vector<CDecodedBucket>& buckets) {
+void WriteBuckets(CTextOutput& out, const std::vector<CBucketView>& buckets) {
   if (buckets.empty()) return;
   out += "<section class=\"buckets screen-only\">\n<h2>Word buckets</h2>\n";
   std::string empty;
@@ -297,9 +417,12 @@ void AppendBuckets(std::string& out, const std::vector<CDecodedBucket>& buckets)
            " (record " + Number(bucket.m_wordLength) +
            "): " + Plural(bucket.m_entries.size(), "word", "words") +
            "</caption>\n<thead><tr><th>Word</th><th>Text</th></tr></thead>\n<tbody>\n";
-    for (const auto& entry : bucket.m_entries) {
-      out += "<tr><td class=\"entry-word\">" + Escaped(entry.m_word) +
-             "</td><td class=\"entry-text\">" + Escaped(entry.m_text) + "</td></tr>\n";
+    for (const CEntryView& entry : bucket.m_entries) {
+      out += "<tr><td class=\"entry-word\">";
+      WriteEscaped(out, entry.m_word);
+      out += "</td><td class=\"entry-text\">";
+      WriteEscaped(out, entry.m_text);
+      out += "</td></tr>\n";
     }
     out += "</tbody>\n</table>\n";
   }
@@ -310,20 +433,30 @@ void AppendBuckets(std::string& out, const std::vector<CDecodedBucket>& buckets)
 
 }  // namespace
 
-std::string FormatHtmlPage(const CDecodedDatabase& database, std::string_view fileName,
-                           const CPageOptions& options) {
-  std::string body;
-  AppendSummary(body, database, fileName);
-  std::string print;
+void WriteHtmlPage(CTextOutput& out, const CDatabaseView& database, std::string_view fileName,
+                   const CPageOptions& options) {
   const auto& puzzles = database.m_catalogue.m_puzzles;
+  out += DocumentHead(Escaped(database.m_header.m_name) + " &ndash; plexary-inspect");
+  out += BaseStyle();
+  out += kStyle;
+  out += SheetPrintStyle(options.m_paper);
+  out += "@media print {\n";
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
-    const CPuzzleSheets sheets = PuzzleSheets(database, i, options);
-    print += AppendPuzzleSheets(body, sheets, options.m_paper) +
-             PrintedLabelStyle(sheets, options.m_paper);
+    const CPuzzleSheets sheets = KeySheets(database, i, options);
+    out += PuzzlePrintRules(sheets, options.m_paper);
+    out += PrintedLabelStyle(sheets, options.m_paper);
   }
-  AppendBuckets(body, database.m_buckets);
-  const std::string style = std::string(BaseStyle()) + std::string(kStyle) +
-                            SheetPrintStyle(options.m_paper) + "@media print {\n" + print + "}\n";
-  return DocumentStart(Escaped(database.m_header.m_name) + " &ndash; plexary-inspect", style) +
-         body + std::string(kDocumentEnd);
+  out += "}\n";
+  out += kHeadEnd;
+  WriteSummary(out, database, fileName);
+  for (std::size_t i = 0; i < puzzles.size(); ++i)
+    WritePuzzleSheets(out, KeySheets(database, i, options),
+                      CKeyContent(puzzles[i], options.m_wordOrder), options.m_paper);
+  WriteBuckets(out, database.m_buckets);
+  out += kDocumentEnd;
+}
+
+std::string FormatHtmlPage(const CDatabaseView& database, std::string_view fileName,
+                           const CPageOptions& options) {
+  return TextOf([&](CTextOutput& out) { WriteHtmlPage(out, database, fileName, options); });
 }

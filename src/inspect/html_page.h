@@ -12,17 +12,26 @@
 //
 // The markup is stable so that it can be checked by machine: every puzzle
 // is a section.puzzle holding a table.grid (data-width, data-height) of
-// td cells whose data-words lists the indexes (placement order, from 0) of
-// the words through that cell, and ol.words whose li carry data-word (that
-// index), data-number (the shown number), data-column and data-row (as
-// stored, from 0), data-heading and data-length.
+// td cells whose data-words lists the numbers of the words through that
+// cell (as the list shows them, from 1, the smallest first), and ol.words
+// whose li carry data-word (the word's place among the puzzle's
+// placements, from 0), data-number (its number), data-column and data-row
+// (as stored, from 0), data-heading and data-length. A cell names its
+// words only by their numbers, each word is spelt once, in the list, so
+// that the page grows with the letters of its words, not with their
+// squares; a pointer on a cell shows its numbers.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "inspect/decoded_database.h"
+#include "inspect/database_view.h"
 #include "inspect/page_options.h"
+#include "inspect/text_output.h"
 
-std::string FormatHtmlPage(const CDecodedDatabase& database, std::string_view fileName,
+void WriteHtmlPage(CTextOutput& out, const CDatabaseView& database, std::string_view fileName,
+                   const CPageOptions& options = {});
+
+// The page as one string.
+std::string FormatHtmlPage(const CDatabaseView& database, std::string_view fileName,
                            const CPageOptions& options = {});

@@ -1,5 +1,6 @@
 #include "inspect/inspect_command.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "inspect/page_options.h"
 #include "inspect/puzzle_names.h"
 #include "inspect/sheet_markup.h"
+#include "inspect/source_check.h"
 #include "inspect/source_writer.h"
 #include "inspect/text_report.h"
 #include "inspect/worksheet_page.h"
@@ -109,17 +111,16 @@ CInspectOutcome Failed(const std::string& message) {
   return outcome;
 }
 
-CInspectOutcome Printed(std::string_view text) {
+CInspectOutcome Succeeded() {
   CInspectOutcome outcome;
   outcome.m_status = 0;
-  outcome.m_stdout = text;
   return outcome;
 }
 
 // The request, or the outcome that ends the run at once (help, version,
-// a fault of the command line).
+// a fault of the command line), with `printed` what it prints.
 std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> arguments,
-                                              CInspectRequest& request) {
+                                              CInspectRequest& request, std::string_view& printed) {
   std::vector<std::string> files;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -129,9 +130,11 @@ std::optional<CInspectOutcome> ParseArguments(std::span<const char* const> argum
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "--help") {
-      return Printed(kUsage);
+      printed = kUsage;
+      return Succeeded();
     } else if (argument == "--version") {
-      return Printed(kVersion);
+      printed = kVersion;
+      return Succeeded();
     } else if (argument == "--force" || argument == "-f") {
       request.m_force = true;
     } else if (argument == "--html" || argument == "--worksheet" || argument == "--names" ||
@@ -235,11 +238,14 @@ std::optional<std::string> PlanOutputs(const CInspectRequest& request, CPlannedO
   return std::nullopt;
 }
 
-std::vector<CSourcePuzzle> ReadNamesSource(const std::string& path) {
+// The names of the puzzles in the source at `path`, or why they are not
+// the database's.
+CResult<std::vector<std::string>> ReadNames(const std::string& path,
+                                            const CDatabaseView& database) {
   CSourceFile source;
   if (!source.Open(path))
     throw CInspectFileError("Couldn't open \"" + path + "\": " + source.OpenFailure());
-  return ReadSourcePuzzles(source);
+  return ReadPuzzleNames(source, database, path);
 }
 
 bool WritesPages(const CInspectRequest& request) {
@@ -248,72 +254,96 @@ bool WritesPages(const CInspectRequest& request) {
 
 // An explicit --paper wins; else the user's locale says, as it does for
 // every program that prints.
-CPageOptions PageOptions(const CInspectRequest& request, const std::vector<CSourcePuzzle>& names) {
+CPageOptions PageOptions(const CInspectRequest& request, std::vector<std::string> names) {
   CPageOptions options;
   options.m_paper =
       request.m_paper
           ? *ParsePaper(*request.m_paper)
           : PaperOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_PAPER"), std::getenv("LANG"));
   if (request.m_wordOrder) options.m_wordOrder = *ParseWordOrder(*request.m_wordOrder);
-  for (const CSourcePuzzle& puzzle : names) options.m_names.push_back(puzzle.m_name);
+  options.m_names = std::move(names);
   return options;
 }
 
 // Nothing is written for a database no source gives back.
-CInspectOutcome WriteSource(const CDecodedDatabase& database, const CInspectRequest& request,
-                            const COutputTarget& target) {
-  std::string source;
+CInspectOutcome WriteSourceFile(const CDatabaseView& database, const CInspectRequest& request,
+                                const COutputTarget& target, CTextSink& standardOutput) {
   CDecodeError refusal;
-  if (!MakeSource(database, request.m_database, source, refusal))
+  if (!CheckSourceCanBeWritten(database, refusal))
     return Failed(request.m_database +
                   ": no source converts back to this database: " + DescribeDecodeError(refusal));
-  WriteOutput(target, source);
-  return Printed("");
+  const CSourceCharset charset = ChooseSourceCharset(database);
+  WriteOutput(target, standardOutput,
+              [&](CTextOutput& out) { WriteSource(out, database, request.m_database, charset); });
+  return Succeeded();
 }
 
 }  // namespace
 
-CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour) {
+CInspectOutcome RunInspect(std::span<const char* const> arguments, bool colour,
+                           CTextSink& standardOutput) {
   CInspectRequest request;
-  if (auto early = ParseArguments(arguments, request)) return *early;
+  std::string_view printed;
+  if (auto early = ParseArguments(arguments, request, printed)) {
+    if (!printed.empty()) {
+      CTextOutput out(standardOutput);
+      out += printed;
+      out.Flush();
+    }
+    return *early;
+  }
   CPlannedOutputs outputs;
   if (auto refusal = PlanOutputs(request, outputs)) return Failed(*refusal);
 
   // A file read only as far as a database can go still has its first
   // fault told, where the decoder finds one in what was read.
-  std::optional<std::uint64_t> passedAt;
-  const std::string file = ReadDatabaseFile(request.m_database, passedAt);
-  CDecodedDatabase database;
+  const CDatabaseFile file(request.m_database);
+  CDatabaseView database;
   CDecodeError error;
-  if (!DecodeDatabase(file, database, error)) {
-    if (LooksLikeASource(std::string_view(file).substr(0, 4096)))
+  if (!DecodeDatabase(file.Bytes(), database, error)) {
+    const std::span<const std::uint8_t> start =
+        file.Bytes().first(std::min<std::size_t>(file.Bytes().size(), 4096));
+    if (LooksLikeASource({reinterpret_cast<const char*>(start.data()), start.size()}))
       return Failed(request.m_database +
                     ": this is a plexary source, not a database: convert it with plexary");
     return Failed(request.m_database + ": " + DescribeDecodeError(error));
   }
-  if (passedAt)
+  if (const auto passedAt = file.PassedAt())
     return Failed(request.m_database + ": " +
                   DescribeDecodeError({static_cast<std::size_t>(*passedAt),
                                        "the file goes on past the end of the largest database "
                                        "its header describes"}));
 
-  if (outputs.m_source) return WriteSource(database, request, *outputs.m_source);
-  if (!WritesPages(request)) return Printed(FormatTextReport(database, request.m_database, colour));
-  // The names head the puzzles only of the database their source made.
-  std::vector<CSourcePuzzle> names;
-  if (request.m_names) {
-    names = ReadNamesSource(*request.m_names);
-    if (auto foreign = ForeignNames(names, database, *request.m_names)) return Failed(*foreign);
+  if (outputs.m_source)
+    return WriteSourceFile(database, request, *outputs.m_source, standardOutput);
+  if (!WritesPages(request)) {
+    WriteOutput(StandardOutputTarget(), standardOutput, [&](CTextOutput& out) {
+      WriteTextReport(out, database, request.m_database, colour);
+    });
+    return Succeeded();
   }
-  const CPageOptions options = PageOptions(request, names);
+  // The names head the puzzles only of the database their source made.
+  std::vector<std::string> names;
+  if (request.m_names) {
+    auto read = ReadNames(*request.m_names, database);
+    if (!read) return Failed(read.Fault());
+    names = std::move(*read);
+  }
+  const CPageOptions options = PageOptions(request, std::move(names));
   if (outputs.m_page)
-    WriteOutput(*outputs.m_page, FormatHtmlPage(database, request.m_database, options));
+    WriteOutput(*outputs.m_page, standardOutput, [&](CTextOutput& out) {
+      WriteHtmlPage(out, database, request.m_database, options);
+    });
   if (outputs.m_worksheet)
-    WriteOutput(*outputs.m_worksheet, FormatWorksheetPage(database, options));
+    WriteOutput(*outputs.m_worksheet, standardOutput,
+                [&](CTextOutput& out) { WriteWorksheetPage(out, database, options); });
   if (outputs.m_clues)
-    WriteOutput(*outputs.m_clues, FormatClueSheet(database, options,
-                                                  request.m_cluesKey ? CClueAnswers::kApart
-                                                                     : CClueAnswers::kAtTheEnd));
-  if (outputs.m_cluesKey) WriteOutput(*outputs.m_cluesKey, FormatClueAnswers(database, options));
-  return Printed("");
+    WriteOutput(*outputs.m_clues, standardOutput, [&](CTextOutput& out) {
+      WriteClueSheet(out, database, options,
+                     request.m_cluesKey ? CClueAnswers::kApart : CClueAnswers::kAtTheEnd);
+    });
+  if (outputs.m_cluesKey)
+    WriteOutput(*outputs.m_cluesKey, standardOutput,
+                [&](CTextOutput& out) { WriteClueAnswers(out, database, options); });
+  return Succeeded();
 }

@@ -1,13 +1,13 @@
 // plexary-inspect's entry point: where the output goes decides the colour,
 // and a failure of the machine becomes one "Error:" line and status 1.
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <span>
 
 #include "inspect/inspect_command.h"
+#include "inspect/inspect_files.h"
 #include "platform/platform_error.h"
 #include "platform/terminal.h"
 #include "platform/terminal_text.h"
@@ -21,33 +21,27 @@ void PrintError(std::string_view message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-// What goes to standard output: the report, or a page given as "-". A
-// reader that went away (`| head`) ends the run quietly; any other failure
-// is told.
-bool PutOnStandardOutput(std::string_view text) {
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
-    return true;
-  const int error = errno;
-  if (error != EPIPE)
-    PrintError(std::string("plexary-inspect: error: Couldn't write to standard output: ") +
-               std::strerror(error != 0 ? error : EIO));
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + 1,
                                                static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   ReportClosedPipesAsErrors();
+#ifdef SIGXFSZ
+  // Under a file-size limit (ulimit -f) the kernel would end the process in
+  // the middle of a page's write, leaving its temporary file behind.
+  // Ignored, the signal becomes a failing write, reported and cleaned up
+  // like any other.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   try {
     const bool colour = StandardOutputTakesColour() && std::getenv("NO_COLOR") == nullptr;
-    const CInspectOutcome outcome = RunInspect(arguments, colour);
-    const bool printed = PutOnStandardOutput(outcome.m_stdout);
+    CStandardOutput standardOutput;
+    const CInspectOutcome outcome = RunInspect(arguments, colour, standardOutput);
     if (!outcome.m_stderr.empty()) PrintError(outcome.m_stderr);
-    return printed ? outcome.m_status : 1;
+    return outcome.m_status;
   } catch (const CClosedPipe&) {
+    // A reader that went away (`| head`) ends the run quietly.
     return 1;
   } catch (const std::exception& failure) {
     PrintError(std::string("plexary-inspect: error: ") + failure.what());

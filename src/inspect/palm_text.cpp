@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/utf8_decoder.h"
 #include "source/palm_latin.h"
@@ -28,4 +29,14 @@ std::string PalmTextToUtf8(std::string_view text) {
   out.reserve(text.size());
   for (char byte : text) AppendUtf8(out, CharacterOf(static_cast<std::uint8_t>(byte)));
   return out;
+}
+
+std::string_view PalmByteAsUtf8(char byte) {
+  static const std::array<std::string, 256> kShown = [] {
+    std::array<std::string, 256> shown;
+    for (std::size_t b = 0; b < shown.size(); ++b)
+      AppendUtf8(shown[b], CharacterOf(static_cast<std::uint8_t>(b)));
+    return shown;
+  }();
+  return kShown[static_cast<unsigned char>(byte)];
 }

@@ -25,17 +25,41 @@ std::string Counted(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " puzzle" : " puzzles");
 }
 
-// The first row of `puzzle` that is not the grid's, 1 for the first; 0
-// when they are all the grid's.
-std::size_t FirstOtherRow(const CSourcePuzzle& puzzle, const CDecodedPuzzle& decoded) {
-  const std::size_t width = decoded.m_width;
-  const std::size_t rows = std::max<std::size_t>(puzzle.m_rows.size(), decoded.m_height);
-  for (std::size_t row = 0; row < rows; ++row) {
-    if (row >= puzzle.m_rows.size() || row >= decoded.m_height ||
-        puzzle.m_rows[row] != std::string_view(decoded.m_grid).substr(row * width, width))
-      return row + 1;
+std::string OtherCount(const std::string& shown, std::size_t inSource, std::size_t inDatabase) {
+  return shown + " holds " + Counted(inSource) + " and the database " + Counted(inDatabase) + "." +
+         std::string(kGiveTheSource);
+}
+
+std::string OtherRow(const std::string& shown, std::size_t puzzle, std::size_t row) {
+  return "Puzzle " + std::to_string(puzzle + 1) + " of " + shown +
+         " is not the database's: its row " + std::to_string(row) + " differs." +
+         std::string(kGiveTheSource);
+}
+
+// Reads the puzzles of `source` as ReadSourcePuzzles says, telling
+// `onPuzzle` of each "#puzzle" line's name and `onRow` of each row.
+template <typename COnPuzzle, typename COnRow>
+void ReadPuzzles(CByteStream& source, const COnPuzzle& onPuzzle, const COnRow& onRow) {
+  CSourceLines lines(source);
+  enum class CIn { kNothing, kRows, kWords } in = CIn::kNothing;
+  while (lines.Next() == CLineStatus::kLine) {
+    const std::string_view line = lines.Line();
+    if (in != CIn::kNothing) {
+      if (line == kPuzzleEndMarker) {
+        in = CIn::kNothing;
+      } else if (in == CIn::kRows && line == kPuzzleWordsMarker) {
+        in = CIn::kWords;
+      } else if (in == CIn::kRows) {
+        onRow(line);
+      }
+    } else if (Directive(line) == "#words") {
+      break;
+    } else if (Directive(line) == "#puzzle") {
+      const std::size_t behind = line.find("#puzzle") + 7;
+      onPuzzle(PalmLatinToUtf8(QuotedName(line.substr(std::min(behind + 1, line.size())))));
+      in = CIn::kRows;
+    }
   }
-  return 0;
 }
 
 }  // namespace
@@ -55,43 +79,55 @@ bool LooksLikeASource(std::string_view bytes) {
 }
 
 std::vector<CSourcePuzzle> ReadSourcePuzzles(CByteStream& source) {
-  CSourceLines lines(source);
   std::vector<CSourcePuzzle> puzzles;
-  enum class CIn { kNothing, kRows, kWords } in = CIn::kNothing;
-  while (lines.Next() == CLineStatus::kLine) {
-    const std::string_view line = lines.Line();
-    if (in != CIn::kNothing) {
-      if (line == kPuzzleEndMarker) {
-        in = CIn::kNothing;
-      } else if (in == CIn::kRows && line == kPuzzleWordsMarker) {
-        in = CIn::kWords;
-      } else if (in == CIn::kRows) {
-        puzzles.back().m_rows.emplace_back(line);
-      }
-    } else if (Directive(line) == "#words") {
-      break;
-    } else if (Directive(line) == "#puzzle") {
-      const std::size_t behind = line.find("#puzzle") + 7;
-      puzzles.push_back(
-          {PalmLatinToUtf8(QuotedName(line.substr(std::min(behind + 1, line.size())))), {}});
-      in = CIn::kRows;
-    }
-  }
+  ReadPuzzles(
+      source,
+      [&](std::string name) {
+        puzzles.push_back({std::move(name), {}});
+      },
+      [&](std::string_view row) { puzzles.back().m_rows.emplace_back(row); });
   return puzzles;
 }
 
-std::optional<std::string> ForeignNames(const std::vector<CSourcePuzzle>& puzzles,
-                                        const CDecodedDatabase& database, const std::string& path) {
+CResult<std::vector<std::string>> ReadPuzzleNames(CByteStream& source,
+                                                  const CDatabaseView& database,
+                                                  const std::string& path) {
+  const auto& grids = database.m_catalogue.m_puzzles;
+  std::vector<std::string> names;
+  // The source's rows are held against the grids as they come: the first
+  // puzzle whose rows are not its grid's, and that row, from 1.
+  std::size_t rows = 0;
+  std::size_t otherPuzzle = 0;
+  std::size_t otherRow = 0;
+  const auto endPuzzle = [&] {
+    const std::size_t p = names.size() - 1;
+    if (otherRow == 0 && p < grids.size() && rows < grids[p].m_height) {
+      otherPuzzle = p;
+      otherRow = rows + 1;
+    }
+  };
+  ReadPuzzles(
+      source,
+      [&](std::string name) {
+        if (!names.empty()) endPuzzle();
+        names.push_back(std::move(name));
+        rows = 0;
+      },
+      [&](std::string_view row) {
+        const std::size_t p = names.size() - 1;
+        if (otherRow == 0 && p < grids.size()) {
+          const CPuzzleView& grid = grids[p];
+          if (rows >= grid.m_height ||
+              row != grid.m_grid.substr(rows * grid.m_width, grid.m_width)) {
+            otherPuzzle = p;
+            otherRow = rows + 1;
+          }
+        }
+        ++rows;
+      });
+  if (!names.empty()) endPuzzle();
   const std::string shown = "\"" + ShowOutsideText(path) + "\"";
-  const auto& decoded = database.m_catalogue.m_puzzles;
-  if (puzzles.size() != decoded.size())
-    return shown + " holds " + Counted(puzzles.size()) + " and the database " +
-           Counted(decoded.size()) + "." + std::string(kGiveTheSource);
-  for (std::size_t i = 0; i < puzzles.size(); ++i) {
-    if (const std::size_t row = FirstOtherRow(puzzles[i], decoded[i]); row != 0)
-      return "Puzzle " + std::to_string(i + 1) + " of " + shown +
-             " is not the database's: its row " + std::to_string(row) + " differs." +
-             std::string(kGiveTheSource);
-  }
-  return std::nullopt;
+  if (names.size() != grids.size()) return CFault{OtherCount(shown, names.size(), grids.size())};
+  if (otherRow != 0) return CFault{OtherRow(shown, otherPuzzle, otherRow)};
+  return names;
 }

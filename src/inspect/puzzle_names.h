@@ -3,12 +3,13 @@
 // each puzzle's rows, by which the source is known to be the database's.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "inspect/decoded_database.h"
+#include "inspect/database_view.h"
 #include "platform/byte_stream.h"
+#include "platform/result.h"
 
 struct CSourcePuzzle {
   std::string m_name;               // in UTF-8
@@ -27,8 +28,10 @@ std::vector<CSourcePuzzle> ReadSourcePuzzles(CByteStream& source);
 // first significant line (within them) begins with one of its directives.
 bool LooksLikeASource(std::string_view bytes);
 
-// Why the puzzles of the source at `path` cannot name those of `database`:
-// another number of puzzles, or a puzzle whose rows are not its grid. None
-// when they are the database's.
-std::optional<std::string> ForeignNames(const std::vector<CSourcePuzzle>& puzzles,
-                                        const CDecodedDatabase& database, const std::string& path);
+// The names of the puzzles of `source`, as ReadSourcePuzzles reads them,
+// each puzzle's rows held against `database` as they are read and then
+// let go; or why they cannot name those of `database`: another number of
+// puzzles, or a puzzle whose rows are not its grid.
+CResult<std::vector<std::string>> ReadPuzzleNames(CByteStream& source,
+                                                  const CDatabaseView& database,
+                                                  const std::string& path);

@@ -18,18 +18,24 @@ CSheetHead Measure(const CSheetText& text, bool continued) {
   return head;
 }
 
-void AppendSheet(std::string& out, const CPuzzleSheets& puzzle, std::size_t sheet,
-                 std::size_t first, std::size_t items, const CListLayout& layout) {
+void WriteSheet(CTextOutput& out, const CPuzzleSheets& puzzle, const CSheetContent& content,
+                std::size_t sheet, std::size_t first, std::size_t items,
+                const CListLayout& layout) {
   out += sheet == 0 ? "<div class=\"sheet\">\n" : "<div class=\"sheet more\">\n";
   out += SheetHead(puzzle.m_text, sheet > 0);
-  if (sheet == 0) out += "<div class=\"room\">\n" + puzzle.m_board + "</div>\n";
+  if (sheet == 0) {
+    out += "<div class=\"room\">\n";
+    content.WriteBoard(out);
+    out += "</div>\n";
+  }
   if (items > 0) {
     // The columns the items fill, down each in turn, spread over the width.
     const std::size_t rows = layout.RowsFor(items);
-    out += "<ol class=\"words\" start=\"" + Number(first + 1) +
-           "\" style=\"--rows: " + Number(rows) +
-           "; --columns: " + Number((items + rows - 1) / rows) + "\">\n";
-    for (std::size_t i = first; i < first + items; ++i) out += puzzle.m_items[i];
+    out += "<ol class=\"words\" start=\"";
+    out.Number(first + 1) += "\" style=\"--rows: ";
+    out.Number(rows) += "; --columns: ";
+    out.Number((items + rows - 1) / rows) += "\">\n";
+    content.WriteItems(out, first, items);
     out += "</ol>\n";
   }
   out += "</div>\n";
@@ -42,17 +48,16 @@ CListRequest Request(const CPuzzleSheets& puzzle, CPaper paper) {
   request.m_moreHeadHeight = HeadHeight(request.m_box.m_width, Measure(puzzle.m_text, true));
   request.m_gridWidth = puzzle.m_width;
   request.m_gridHeight = puzzle.m_height;
-  request.m_items = puzzle.m_items.size();
+  request.m_items = puzzle.m_items;
   request.m_widestEm = puzzle.m_widestEm;
   return request;
 }
 
 }  // namespace
 
-std::string DocumentStart(const std::string& title, const std::string& style) {
+std::string DocumentHead(const std::string& title) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n" +
-         std::string(kGeneratorMark) + "\n<title>" + title + "</title>\n<style>" + style +
-         "</style>\n</head>\n<body>\n";
+         std::string(kGeneratorMark) + "\n<title>" + title + "</title>\n<style>";
 }
 
 std::string_view NameLine() {
@@ -96,18 +101,25 @@ double EstimateSheetCell(const CPuzzleSheets& puzzle, CPaper paper) {
   return EstimateCell(request, LayOutList(request));
 }
 
-std::string AppendPuzzleSheets(std::string& out, const CPuzzleSheets& puzzle, CPaper paper) {
+std::string PuzzlePrintRules(const CPuzzleSheets& puzzle, CPaper paper) {
   const CListRequest request = Request(puzzle, paper);
   const CListLayout layout = LayOutList(request);
-  out += "<section class=\"puzzle\" id=\"" + puzzle.m_sectionId + "\">\n";
+  return PuzzlePrintStyle(puzzle.m_sectionId, puzzle.m_width, puzzle.m_height,
+                          EstimateCell(request, layout), layout);
+}
+
+void WritePuzzleSheets(CTextOutput& out, const CPuzzleSheets& puzzle, const CSheetContent& content,
+                       CPaper paper) {
+  const CListLayout layout = LayOutList(Request(puzzle, paper));
+  out += "<section class=\"puzzle\" id=\"";
+  out += puzzle.m_sectionId;
+  out += "\">\n";
   std::size_t first = 0;
   for (std::size_t sheet = 0; sheet < layout.m_sheetItems.size(); ++sheet) {
-    AppendSheet(out, puzzle, sheet, first, layout.m_sheetItems[sheet], layout);
+    WriteSheet(out, puzzle, content, sheet, first, layout.m_sheetItems[sheet], layout);
     first += layout.m_sheetItems[sheet];
   }
   out += "</section>\n";
-  return PuzzlePrintStyle(puzzle.m_sectionId, puzzle.m_width, puzzle.m_height,
-                          EstimateCell(request, layout), layout);
 }
 
 std::string PuzzleName(const CPageOptions& options, std::size_t index) {

@@ -10,6 +10,7 @@
 
 #include "inspect/page_options.h"
 #include "inspect/print_layout.h"
+#include "inspect/text_output.h"
 
 // Every page plexary-inspect writes carries this in its head, within its
 // first kilobyte, so that a later run knows the file as its own.
@@ -22,10 +23,12 @@ inline bool IsPageOfOurs(std::string_view start) {
   return start.find(kGeneratorMark) != std::string_view::npos;
 }
 
-// "<!DOCTYPE html>" up to "<body>": the character set and the generator
-// first, then the title (markup-safe) and the style.
-std::string DocumentStart(const std::string& title, const std::string& style);
+// "<!DOCTYPE html>" up to the opening of the style element: the character
+// set and the generator first, then the title (markup-safe). The style
+// follows, then kHeadEnd.
+std::string DocumentHead(const std::string& title);
 
+inline constexpr std::string_view kHeadEnd = "</style>\n</head>\n<body>\n";
 inline constexpr std::string_view kDocumentEnd = "</body>\n</html>\n";
 
 // The line a student writes the name and the date on.
@@ -49,24 +52,40 @@ std::string SheetHead(const CSheetText& text, bool continued);
 // none.
 std::size_t ShownLength(std::string_view markup);
 
-// One puzzle's part of a page: the section with its sheets.
+// What lays out one puzzle's part of a page: the section, the head of its
+// sheets, its grid's size and its list's items.
 struct CPuzzleSheets {
   std::string m_sectionId;
   CSheetText m_text;
-  std::string m_board;  // the grid's markup
-  int m_width = 0;      // of the grid, in cells
+  int m_width = 0;  // of the grid, in cells
   int m_height = 0;
-  std::vector<std::string> m_items;  // "<li ...>...</li>" each, in list order
-  double m_widestEm = 0;             // the widest item, in ems of its type
+  std::size_t m_items = 0;  // in the list
+  double m_widestEm = 0;    // the widest item, in ems of its type
+};
+
+// What fills a puzzle's sheets, written as it is made.
+class CSheetContent {
+ public:
+  virtual ~CSheetContent() = default;
+  // The grid's markup.
+  virtual void WriteBoard(CTextOutput& out) const = 0;
+  // The items from `first` on, `count` of them, in list order: "<li
+  // ...>...</li>\n" each.
+  virtual void WriteItems(CTextOutput& out, std::size_t first, std::size_t count) const = 0;
 };
 
 // About how many millimetres a cell of the puzzle's grid comes to on
 // `paper`; 0 for a puzzle without cells.
 double EstimateSheetCell(const CPuzzleSheets& puzzle, CPaper paper);
 
-// Appends the section to `out` and returns its print rules: the list laid
-// out for `paper`, and the sheets that carry on a list too long for one.
-std::string AppendPuzzleSheets(std::string& out, const CPuzzleSheets& puzzle, CPaper paper);
+// The print rules of the puzzle's section: the list laid out for `paper`,
+// and the sheets that carry on a list too long for one. They stand in the
+// page's head, before any section is written.
+std::string PuzzlePrintRules(const CPuzzleSheets& puzzle, CPaper paper);
+
+// Writes the section with its sheets, laid out as PuzzlePrintRules says.
+void WritePuzzleSheets(CTextOutput& out, const CPuzzleSheets& puzzle, const CSheetContent& content,
+                       CPaper paper);
 
 // The markup-safe heading of puzzle `index`: its name from the options,
 // or "Puzzle N" (from 1) for a puzzle without one.

@@ -61,7 +61,7 @@ std::optional<CTextFault> FindTrailingControl(std::string_view text) {
 // written (markers aside).
 std::optional<CTextFault> FindWholeLineFault(std::string_view text) {
   if (auto fault = FindUnwritableByte(text, false)) return fault;
-  const auto first = std::find_if(text.begin(), text.end(), IsVisible);
+  const auto* const first = std::find_if(text.begin(), text.end(), IsVisible);
   if (first == text.end())
     return CTextFault{0, "has no visible character, so a source would skip its line as blank"};
   if (*first == ';')
@@ -98,7 +98,7 @@ std::string Where(const CWordLocation& location) {
 
 class CSourceChecker {
  public:
-  CSourceChecker(const CDecodedDatabase& database, CDecodeError& refusal)
+  CSourceChecker(const CDatabaseView& database, CDecodeError& refusal)
       : m_database(database), m_refusal(refusal) {}
 
   // In the order of the file, so that the fault reported is the first one.
@@ -167,7 +167,7 @@ class CSourceChecker {
     return true;
   }
 
-  bool CheckPuzzle(const CDecodedPuzzle& puzzle, const std::string& which) {
+  bool CheckPuzzle(const CPuzzleView& puzzle, const std::string& which) {
     const std::size_t width = puzzle.m_width;
     const std::size_t gridAt = puzzle.m_offset + kBlockHeaderSize;
     for (std::size_t r = 0; r < puzzle.m_height; ++r) {
@@ -182,14 +182,13 @@ class CSourceChecker {
   }
 
   // Each word is located in the grid again, as the converter will do.
-  bool CheckWords(const CDecodedPuzzle& puzzle, const std::string& which,
-                  std::size_t placementsAt) {
+  bool CheckWords(const CPuzzleView& puzzle, const std::string& which, std::size_t placementsAt) {
     CPuzzle search;
     search.m_width = puzzle.m_width;
     search.m_height = puzzle.m_height;
     search.m_grid.assign(puzzle.m_grid.begin(), puzzle.m_grid.end());
     for (std::size_t k = 0; k < puzzle.m_placements.size(); ++k) {
-      const CDecodedPlacement& placement = puzzle.m_placements[k];
+      const CDecodedPlacement placement = puzzle.m_placements[k];
       const std::string word = SpellPlacement(puzzle, placement);
       const std::size_t at = placementsAt + kPlacementSize * k;
       const std::string what = which + ", word " + std::to_string(k + 1) + " " + Quoted(word);
@@ -208,17 +207,18 @@ class CSourceChecker {
   }
 
   bool CheckBuckets() {
-    for (const CDecodedBucket& bucket : m_database.m_buckets) {
-      for (std::size_t e = 0; e < bucket.m_entries.size(); ++e) {
-        if (!CheckEntry(bucket.m_entries[e], "bucket " + std::to_string(bucket.m_wordLength) +
-                                                 ", entry " + std::to_string(e + 1)))
+    for (const CBucketView& bucket : m_database.m_buckets) {
+      std::size_t e = 0;
+      for (const CEntryView& entry : bucket.m_entries) {
+        if (!CheckEntry(entry, "bucket " + std::to_string(bucket.m_wordLength) + ", entry " +
+                                   std::to_string(++e)))
           return false;
       }
     }
     return true;
   }
 
-  bool CheckEntry(const CDecodedEntry& entry, const std::string& which) {
+  bool CheckEntry(const CEntryView& entry, const std::string& which) {
     const std::size_t textAt = entry.m_offset + entry.m_word.size() + 1;
     if (!RefuseFor(entry.m_offset, which + ": the word " + Quoted(entry.m_word),
                    FindBucketWordFault(entry.m_word)) ||
@@ -233,12 +233,12 @@ class CSourceChecker {
     return true;
   }
 
-  const CDecodedDatabase& m_database;
+  const CDatabaseView& m_database;
   CDecodeError& m_refusal;
 };
 
 }  // namespace
 
-bool CheckSourceCanBeWritten(const CDecodedDatabase& database, CDecodeError& refusal) {
+bool CheckSourceCanBeWritten(const CDatabaseView& database, CDecodeError& refusal) {
   return CSourceChecker(database, refusal).Check();
 }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "inspect/database_decoder.h"
-#include "inspect/decoded_database.h"
+#include "inspect/database_view.h"
 
 // True when a source converted without options gives `database` again.
 // Otherwise false, with `refusal` saying what stands where in the file:
@@ -23,4 +23,4 @@
 //   - a bucket word that begins with ';', begins or ends with a blank, or
 //     holds a TAB; a text that ends in a control byte; a word line longer
 //     than 511 characters.
-bool CheckSourceCanBeWritten(const CDecodedDatabase& database, CDecodeError& refusal);
+bool CheckSourceCanBeWritten(const CDatabaseView& database, CDecodeError& refusal);

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "inspect/database_decoder.h"
-#include "inspect/decoded_database.h"
+#include "inspect/database_view.h"
+#include "inspect/text_output.h"
 
 enum class CSourceCharset {
   kUtf8,       // with a byte order mark, so the converter takes it as UTF-8
@@ -17,7 +18,7 @@ enum class CSourceCharset {
 
 // UTF-8 when the character of every byte of the database's texts converts
 // back to that byte, else Palm Latin.
-CSourceCharset ChooseSourceCharset(const CDecodedDatabase& database);
+CSourceCharset ChooseSourceCharset(const CDatabaseView& database);
 
 // The source: a comment naming `madeFrom`, "#title", "#Info" unless the
 // info text is empty, each puzzle with its rows and its words in stored
@@ -26,14 +27,18 @@ CSourceCharset ChooseSourceCharset(const CDecodedDatabase& database);
 // accepts does it convert back to the same bytes. In Palm Latin, a file
 // that would otherwise be valid UTF-8, which the converter would read as
 // UTF-8, gets a byte that is not behind its title, and a comment saying so.
-std::string FormatSource(const CDecodedDatabase& database, std::string_view madeFrom,
+void WriteSource(CTextOutput& out, const CDatabaseView& database, std::string_view madeFrom,
+                 CSourceCharset charset);
+
+// The source as one string.
+std::string FormatSource(const CDatabaseView& database, std::string_view madeFrom,
                          CSourceCharset charset);
 
 // True when `start`, the first bytes of a file, show a source that
 // FormatSource wrote: a later --source replaces it without asking.
 bool IsSourceOfOurs(std::string_view start);
 
-// Checks the database and formats its source in the charset chosen for it.
-// False, with `refusal`, when no source converts back to it.
-bool MakeSource(const CDecodedDatabase& database, std::string_view madeFrom, std::string& source,
+// Checks the database and formats its source in the charset chosen for it,
+// as one string. False, with `refusal`, when no source converts back to it.
+bool MakeSource(const CDatabaseView& database, std::string_view madeFrom, std::string& source,
                 CDecodeError& refusal);

@@ -6,6 +6,7 @@
 
 #include "inspect/palm_date.h"
 #include "inspect/palm_text.h"
+#include "inspect/text_output.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ std::string RightAligned(std::string text, std::size_t width) {
   return text;
 }
 
-void AppendContainer(std::string& out, const CDecodedDatabase& database,
-                     std::string_view fileName) {
+void WriteContainer(CTextOutput& out, const CDatabaseView& database, std::string_view fileName) {
   const CDecodedHeader& header = database.m_header;
   out += "Database " + Shown(header.m_name) + " (" + std::string(fileName) + ", " +
          Plural(database.m_fileSize, "byte", "bytes") + ")\n";
@@ -52,26 +52,35 @@ void AppendContainer(std::string& out, const CDecodedDatabase& database,
   }
 }
 
-void AppendCatalogue(std::string& out, const CDecodedCatalogue& catalogue) {
+void WriteCatalogue(CTextOutput& out, const CCatalogueView& catalogue) {
   out += "\nCatalogue (record 0)\n";
   out += "  info     " + Shown(catalogue.m_info) + "\n";
   out += "  puzzles  " + Number(catalogue.m_puzzleCount) + "\n";
   out += "  words    " + Number(catalogue.m_wordCount) + "\n";
 }
 
-void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle, bool colour) {
-  std::vector<bool> marked(puzzle.m_grid.size(), false);
-  for (const auto& placement : puzzle.m_placements)
-    for (std::size_t cell : PlacementCells(puzzle, placement)) marked[cell] = true;
+void WriteGrid(CTextOutput& out, const CPuzzleView& puzzle, bool colour) {
+  std::vector<bool> marked(colour ? puzzle.m_grid.size() : 0, false);
+  if (colour) {
+    for (const CDecodedPlacement placement : puzzle.m_placements) {
+      const CSpelling word = SpellingOf(puzzle, placement);
+      const auto first = word.m_first - puzzle.m_grid.data();
+      for (std::size_t i = 0; i < word.m_length; ++i)
+        marked[static_cast<std::size_t>(first + static_cast<std::ptrdiff_t>(i) * word.m_stride)] =
+            true;
+    }
+  }
   for (int row = 0; row < puzzle.m_height; ++row) {
     out += "   ";
     for (int column = 0; column < puzzle.m_width; ++column) {
       const std::size_t cell =
           static_cast<std::size_t>(row) * puzzle.m_width + static_cast<std::size_t>(column);
-      const std::string letter = PalmTextToUtf8(puzzle.m_grid.substr(cell, 1));
+      const std::string_view letter = PalmByteAsUtf8(puzzle.m_grid[cell]);
       out += ' ';
       if (colour && marked[cell]) {
-        out.append(kHighlight).append(letter).append(kPlain);
+        out += kHighlight;
+        out += letter;
+        out += kPlain;
       } else {
         out += letter;
       }
@@ -80,47 +89,57 @@ void AppendGrid(std::string& out, const CDecodedPuzzle& puzzle, bool colour) {
   }
 }
 
-void AppendPuzzle(std::string& out, std::size_t index, const CDecodedPuzzle& puzzle, bool colour) {
+void WritePuzzle(CTextOutput& out, std::size_t index, const CPuzzleView& puzzle, bool colour) {
   out += "\nPuzzle " + Number(index + 1) + ": " + Number(puzzle.m_width) + " x " +
          Number(puzzle.m_height) + ", " + Plural(puzzle.m_placements.size(), "word", "words") +
          " (block at offset " + Number(puzzle.m_offset) + ")\n";
-  AppendGrid(out, puzzle, colour);
+  WriteGrid(out, puzzle, colour);
   std::size_t longest = 0;
-  for (const auto& placement : puzzle.m_placements)
+  for (const CDecodedPlacement placement : puzzle.m_placements)
     longest = std::max<std::size_t>(longest, placement.m_length);
-  for (const auto& placement : puzzle.m_placements) {
-    std::string word = PalmTextToUtf8(SpellPlacement(puzzle, placement));
-    word.append(longest - placement.m_length + 2, ' ');
-    out += "  " + word + DescribeCell(placement.m_column, placement.m_row) + ", " +
+  const std::string blanks(longest + 2, ' ');
+  for (const CDecodedPlacement placement : puzzle.m_placements) {
+    const CSpelling word = SpellingOf(puzzle, placement);
+    out += "  ";
+    for (std::size_t i = 0; i < word.m_length; ++i) out += PalmByteAsUtf8(word[i]);
+    out += std::string_view(blanks).substr(0, longest - placement.m_length + 2);
+    out += DescribeCell(placement.m_column, placement.m_row) + ", " +
            std::string(CompassHeading(placement.m_direction)) + "\n";
   }
 }
 
 // Empty buckets take one line each, so a long run of them stays short.
-void AppendBucket(std::string& out, const CDecodedBucket& bucket, bool first) {
+void WriteBucket(CTextOutput& out, const CBucketView& bucket, bool first) {
   if (first || !bucket.m_entries.empty()) out += '\n';
   out += "Bucket " + Number(bucket.m_wordLength) + " (words of " +
          Plural(bucket.m_wordLength, "letter", "letters") + "): " +
          (bucket.m_entries.empty() ? std::string("no words")
                                    : Plural(bucket.m_entries.size(), "word", "words")) +
          "\n";
-  for (const auto& entry : bucket.m_entries) {
-    out += "  " + PalmTextToUtf8(entry.m_word);
-    if (!entry.m_text.empty()) out += "  " + PalmTextToUtf8(entry.m_text);
+  for (const CEntryView& entry : bucket.m_entries) {
+    out += "  ";
+    WritePalmText(out, entry.m_word);
+    if (!entry.m_text.empty()) {
+      out += "  ";
+      WritePalmText(out, entry.m_text);
+    }
     out += '\n';
   }
 }
 
 }  // namespace
 
-std::string FormatTextReport(const CDecodedDatabase& database, std::string_view fileName,
-                             bool colour) {
-  std::string out;
-  AppendContainer(out, database, fileName);
-  AppendCatalogue(out, database.m_catalogue);
+void WriteTextReport(CTextOutput& out, const CDatabaseView& database, std::string_view fileName,
+                     bool colour) {
+  WriteContainer(out, database, fileName);
+  WriteCatalogue(out, database.m_catalogue);
   const auto& puzzles = database.m_catalogue.m_puzzles;
-  for (std::size_t i = 0; i < puzzles.size(); ++i) AppendPuzzle(out, i, puzzles[i], colour);
+  for (std::size_t i = 0; i < puzzles.size(); ++i) WritePuzzle(out, i, puzzles[i], colour);
   for (std::size_t i = 0; i < database.m_buckets.size(); ++i)
-    AppendBucket(out, database.m_buckets[i], i == 0);
-  return out;
+    WriteBucket(out, database.m_buckets[i], i == 0);
+}
+
+std::string FormatTextReport(const CDatabaseView& database, std::string_view fileName,
+                             bool colour) {
+  return TextOf([&](CTextOutput& out) { WriteTextReport(out, database, fileName, colour); });
 }

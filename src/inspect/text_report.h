@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "inspect/decoded_database.h"
+#include "inspect/database_view.h"
+#include "inspect/text_output.h"
 
 // The report of a decoded database read from `fileName`. With `colour`,
 // the grid letters that belong to a word are highlighted with terminal
 // escape sequences; every text from the file is shown through
 // PalmTextToUtf8, so the file itself never puts a control byte on screen.
-std::string FormatTextReport(const CDecodedDatabase& database, std::string_view fileName,
-                             bool colour);
+void WriteTextReport(CTextOutput& out, const CDatabaseView& database, std::string_view fileName,
+                     bool colour);
+
+// The report as one string.
+std::string FormatTextReport(const CDatabaseView& database, std::string_view fileName, bool colour);

@@ -1,9 +1,9 @@
 #include "inspect/word_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <numeric>
-#include <tuple>
 
 #include "source/palm_latin.h"
 
@@ -42,35 +42,82 @@ bool IsCapital(char32_t c) {
          c == 0x152 || c == 0x160 || c == 0x178;
 }
 
-// What ComesBefore compares, most significant first.
-struct CSortKey {
-  std::u32string m_letters;
-  std::vector<char32_t> m_accents;  // 0 for a plain letter
-  std::vector<bool> m_capitals;
-  std::string m_bytes;
+// What ComesBefore compares of each byte of a word: the letters it is
+// filed under (one, or two for a joined letter), its accented character
+// (0 for a plain one) and whether it is a capital. A word is compared by
+// its letters first, then its accents, then its capitals, then its bytes.
+struct CLetterKey {
+  std::array<char32_t, 2> m_letters{};
+  std::uint8_t m_count = 0;
+  char32_t m_accent = 0;
+  bool m_capital = false;
 };
 
-bool Before(const CSortKey& a, const CSortKey& b) {
-  return std::tie(a.m_letters, a.m_accents, a.m_capitals, a.m_bytes) <
-         std::tie(b.m_letters, b.m_accents, b.m_capitals, b.m_bytes);
+const std::array<CLetterKey, 256>& LetterKeys() {
+  static const std::array<CLetterKey, 256> kKeys = [] {
+    std::array<CLetterKey, 256> keys;
+    for (std::size_t byte = 0; byte < keys.size(); ++byte) {
+      CLetterKey& key = keys[byte];
+      const char32_t c = PalmLatinToUnicode(static_cast<std::uint8_t>(byte));
+      const std::u32string_view base = BaseLetters(c);
+      if (!base.empty()) {
+        key.m_count = static_cast<std::uint8_t>(base.size());
+        for (std::size_t i = 0; i < base.size(); ++i) key.m_letters[i] = base[i];
+        key.m_accent = c;
+      } else {
+        key.m_count = 1;
+        key.m_letters[0] = c >= 'A' && c <= 'Z' ? static_cast<char32_t>(c - 'A' + 'a') : c;
+      }
+      key.m_capital = IsCapital(c);
+    }
+    return keys;
+  }();
+  return kKeys;
 }
 
-CSortKey SortKey(std::string_view word) {
-  CSortKey key;
-  key.m_bytes = word;
-  for (char byte : word) {
-    const char32_t c = PalmLatinToUnicode(static_cast<std::uint8_t>(byte));
-    const std::u32string_view base = BaseLetters(c);
-    if (!base.empty()) {
-      key.m_letters += base;
-      key.m_accents.push_back(c);
-    } else {
-      key.m_letters += c >= 'A' && c <= 'Z' ? static_cast<char32_t>(c - 'A' + 'a') : c;
-      key.m_accents.push_back(0);
+int Sign(bool less) { return less ? -1 : 1; }
+
+// Below 0 when `a` comes first, 0 for the same bytes.
+template <typename CWord>
+int Compare(const CWord& a, const CWord& b) {
+  const auto& keys = LetterKeys();
+  const auto key = [&keys](char byte) -> const CLetterKey& {
+    return keys[static_cast<unsigned char>(byte)];
+  };
+  const std::size_t lengthA = a.m_length;
+  const std::size_t lengthB = b.m_length;
+  // The letters, a joined letter as its two.
+  for (std::size_t ia = 0, ja = 0, ib = 0, jb = 0;;) {
+    if (ia == lengthA || ib == lengthB) {
+      if ((ia == lengthA) != (ib == lengthB)) return Sign(ia == lengthA);
+      break;
     }
-    key.m_capitals.push_back(IsCapital(c));
+    const CLetterKey& ka = key(a[ia]);
+    const CLetterKey& kb = key(b[ib]);
+    const char32_t la = ka.m_letters[ja];
+    const char32_t lb = kb.m_letters[jb];
+    if (la != lb) return Sign(la < lb);
+    if (++ja == ka.m_count) ja = 0, ++ia;
+    if (++jb == kb.m_count) jb = 0, ++ib;
   }
-  return key;
+  const std::size_t shorter = std::min(lengthA, lengthB);
+  for (std::size_t i = 0; i < shorter; ++i) {
+    const char32_t accentA = key(a[i]).m_accent;
+    const char32_t accentB = key(b[i]).m_accent;
+    if (accentA != accentB) return Sign(accentA < accentB);
+  }
+  if (lengthA != lengthB) return Sign(lengthA < lengthB);
+  for (std::size_t i = 0; i < shorter; ++i) {
+    const bool capitalA = key(a[i]).m_capital;
+    const bool capitalB = key(b[i]).m_capital;
+    if (capitalA != capitalB) return Sign(capitalB);
+  }
+  for (std::size_t i = 0; i < shorter; ++i) {
+    const auto byteA = static_cast<unsigned char>(a[i]);
+    const auto byteB = static_cast<unsigned char>(b[i]);
+    if (byteA != byteB) return Sign(byteA < byteB);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -87,20 +134,28 @@ bool IsLetterOrDigit(char byte) {
          !BaseLetters(c).empty();
 }
 
-bool ComesBefore(std::string_view a, std::string_view b) { return Before(SortKey(a), SortKey(b)); }
+bool ComesBefore(std::string_view a, std::string_view b) {
+  return Compare(SpellingOf(a), SpellingOf(b)) < 0;
+}
 
-std::vector<std::size_t> OrderWords(const std::vector<std::string>& words, CWordOrder order) {
+bool ComesBefore(const CSpelling& a, const CSpelling& b) { return Compare(a, b) < 0; }
+
+std::vector<std::size_t> OrderWords(const std::vector<CSpelling>& words, CWordOrder order) {
   std::vector<std::size_t> indexes(words.size());
   std::iota(indexes.begin(), indexes.end(), std::size_t{0});
   if (order == CWordOrder::kSource) return indexes;
-  std::vector<CSortKey> keys;
-  keys.reserve(words.size());
-  for (const auto& word : words) keys.push_back(SortKey(word));
   // Equal words keep their places, so the order is the same on every
   // library's sort.
-  std::sort(indexes.begin(), indexes.end(), [&keys](std::size_t x, std::size_t y) {
-    if (Before(keys[x], keys[y])) return true;
-    return !Before(keys[y], keys[x]) && x < y;
+  std::sort(indexes.begin(), indexes.end(), [&words](std::size_t x, std::size_t y) {
+    const int compared = Compare(words[x], words[y]);
+    return compared < 0 || (compared == 0 && x < y);
   });
   return indexes;
+}
+
+std::vector<std::size_t> OrderWords(const std::vector<std::string>& words, CWordOrder order) {
+  std::vector<CSpelling> spellings;
+  spellings.reserve(words.size());
+  for (const auto& word : words) spellings.push_back(SpellingOf(word));
+  return OrderWords(spellings, order);
 }

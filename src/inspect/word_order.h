@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "inspect/database_view.h"
+
 enum class CWordOrder { kAlphabetical, kSource };
 
 // The order of a --word-order argument: "alphabetical" or "source"; none
@@ -27,6 +29,11 @@ bool ComesBefore(std::string_view a, std::string_view b);
 // digit: what a word's blank has a mark for.
 bool IsLetterOrDigit(char byte);
 
+// ComesBefore for words read where they lie (a placement in its grid),
+// compared a letter at a time, so that no word is spelt out to be sorted.
+bool ComesBefore(const CSpelling& a, const CSpelling& b);
+
 // The indexes 0 to words.size() - 1 in the order: sorted by ComesBefore,
 // or as they stand.
+std::vector<std::size_t> OrderWords(const std::vector<CSpelling>& words, CWordOrder order);
 std::vector<std::size_t> OrderWords(const std::vector<std::string>& words, CWordOrder order);

@@ -12,7 +12,12 @@
 
 #include <string>
 
-#include "inspect/decoded_database.h"
+#include "inspect/database_view.h"
 #include "inspect/page_options.h"
+#include "inspect/text_output.h"
 
-std::string FormatWorksheetPage(const CDecodedDatabase& database, const CPageOptions& options);
+void WriteWorksheetPage(CTextOutput& out, const CDatabaseView& database,
+                        const CPageOptions& options);
+
+// The page as one string.
+std::string FormatWorksheetPage(const CDatabaseView& database, const CPageOptions& options);

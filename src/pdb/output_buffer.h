@@ -21,14 +21,14 @@ class CByteSink {
 
 class COutputBuffer {
  public:
-  static constexpr std::size_t kCapacity = 256 * 1024;
+  static constexpr std::size_t kCapacity = std::size_t{256} * 1024;
   // A full buffer is handed over up to a multiple of this many bytes from
   // the start of the output, and the rest kept for the next write: the
   // system caches a file in larger pieces where a write covers them
   // whole, and writing a database of many buffers costs a fifth more when
   // each write starts where the last happened to stop. A large piece put
   // as it lies goes out where it comes.
-  static constexpr std::size_t kAlignment = 64 * 1024;
+  static constexpr std::size_t kAlignment = std::size_t{64} * 1024;
   // The most Reserve hands out at once: a buffer holds at most
   // kAlignment - 1 bytes when it has been handed over.
   static constexpr std::size_t kMostReserved = kCapacity - kAlignment;

@@ -8,7 +8,7 @@ namespace {
 // Blocks double from the first to the largest: a bucket of a few words
 // takes little, a large one few blocks (and so few pieces to write).
 constexpr std::size_t kFirstBlock = 256;
-constexpr std::size_t kLargestBlock = 1024 * 1024;
+constexpr std::size_t kLargestBlock = std::size_t{1024} * 1024;
 
 }  // namespace
 

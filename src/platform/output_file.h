@@ -34,6 +34,9 @@ class COutputFile {
 
   // Writes all of `bytes` or throws CPlatformError.
   void Write(std::span<const std::uint8_t> bytes);
+  // Writes all of `pieces`, one after another, with as few calls to the
+  // system as it allows, or throws CPlatformError.
+  void Write(std::span<const std::span<const std::uint8_t>> pieces);
   // Closes the file and moves it over the target. Throws CPlatformError on
   // failure, after removing the temporary file.
   void Commit();

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -251,6 +252,34 @@ void COutputFile::Write(std::span<const std::uint8_t> bytes) {
     }
     next += written;
     left -= static_cast<std::size_t>(written);
+  }
+}
+
+void COutputFile::Write(std::span<const std::span<const std::uint8_t>> pieces) {
+  std::vector<iovec> vectors;
+  vectors.reserve(pieces.size());
+  for (const auto piece : pieces) {
+    if (piece.empty()) continue;
+    vectors.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
+  }
+  std::size_t next = 0;
+  while (next < vectors.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(vectors.size() - next, IOV_MAX));
+    const ssize_t written = ::writev(m_handle->m_fd, &vectors[next], count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      ThrowWriteFailure(m_handle->m_borrowed, m_path, written < 0 ? errno : ENOSPC);
+    }
+    // A short write ends inside some piece: go on from there.
+    auto left = static_cast<std::size_t>(written);
+    while (next < vectors.size() && left >= vectors[next].iov_len) {
+      left -= vectors[next].iov_len;
+      ++next;
+    }
+    if (left > 0) {
+      vectors[next].iov_base = static_cast<std::uint8_t*>(vectors[next].iov_base) + left;
+      vectors[next].iov_len -= left;
+    }
   }
 }
 

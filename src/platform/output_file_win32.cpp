@@ -112,6 +112,12 @@ void COutputFile::Write(std::span<const std::uint8_t> bytes) {
   }
 }
 
+// WriteFileGather wants page-aligned buffers and an unbuffered file, so
+// the pieces go one call each.
+void COutputFile::Write(std::span<const std::span<const std::uint8_t>> pieces) {
+  for (const auto piece : pieces) Write(piece);
+}
+
 void COutputFile::Commit() {
   HANDLE file = m_handle->m_file;
   m_handle->m_file = INVALID_HANDLE_VALUE;

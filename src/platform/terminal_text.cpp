@@ -1,6 +1,7 @@
 #include "platform/terminal_text.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/utf8_decoder.h"
 
@@ -13,13 +14,25 @@ void AppendEscape(std::string& out, std::string_view introducer, unsigned value,
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
 }
 
+bool IsPrintableAscii(unsigned char octet) { return octet >= 0x20 && octet < 0x7F; }
+
 // True when every byte of `text` is printable ASCII, as nearly every
-// message is: it is then taken as it stands.
+// message is: it is then taken as it stands. Eight bytes a step: a byte
+// below 0x20 borrows into its high bit when 0x20 is taken from it, one of
+// 0x7F or above carries into it or has it set; a carry or borrow between
+// bytes can only make a plain word look otherwise, which the bytes then
+// settle one by one.
 bool IsPlainAscii(std::string_view text) {
-  for (const char c : text) {
-    const auto octet = static_cast<unsigned char>(c);
-    if (octet < 0x20 || octet >= 0x7F) return false;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t at = 0;
+  for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if (((word - 0x20 * kOnes) | (word + kOnes) | word) & kHighBits) break;
   }
+  for (; at < text.size(); ++at)
+    if (!IsPrintableAscii(static_cast<unsigned char>(text[at]))) return false;
   return true;
 }
 

@@ -8,7 +8,7 @@
 
 CLocatorCache::CLocatorCache() = default;
 CLocatorCache::~CLocatorCache() = default;
-CLocatorCache::CLocatorCache(const CLocatorCache&) {}
+CLocatorCache::CLocatorCache(const CLocatorCache& /*other*/) {}
 CLocatorCache& CLocatorCache::operator=(const CLocatorCache& other) {
   if (this != &other) m_locator.reset();
   return *this;
@@ -29,14 +29,6 @@ bool CPuzzle::Step(int& column, int& row, int direction) const {
   return row >= 0 && row < m_height;
 }
 
-bool CPuzzle::MatchesAt(std::string_view word, int column, int row, int direction) const {
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (i > 0 && !Step(column, row, direction)) return false;
-    if (CellAt(column, row) != static_cast<std::uint8_t>(word[i])) return false;
-  }
-  return true;
-}
-
 std::optional<CWordLocation> CPuzzle::LocateWord(std::string_view word) const {
   if (m_width <= 0 || m_height <= 0) return std::nullopt;
   auto& locator = m_index.m_locator;
@@ -49,31 +41,6 @@ std::optional<CWordLocation> CPuzzle::LocateWord(std::string_view word,
   if (m_width <= 0 || m_height <= 0) return std::nullopt;
   if (!locator.IsFor(*this)) locator.Index(*this);
   return locator.Locate(word);
-}
-
-std::size_t CPuzzle::CountPlaces(std::string_view word, const CWordLocation& first) const {
-  auto& locator = m_index.m_locator;
-  if (!locator) locator = std::make_unique<CWordLocator>(*this);
-  return CountPlaces(word, first, *locator);
-}
-
-std::size_t CPuzzle::CountPlaces(std::string_view word, const CWordLocation& first,
-                                 CWordLocator& locator) const {
-  // LocateWord has built the index, unless the grid changed since.
-  if (!locator.IsFor(*this)) locator.Index(*this);
-  return locator.CountPlaces(word, first);
-}
-
-std::optional<CWordLocation> CPuzzle::ScanForWord(std::string_view word) const {
-  if (m_width <= 0 || m_height <= 0) return std::nullopt;
-  for (int column = 0; column < m_width; ++column) {
-    for (int row = 0; row < m_height; ++row) {
-      for (int direction = 0; direction < 8; ++direction) {
-        if (MatchesAt(word, column, row, direction)) return CWordLocation{column, row, direction};
-      }
-    }
-  }
-  return std::nullopt;
 }
 
 void CPuzzle::WriteBlock(std::uint8_t* out) const {

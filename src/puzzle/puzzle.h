@@ -67,10 +67,10 @@ class CLocatorCache {
  public:
   CLocatorCache();
   ~CLocatorCache();
-  CLocatorCache(const CLocatorCache&);
-  CLocatorCache& operator=(const CLocatorCache&);
-  CLocatorCache(CLocatorCache&&) noexcept;
-  CLocatorCache& operator=(CLocatorCache&&) noexcept;
+  CLocatorCache(const CLocatorCache& other);
+  CLocatorCache& operator=(const CLocatorCache& other);
+  CLocatorCache(CLocatorCache&& other) noexcept;
+  CLocatorCache& operator=(CLocatorCache&& other) noexcept;
 
   std::unique_ptr<CWordLocator> m_locator;
 };
@@ -96,13 +96,6 @@ class CPuzzle {
   // when it was built for another.
   std::optional<CWordLocation> LocateWord(std::string_view word, CWordLocator& locator) const;
 
-  // In how many places the grid reads `word`, whose first place
-  // LocateWord gave as `first` (see CWordLocator::CountPlaces).
-  std::size_t CountPlaces(std::string_view word, const CWordLocation& first) const;
-  // The same with the caller's index, as LocateWord(word, locator).
-  std::size_t CountPlaces(std::string_view word, const CWordLocation& first,
-                          CWordLocator& locator) const;
-
   // Whether the grid reads `word` at `placement`, which must lie in the
   // grid for all of the word's letters (a placement the grid gave for a
   // word of that length).
@@ -116,10 +109,6 @@ class CPuzzle {
     }
     return true;
   }
-
-  // The same result by trying every start in turn: the reference the
-  // index is held to.
-  std::optional<CWordLocation> ScanForWord(std::string_view word) const;
 
   // Writes this puzzle's BlockSize() bytes of block at `out`.
   void WriteBlock(std::uint8_t* out) const;
@@ -136,6 +125,4 @@ class CPuzzle {
  private:
   // A cache of the grid: searching does not change the puzzle.
   mutable CLocatorCache m_index;
-
-  bool MatchesAt(std::string_view word, int column, int row, int direction) const;
 };

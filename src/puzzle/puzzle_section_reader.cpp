@@ -10,7 +10,10 @@
 #include <emmintrin.h>
 #endif
 
+#include "puzzle/nearby_places.h"
+#include "source/directives.h"
 #include "source/header_directives.h"
+#include "source/palm_latin_case.h"
 #include "source/text_rules.h"
 
 namespace {
@@ -37,36 +40,27 @@ constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
 constexpr std::size_t kCostlySearch = 256;
 constexpr CWordLocator::CZeroBytes kNoZero = CWordLocator::CZeroBytes::kNone;
 
-// The fault of a line that gave `status`, not kLine: empty when the line
-// source failed, whose own fault then stands.
-std::string LineFault(CLineStatus status) {
-  return status == CLineStatus::kEnd ? std::string(kNoPuzzleEnd) : std::string();
-}
-
 constexpr std::string_view kCompass[] = {"north", "northeast", "east", "southeast",
                                          "south", "southwest", "west", "northwest"};
 
-// Where the game will look for a word the author may have drawn elsewhere.
-// Kept out of the reading loop, which it would crowd.
-[[gnu::noinline]] std::string DescribePlaces(const std::string& word, std::size_t places,
-                                             const CWordLocation& first) {
-  // In one string: a source may give hundreds of these.
-  constexpr std::string_view kCanBeRead = " can be read in ";
-  constexpr std::string_view kFirst = " places; the game is given the first: column ";
-  const std::string_view compass = kCompass[first.m_direction];
-  std::string text;
-  text.reserve(word.size() + kCanBeRead.size() + kFirst.size() + compass.size() + 32);
-  text += word;
-  text += kCanBeRead;
-  AppendDecimal(text, places);
-  text += kFirst;
-  AppendDecimal(text, first.m_column + 1);
+// ", column 3, row 4, east"
+void AppendPlace(std::string& text, const CWordLocation& place) {
+  text += "column ";
+  AppendDecimal(text, static_cast<std::size_t>(place.m_column) + 1);
   text += ", row ";
-  AppendDecimal(text, first.m_row + 1);
+  AppendDecimal(text, static_cast<std::size_t>(place.m_row) + 1);
   text += ", ";
-  text += compass;
-  text += '.';
-  return text;
+  text += kCompass[static_cast<std::size_t>(place.m_direction)];
+}
+
+// The same in other case letters, by the handheld's case partners.
+std::string InCase(std::string_view word, bool upper) {
+  std::string cased(word);
+  for (char& c : cased) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    c = static_cast<char>(upper ? PalmLatinUpper(byte) : PalmLatinLower(byte));
+  }
+  return cased;
 }
 
 std::string Letters(std::size_t count) {
@@ -139,7 +133,7 @@ void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
     // The row as Next hands it out: a CR before the line feed cut, and no
     // other control byte left at its end.
     if (lineFeed != width && (lineFeed != width + 1 || row[width] != '\r')) break;
-    if (!IsVisible(row[0]) || row[0] == ';' || IsControlByte(row[width - 1])) break;
+    if (!IsLineAsItLies({row, width})) break;
     if (const std::string_view line(row, width);
         mayBeMarker && (line == kWordsMarker || line == kEndMarker))
       break;
@@ -171,17 +165,17 @@ void TakePlainRows(CLineSource& lines, CPuzzle& puzzle, std::size_t& rows) {
 
 // The word lines of a puzzle, taken from a source that shows its lines
 // ahead (CLineSource::PlainRun) without a call per line, each only when
-// it is a line Next would hand out as it lies. The source is told of the
-// lines taken only when something is to read where it stands: the next
-// line that is not plain, a message, the end of the words.
-class CPlainLines {
+// it is a line Next would hand out as it lies (IsLineAsItLies). The lines
+// taken are told to the source at once whenever anything is to read where
+// it stands, as Source() is the only way to it: line numbers then always
+// come out right, and a source read line by line (a pipe) and one taken in
+// bulk say the same.
+class CWordLines {
  public:
-  explicit CPlainLines(CLineSource& lines) : m_lines(lines) { Renew(); }
+  explicit CWordLines(CLineSource& lines) : m_lines(lines) { Renew(); }
 
-  // The next line of the run as `line`, when it is a plain one: ended by
-  // a line feed, its first byte visible and no ';', no control byte at its
-  // end once a CR before the line feed is cut, and no longer than a line
-  // may be. False, taking nothing, for any other line.
+  // The next line of the run as `line`, when it is a plain one; false,
+  // taking nothing, for any other line, which Next then reads.
   bool Take(std::string_view& line) {
     const char* const start = m_run.data() + m_taken;
     const std::size_t left = m_run.size() - m_taken;
@@ -189,16 +183,38 @@ class CPlainLines {
     if (length == left) return false;
     const std::size_t taken = length + 1;
     if (length != 0 && start[length - 1] == '\r') --length;
-    if (length == 0 || length > kMaxLineLength || !IsVisible(start[0]) || start[0] == ';' ||
-        IsControlByte(start[length - 1]))
-      return false;
+    if (!IsLineAsItLies({start, length})) return false;
     line = {start, length};
+    m_lastTaken = m_taken;
     m_taken += taken;
     ++m_count;
     return true;
   }
-  // Passes over the lines taken in the source, which then stands after
-  // the last of them.
+  // The next line from the source itself, as `line` for kLine.
+  CLineStatus Next(std::string_view& line) {
+    Settle();
+    const CLineStatus status = m_lines.Next();
+    if (status == CLineStatus::kLine) line = m_lines.Line();
+    Renew();
+    return status;
+  }
+  // The source, standing just behind the last line handed out.
+  CLineSource& Source() {
+    Settle();
+    return m_lines;
+  }
+  // Has the source hand out the line just taken from the run itself, so
+  // that its Line() is that line; gives it.
+  std::string_view HandOutAgain() {
+    m_taken = m_lastTaken;
+    --m_count;
+    Settle();
+    m_lines.Next();
+    Renew();
+    return m_lines.Line();
+  }
+
+ private:
   void Settle() {
     if (m_count == 0) return;
     m_lines.TakePlainLines(m_taken, m_count);
@@ -206,121 +222,235 @@ class CPlainLines {
     m_taken = 0;
     m_count = 0;
   }
-  // Takes up the run again once the source has handed out a line itself.
   void Renew() {
     m_run = m_lines.PlainRun();
     m_taken = 0;
     m_count = 0;
   }
 
- private:
   CLineSource& m_lines;
   const CByteSearch m_lineFeeds{'\n'};
   std::span<const char> m_run;
   std::size_t m_taken = 0;
+  std::size_t m_lastTaken = 0;
   std::uint32_t m_count = 0;
 };
 
+// Tells `repeatSeen`, if anybody listens, of `word` listed again, where
+// the source stands at its line.
+void TellRepeat(CWordLines& words, const CPuzzleSectionReader::CRepeatSeen& repeatSeen,
+                std::string_view word) {
+  if (!repeatSeen) return;
+  words.Source();
+  repeatSeen(word);
+}
+
 }  // namespace
 
-CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, CLineSource& lines,
-                                          const CRepeatSeen& repeatSeen,
-                                          const CWarningSeen& warningSeen) {
-  CPuzzleSection section;
+CPuzzleSection CPuzzleSectionReader::Read(std::optional<std::string_view> rest, std::uint32_t line,
+                                          CLineSource& lines, const CEvents& events) {
+  m_section = CPuzzleSection{};
+  m_events = &events;
+  m_hadError = false;
+  m_line = line;
+  m_name = {};
+  m_named = false;
   const std::optional<std::string_view> quoted = rest ? QuotedArgument(*rest) : std::nullopt;
   if (!quoted) {
-    section.m_fault = kBadPuzzleTitle;
-    return section;
+    if (Error(std::string(kBadPuzzleTitle))) PassOver(lines, CFlow::kPassOverFromNext);
+    return std::move(m_section);
   }
   // Checked for its form only, as the file does not keep it, and kept for
   // a message as a name is, cut to its capacity: in storage of its own,
   // since the line it lies in may give way to the next.
-  std::array<char, kPuzzleNameCapacity - 1> nameStorage;
-  const std::size_t nameLength = std::min(quoted->size(), nameStorage.size());
-  if (nameLength != 0) std::memcpy(nameStorage.data(), quoted->data(), nameLength);
-  const std::string_view name(nameStorage.data(), nameLength);
-  CPuzzle* const puzzle = &m_puzzle;
-  puzzle->m_width = puzzle->m_height = 0;
-  puzzle->m_grid.clear();
-  puzzle->m_placements.clear();
+  const std::size_t nameLength = std::min(quoted->size(), m_nameStorage.size());
+  if (nameLength != 0) std::memcpy(m_nameStorage.data(), quoted->data(), nameLength);
+  m_name = std::string_view(m_nameStorage.data(), nameLength);
+  m_named = true;
+  CPuzzle& puzzle = m_puzzle;
+  puzzle.m_width = puzzle.m_height = 0;
+  puzzle.m_grid.clear();
+  puzzle.m_placements.clear();
   std::string_view marker;
-  auto fault = ReadRows(lines, *puzzle, marker);
-  if (!fault && marker == kWordsMarker) fault = ReadWords(lines, *puzzle, repeatSeen, warningSeen);
+  CFlow flow = ReadRows(lines, puzzle, marker);
+  if (flow == CFlow::kOn && marker == kWordsMarker) flow = ReadWords(lines, puzzle);
+  PassOver(lines, flow);
+  if (m_hadError) return std::move(m_section);
   // An empty puzzle is valid in the format, but the game has nothing to
   // show or nothing to find.
-  if (warningSeen && !fault && (puzzle->m_height == 0 || puzzle->m_placements.empty())) {
-    warningSeen("Puzzle \"" + lines.Quoted(name) + "\" has no " +
-                (puzzle->m_height == 0 ? "rows" : "words") + ".");
+  if (events.m_warningSeen && (puzzle.m_height == 0 || puzzle.m_placements.empty())) {
+    events.m_warningSeen("Puzzle \"" + lines.Quoted(m_name) + "\" has no " +
+                         (puzzle.m_height == 0 ? "rows" : "words") + ".");
   }
-  if (fault) {
-    section.m_fault = std::move(*fault);
-  } else {
-    section.m_puzzle = puzzle;
-  }
-  return section;
+  m_section.m_puzzle = &puzzle;
+  return std::move(m_section);
 }
 
-std::optional<std::string> CPuzzleSectionReader::ReadRows(CLineSource& lines, CPuzzle& puzzle,
-                                                          std::string_view& marker) {
+bool CPuzzleSectionReader::Error(std::string text) {
+  m_hadError = true;
+  if (!m_events->m_errorSeen) {
+    m_section.m_fault = std::move(text);
+    m_section.m_stopped = true;
+    return false;
+  }
+  if (!m_events->m_errorSeen(std::move(text))) {
+    m_section.m_stopped = true;
+    return false;
+  }
+  return true;
+}
+
+bool CPuzzleSectionReader::LineFailed(CLineSource& lines) {
+  m_hadError = true;
+  // Without a callback the line source's fault stands as it is.
+  if (!m_events->m_errorSeen) {
+    m_section.m_stopped = true;
+    return false;
+  }
+  return Error(std::string(lines.Fault()));
+}
+
+// " The puzzle "Farm" began at line 4.": the section a message is about,
+// as the author finds it. A section whose name could not be read is told
+// by its line alone.
+std::string CPuzzleSectionReader::WhereThePuzzleBegan(CLineSource& lines) const {
+  if (m_line == 0) return "";
+  std::string text = " The puzzle";
+  if (m_named) text += " \"" + lines.Quoted(m_name) + "\"";
+  text += " began at line ";
+  AppendDecimal(text, m_line);
+  return text + ".";
+}
+
+void CPuzzleSectionReader::EndOfSource(CLineSource& lines) {
+  Error(std::string(kNoPuzzleEnd) + WhereThePuzzleBegan(lines));
+}
+
+// A row or a word that is a directive shows the section to lack its end;
+// one that is nearly a marker, a slip of it.
+std::string CPuzzleSectionReader::MarkerHint(CLineSource& lines, std::string_view line) {
+  if (line.empty() || line.front() != '#') return "";
+  if (IsDirective(SplitDirective(line).m_word))
+    return " Is #puzzle_end missing?" + WhereThePuzzleBegan(lines);
+  const std::size_t end = line.find_last_not_of(" \t");
+  if (const std::string_view cut = line.substr(0, end + 1);
+      cut.size() < line.size() && (cut == kWordsMarker || cut == kEndMarker))
+    return " The blank at its end makes it a word: " + std::string(cut) +
+           " stands alone on its line.";
+  if (const auto meant = MarkerMeant(line)) return " Did you mean " + std::string(*meant) + "?";
+  return "";
+}
+
+// Passes over the rest of a section that an error broke: up to its
+// "#puzzle_end", which is taken, or to a directive, which is left for the
+// caller, as its "#puzzle_end" is missing then.
+void CPuzzleSectionReader::PassOver(CLineSource& lines, CFlow flow) {
+  if (flow == CFlow::kOn || flow == CFlow::kDone) return;
+  if (flow == CFlow::kPassOverFromHere && IsDirective(SplitDirective(lines.Line()).m_word)) {
+    m_section.m_lineLeft = true;
+    return;
+  }
+  for (;;) {
+    switch (lines.Next()) {
+      case CLineStatus::kEnd:
+        EndOfSource(lines);
+        return;
+      case CLineStatus::kFailed:
+        if (!LineFailed(lines)) return;
+        continue;
+      case CLineStatus::kLine:
+        break;
+    }
+    const std::string_view line = lines.Line();
+    if (line == kEndMarker) return;
+    if (IsDirective(SplitDirective(line).m_word)) {
+      m_section.m_lineLeft = true;
+      return;
+    }
+  }
+}
+
+CPuzzleSectionReader::CFlow CPuzzleSectionReader::ReadRows(CLineSource& lines, CPuzzle& puzzle,
+                                                           std::string_view& marker) {
   std::size_t rows = 0;
   for (;;) {
     // A mapped source's rows need no more than a look at where each ends.
     TakePlainRows(lines, puzzle, rows);
-    if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
-      return LineFault(status);
+    switch (lines.Next()) {
+      case CLineStatus::kEnd:
+        EndOfSource(lines);
+        return CFlow::kDone;
+      case CLineStatus::kFailed:
+        return LineFailed(lines) ? CFlow::kPassOverFromNext : CFlow::kDone;
+      case CLineStatus::kLine:
+        break;
+    }
     const std::string_view line = lines.Line();
     if (line == kWordsMarker || line == kEndMarker) {
       marker = line;
       break;
     }
-    if (line.size() > kMaxGridSide)
-      return std::string(kRowTooLong) + " This row has " + std::to_string(line.size()) + ".";
-    if (rows > 0 && line.size() != static_cast<std::size_t>(puzzle.m_width))
-      return std::string(kRowLengthDiffers) + " This row has " + Letters(line.size()) +
-             ", the first has " + std::to_string(puzzle.m_width) + ".";
-    if (rows == kMaxGridSide) return std::string(kTooManyRows);
+    std::string fault;
+    if (line.size() > kMaxGridSide) {
+      fault = std::string(kRowTooLong) + " This row has " + std::to_string(line.size()) + ".";
+    } else if (rows > 0 && line.size() != static_cast<std::size_t>(puzzle.m_width)) {
+      fault = std::string(kRowLengthDiffers) + " This row has " + Letters(line.size()) +
+              ", the first has " + std::to_string(puzzle.m_width) + ".";
+    } else if (rows == kMaxGridSide) {
+      fault = std::string(kTooManyRows);
+    }
+    if (!fault.empty())
+      return Error(fault + MarkerHint(lines, line)) ? CFlow::kPassOverFromHere : CFlow::kDone;
     puzzle.m_width = static_cast<std::int32_t>(line.size());
     AppendBytes(puzzle.m_grid, line);
     ++rows;
   }
   puzzle.m_height = static_cast<std::int32_t>(rows);
-  if (marker == kWordsMarker && rows == 0) return std::string(kWordsWithoutGrid);
-  return std::nullopt;
+  if (marker == kWordsMarker && rows == 0)
+    return Error(std::string(kWordsWithoutGrid)) ? CFlow::kPassOverFromNext : CFlow::kDone;
+  return CFlow::kOn;
 }
 
-std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, CPuzzle& puzzle,
-                                                           const CRepeatSeen& repeatSeen,
-                                                           const CWarningSeen& warningSeen) {
+CPuzzleSectionReader::CFlow CPuzzleSectionReader::ReadWords(CLineSource& source, CPuzzle& puzzle) {
+  const CRepeatSeen& repeatSeen = m_events->m_repeatSeen;
+  const CWarningSeen& warningSeen = m_events->m_warningSeen;
   m_listedWords.Clear();
   m_placementsSeen.Reset(puzzle.m_width, puzzle.m_height);
+  m_nearby.Start(puzzle);
   // Rows of no letters make a grid without cells, where no word is found;
   // any other grid is indexed once for all its words.
   const bool hasCells = puzzle.m_width > 0;
   if (hasCells) {
-    // Each word's places are counted for the warning about the others.
-    m_locator.Index(
-        puzzle, warningSeen ? CWordLocator::CUse::kSearchAndCount : CWordLocator::CUse::kSearch);
+    m_locator.Index(puzzle);
     // With enough words ahead, a large grid's index is cheaper built at
     // once than after scans have cost what it does.
     if (const std::size_t worth = m_locator.WordsWorthAnIndex();
-        worth != 0 && lines.HasLinesBefore(kEndMarker, worth))
+        worth != 0 && source.HasLinesBefore(kEndMarker, worth))
       m_locator.IndexAtFirstSearch();
-    m_locator.WordsLieIn(lines.PlainRun());
+    m_locator.WordsLieIn(source.PlainRun());
   }
   bool costly = false;
-  CPlainLines plain(lines);
+  // From here on the source is read through `words` alone.
+  CWordLines words(source);
   for (;;) {
     std::string_view word;
-    if (!plain.Take(word)) {
-      plain.Settle();
-      if (const CLineStatus status = lines.Next(); status != CLineStatus::kLine)
-        return LineFault(status);
-      word = lines.Line();
-      plain.Renew();
+    const bool fromRun = words.Take(word);
+    if (!fromRun) {
+      switch (words.Next(word)) {
+        case CLineStatus::kEnd:
+          EndOfSource(words.Source());
+          return CFlow::kDone;
+        case CLineStatus::kFailed:
+          // A word of its own: the next one stands without it.
+          if (!LineFailed(words.Source())) return CFlow::kDone;
+          continue;
+        case CLineStatus::kLine:
+          break;
+      }
     }
     // Whatever follows reads the source where this line leaves it.
     if (word == kEndMarker) {
-      plain.Settle();
+      words.Source();
       break;
     }
     // A word listed again lies where it lay, so its placement tells it, for
@@ -331,17 +461,27 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     // letters: a word listed again and again then costs its search once.
     const bool byLetters = costly || m_locator.HasSortedStarts();
     if (byLetters && m_listedWords.Contains(word, puzzle)) {
-      plain.Settle();
-      repeatSeen(word);
+      TellRepeat(words, repeatSeen, word);
       continue;
     }
     const std::size_t workBefore = m_locator.SearchWork();
     // A line never holds a zero byte: the line source refuses one.
     const auto location = hasCells ? m_locator.Locate(word, kNoZero) : std::nullopt;
     if (!location) {
-      plain.Settle();
-      return "Word not found :" + lines.Quoted(word) +
-             ". It is not in the grid in any of the eight directions.";
+      const bool directive = IsDirective(SplitDirective(word).m_word);
+      // The caller is to read a directive as the current line: the line
+      // source hands it out itself.
+      if (directive && fromRun) word = words.HandOutAgain();
+      CLineSource& lines = words.Source();
+      std::string hint = MarkerHint(lines, word);
+      if (hint.empty() && hasCells) hint = NotFoundHint(lines, puzzle, word);
+      if (!Error("Word not found :" + lines.Quoted(word) +
+                 ". It is not in the grid in any of the eight directions." + hint))
+        return CFlow::kDone;
+      // A directive where a word should be: the section lacks its end, and
+      // the directive is read as one.
+      if (directive) return CFlow::kPassOverFromHere;
+      continue;
     }
     costly = m_locator.SearchWork() - workBefore > kCostlySearch;
     // A word that fits in the grid has at most 255 letters.
@@ -351,21 +491,89 @@ std::optional<std::string> CPuzzleSectionReader::ReadWords(CLineSource& lines, C
     if (byLetters || costly || m_locator.HasSortedStarts())
       m_listedWords.Insert(word, placement, puzzle);
     if (!m_placementsSeen.Insert(placement)) {
-      plain.Settle();
-      repeatSeen(word);
+      TellRepeat(words, repeatSeen, word);
       continue;
     }
     if (puzzle.m_placements.size() == kMaxCount) {
-      plain.Settle();
-      return std::string(kTooManyPuzzleWords);
+      words.Source();
+      return Error(std::string(kTooManyPuzzleWords)) ? CFlow::kPassOverFromNext : CFlow::kDone;
     }
     if (warningSeen) {
-      if (const std::size_t places = m_locator.CountPlaces(word, *location, kNoZero); places > 1) {
-        plain.Settle();
-        warningSeen(DescribePlaces(lines.Quoted(word), places, *location));
-      }
+      if (const std::size_t places = m_locator.CountPlaces(word, *location, kNoZero); places > 1)
+        warningSeen(DescribePlaces(words.Source(), word, places, *location));
     }
     puzzle.m_placements.push_back(placement);
   }
-  return std::nullopt;
+  return CFlow::kOn;
+}
+
+// What the grid reads near a word it does not hold: the word in other case
+// letters, without the blanks at its ends, or with one letter changed.
+std::string CPuzzleSectionReader::NotFoundHint(CLineSource& lines, const CPuzzle& puzzle,
+                                               std::string_view word) {
+  for (const bool upper : {true, false}) {
+    const std::string cased = InCase(word, upper);
+    if (cased != word && m_locator.Locate(cased, kNoZero))
+      return " The grid holds it in other case letters: " + lines.Quoted(cased) + ".";
+  }
+  const std::size_t first = word.find_first_not_of(" \t");
+  const std::size_t last = word.find_last_not_of(" \t");
+  if (first != std::string_view::npos && (first > 0 || last + 1 < word.size()) &&
+      m_locator.Locate(word.substr(first, last + 1 - first), kNoZero)) {
+    const char* const where = first > 0 && last + 1 < word.size() ? "blanks at its ends"
+                              : first > 0                         ? "blank at its start"
+                                                                  : "blank at its end";
+    return std::string(" Without the ") + where + " it is.";
+  }
+  if (const auto place = m_nearby.PlaceButOneLetter(word)) {
+    std::string read;
+    int column = place->m_column;
+    int row = place->m_row;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (i > 0) puzzle.Step(column, row, place->m_direction);
+      read.push_back(static_cast<char>(puzzle.CellAt(column, row)));
+    }
+    std::string hint = " The grid reads " + lines.Quoted(read) + " at ";
+    AppendPlace(hint, *place);
+    return hint + ", one letter apart.";
+  }
+  return "";
+}
+
+// Where the game will look for a word the author may have drawn elsewhere,
+// and the other places, whose cells tell what to change. Kept out of the
+// reading loop, which it would crowd.
+[[gnu::noinline]] std::string CPuzzleSectionReader::DescribePlaces(CLineSource& lines,
+                                                                   std::string_view word,
+                                                                   std::size_t places,
+                                                                   const CWordLocation& first) {
+  constexpr std::size_t kOthersShown = 3;
+  std::string text;
+  text.reserve(2 * word.size() + 192);
+  text += lines.Quoted(word);
+  text += " can be read in ";
+  AppendDecimal(text, places);
+  text += " places; the game is given the first: ";
+  AppendPlace(text, first);
+  const std::size_t shown = std::min(kOthersShown, places - 1);
+  // The index of a large grid knows the places at once; else the grid is
+  // scanned, within what its messages may spend.
+  std::vector<CWordLocation>& others = m_otherPlaces;
+  if (!m_locator.PlacesAfter(word, first, shown, others))
+    others = m_nearby.OtherPlaces(word, first, shown);
+  // None when the scans of this grid have spent what they may.
+  if (!others.empty()) {
+    text += places == 2 ? ". The other: " : ". The others: ";
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      if (i > 0) text += "; ";
+      AppendPlace(text, others[i]);
+    }
+    if (const std::size_t more = places - 1 - others.size(); more > 0) {
+      text += "; and ";
+      AppendDecimal(text, more);
+      text += " more";
+    }
+  }
+  text += '.';
+  return text;
 }

@@ -192,6 +192,17 @@ std::optional<std::uint32_t> CStartSuffixes::FirstRank(std::string_view word) co
   return LeastKey(begin, end);
 }
 
+bool CStartSuffixes::RanksOf(std::string_view word, std::size_t most,
+                             std::vector<std::uint32_t>& ranks) const {
+  ranks.clear();
+  const auto [begin, end] = RangeOf(word);
+  if (end - begin > most) return false;
+  ranks.assign(m_keys.begin() + static_cast<std::ptrdiff_t>(begin),
+               m_keys.begin() + static_cast<std::ptrdiff_t>(end));
+  std::sort(ranks.begin(), ranks.end());
+  return true;
+}
+
 std::size_t CStartSuffixes::CountStarts(std::string_view word) const {
   if (word == m_lastWord) return m_lastCount;
   const auto [begin, end] = RangeOf(word);

@@ -34,6 +34,10 @@ class CStartSuffixes {
   // terms. Asked right after FirstRank for the same word, it costs nothing:
   // the count of the last word looked up is kept.
   std::size_t CountStarts(std::string_view word) const;
+  // The search ranks of the starts from which the grid reads `word`, in
+  // order, into `ranks`, when there are at most `most` of them; false,
+  // giving none, when there are more.
+  bool RanksOf(std::string_view word, std::size_t most, std::vector<std::uint32_t>& ranks) const;
 
  private:
   int Compare(std::uint32_t position, std::string_view word) const;

@@ -1,6 +1,8 @@
 #include "source/directives.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include "source/format.h"
@@ -55,27 +57,35 @@ std::string TabHint(std::string_view word) {
   return "";
 }
 
+// Of `names`, the one `word` is most likely a slip of: the same but for
+// case, or the nearest within kMostEdits. None when `word` is one of them.
+std::optional<std::string_view> NearestOf(std::string_view word,
+                                          std::span<const std::string_view> names) {
+  if (std::find(names.begin(), names.end(), word) != names.end()) return std::nullopt;
+  for (const std::string_view name : names)
+    if (SameButCase(word, name)) return name;
+  std::optional<std::string_view> nearest;
+  std::size_t fewest = kMostEdits + 1;
+  for (const std::string_view name : names) {
+    if (const std::size_t edits = EditsBetween(word, name); edits < fewest) {
+      fewest = edits;
+      nearest = name;
+    }
+  }
+  return nearest;
+}
+
 // What the author most likely meant by `word`, said after the message.
 std::string HintFor(std::string_view word) {
   if (std::string tab = TabHint(word); !tab.empty()) return tab;
   if (word == kPuzzleWordsMarker || word == kPuzzleEndMarker)
     return " " + std::string(word) + " stands only inside a puzzle: is its #puzzle line missing?";
-  for (const std::string_view directive : kKnown) {
-    if (SameButCase(word, directive))
-      return " Did you mean " + std::string(directive) +
-             "? A directive is written as shown, capitals included.";
-  }
-  std::string_view nearest;
-  std::size_t fewest = kMostEdits + 1;
-  for (const std::string_view directive : kKnown) {
-    const std::size_t edits = EditsBetween(word, directive);
-    if (edits < fewest) {
-      fewest = edits;
-      nearest = directive;
-    }
-  }
-  if (nearest.empty()) return "";
-  return " Did you mean " + std::string(nearest) + "?";
+  const std::optional<std::string_view> nearest = NearestOf(word, kKnown);
+  if (!nearest) return "";
+  if (SameButCase(word, *nearest))
+    return " Did you mean " + std::string(*nearest) +
+           "? A directive is written as shown, capitals included.";
+  return " Did you mean " + std::string(*nearest) + "?";
 }
 
 }  // namespace
@@ -98,4 +108,18 @@ std::string UnknownDirective(std::string_view quotedWord) {
   return std::string(kUnknownDirective) + " \"" + std::string(quotedWord) + "\" is none of " +
          std::string(kDirectives) + "." +
          (quotedWord.starts_with('#') ? HintFor(quotedWord) : TabHint(quotedWord));
+}
+
+std::optional<std::string_view> DirectiveMeant(std::string_view word) {
+  if (!word.starts_with('#')) return std::nullopt;
+  return NearestOf(word, kKnown);
+}
+
+bool IsDirective(std::string_view word) {
+  return std::find(std::begin(kKnown), std::end(kKnown), word) != std::end(kKnown);
+}
+
+std::optional<std::string_view> MarkerMeant(std::string_view word) {
+  constexpr std::string_view kMarkers[] = {kPuzzleWordsMarker, kPuzzleEndMarker};
+  return NearestOf(word, kMarkers);
 }

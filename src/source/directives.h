@@ -38,3 +38,15 @@ std::optional<std::string_view> RestOfDirective(std::string_view line,
 // message; a section marker outside its section, the question of the
 // puzzle line it lacks.
 std::string UnknownDirective(std::string_view quotedWord);
+
+// The directive `word`, which is none, most likely is: the same but for
+// case, or at most two slips of the keyboard away. None otherwise.
+std::optional<std::string_view> DirectiveMeant(std::string_view word);
+
+// True when `word` is one of the four directives.
+bool IsDirective(std::string_view word);
+
+// The puzzle section's marker (#puzzle_words or #puzzle_end) that `word`,
+// which is neither, most likely is: the same but for case, or at most two
+// slips of the keyboard away. None otherwise.
+std::optional<std::string_view> MarkerMeant(std::string_view word);

@@ -4,18 +4,19 @@
 
 namespace {
 
-std::optional<std::string> ReadQuoted(std::optional<std::string_view> rest, std::size_t capacity) {
+CResult<std::string> ReadQuoted(std::optional<std::string_view> rest, std::size_t capacity,
+                                std::string_view fault) {
   std::string argument;
-  if (!rest || !ParseQuotedArgument(*rest, argument, capacity)) return std::nullopt;
+  if (!rest || !ParseQuotedArgument(*rest, argument, capacity)) return CFault{std::string(fault)};
   return argument;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadTitle(std::optional<std::string_view> rest) {
-  return ReadQuoted(rest, kTitleCapacity);
+CResult<std::string> ReadTitle(std::optional<std::string_view> rest) {
+  return ReadQuoted(rest, kTitleCapacity, kBadTitle);
 }
 
-std::optional<std::string> ReadInfo(std::optional<std::string_view> rest) {
-  return ReadQuoted(rest, kInfoCapacity);
+CResult<std::string> ReadInfo(std::optional<std::string_view> rest) {
+  return ReadQuoted(rest, kInfoCapacity, kBadInfo);
 }

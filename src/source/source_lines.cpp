@@ -63,9 +63,14 @@ CLineStatus CSourceLines::Take(CLineFacts& facts) {
   for (;;) {
     // A NUL would silently end the line early, so it is refused before
     // anything else is asked of the line, even of a comment.
-    if (facts.m_hasNul)
-      return Refuse(std::string(kNulByte) +
-                    (m_lineNumber == 1 && LooksLikeUtf16(facts.m_text) ? std::string(kUtf16) : ""));
+    // A NUL is no text: the file is another kind (UTF-16, a program), or
+    // a device that gives NULs without end, and the rest is not read.
+    if (facts.m_hasNul) {
+      m_faultEndsTheReading = true;
+      return Refuse(std::string(kNulByte) + (m_lineNumber == 1 && LooksLikeUtf16(facts.m_text)
+                                                 ? std::string(kUtf16)
+                                                 : std::string()));
+    }
     if (facts.m_blankOrComment) {
       if (!ReadNextLine(facts)) return CLineStatus::kEnd;
       continue;

@@ -49,6 +49,8 @@ class CLineSource {
   virtual std::span<const char> PlainRun() const { return {}; }
   // Passes over the first `bytes` of PlainRun(), `lines` whole lines.
   virtual void TakePlainLines(std::size_t /*bytes*/, std::uint32_t /*lines*/) {}
+  // The fault of the line that gave kFailed.
+  virtual std::string_view Fault() const = 0;
 };
 
 class CSourceLines final : public CLineSource {
@@ -114,7 +116,11 @@ class CSourceLines final : public CLineSource {
   // a long source never shows a wrapped number.
   std::uint32_t LineNumber() const { return m_lineNumber; }
   // The fault of the line that gave kFailed.
-  std::string_view Fault() const { return m_fault; }
+  std::string_view Fault() const override { return m_fault; }
+  // True when that fault makes the rest of the source meaningless: a NUL
+  // byte, which no text holds (a file in UTF-16, a program, a device that
+  // gives NULs without end).
+  bool FaultEndsTheReading() const { return m_faultEndsTheReading; }
 
   // A source judged 8-bit whose significant lines are partly UTF-8: the
   // line numbers of the first of each kind and that UTF-8 line's first
@@ -156,5 +162,6 @@ class CSourceLines final : public CLineSource {
   std::size_t m_length = 0;
   std::uint32_t m_lineNumber = 0;
   std::string m_fault;
+  bool m_faultEndsTheReading = false;
   std::optional<CMixedEncoding> m_mixed;
 };

@@ -20,7 +20,7 @@ TEST(Converter, DirectiveAndHeaderErrors) {
       {"keyword in the wrong case", "#info \"x\"\n",
        "source.txt:1: error: Unknown directive. \"#info\" is none of #title, #Info, #puzzle, "
        "#words. Did you mean #Info? A directive is written as shown, capitals included."},
-      {"a slip of the keyboard", "#puzle \"x\"\n",
+      {"a slip of the keyboard", "#puzle \"x\"\nAB\n#puzzle_words\nAB\n#puzzle_end\n",
        "source.txt:1: error: Unknown directive. \"#puzle\" is none of #title, #Info, #puzzle, "
        "#words. Did you mean #puzzle?"},
       {"two slips", "#wrod\n",

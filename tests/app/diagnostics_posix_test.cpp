@@ -71,7 +71,7 @@ TEST(Diagnostics, ErrorsOfTheSource) {
        1,
        {"source.txt:1: error: Line contains a NUL byte!"}},
       {"unknown directive",
-       "#title \"T\"\n#puzle \"A\"\n",
+       "#title \"T\"\n#puzle \"A\"\nAB\n#puzzle_words\nAB\n#puzzle_end\n",
        "",
        1,
        {"source.txt:2: error: Unknown directive. \"#puzle\" is none of #title, #Info, "
@@ -90,7 +90,9 @@ TEST(Diagnostics, ErrorsOfTheSource) {
        "#puzzle\n",
        "",
        1,
-       {"source.txt:1: error: Error in puzzle title! Format: #puzzle \"puzzle_name\""}},
+       {"source.txt:1: error: Error in puzzle title! Format: #puzzle \"puzzle_name\"",
+        "source.txt:1: error: End of file found while looking for \"#puzzle_end\" directive! The "
+        "puzzle began at line 1."}},
       {"rows of two lengths",
        "#puzzle \"P\"\nFERN\nFERNS\n#puzzle_end\n",
        "",
@@ -107,7 +109,63 @@ TEST(Diagnostics, ErrorsOfTheSource) {
        kGrid + "CAT\n",
        "",
        1,
-       {"source.txt:6: error: End of file found while looking for \"#puzzle_end\" directive!"}},
+       {"source.txt:6: error: End of file found while looking for \"#puzzle_end\" directive! The "
+        "puzzle \"P\" began at line 1."}},
+      // What most likely went wrong, behind the message.
+      {"the next puzzle where the rows go on",
+       "#puzzle \"A\"\nCAT\nODE\n#puzzle \"B\"\nDOG\n#puzzle_words\nDOG\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:4: error: Puzzle row length differs from the first row! This row has 11 "
+        "letters, the first has 3. Is #puzzle_end missing? The puzzle \"A\" began at line 1."}},
+      {"the word list where the puzzle words go on",
+       "\n#puzzle \"A\"\nCAT\n#puzzle_words\nCAT\n#words\nemu\n",
+       "",
+       1,
+       {"source.txt:6: error: Word not found :#words. It is not in the grid in any of the eight "
+        "directions. Is #puzzle_end missing? The puzzle \"A\" began at line 2."}},
+      {"a slip of the end marker",
+       kGrid + "CAT\n#puzzleend\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:7: error: Word not found :#puzzleend. It is not in the grid in any of the "
+        "eight directions. Did you mean #puzzle_end?"}},
+      {"a slip of the words marker among the rows",
+       "#puzzle \"A\"\nCAT\n#puzzle_word\nCAT\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:3: error: Puzzle row length differs from the first row! This row has 12 "
+        "letters, the first has 3. Did you mean #puzzle_words?"}},
+      {"a word in the other case",
+       kGrid + "cat\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:6: error: Word not found :cat. It is not in the grid in any of the eight "
+        "directions. The grid holds it in other case letters: CAT."}},
+      {"a blank behind a word",
+       kGrid + "ODE \n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:6: error: Word not found :ODE . It is not in the grid in any of the eight "
+        "directions. Without the blank at its end it is."}},
+      {"blanks on both sides",
+       kGrid + " ODE \n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:6: error: Word not found : ODE . It is not in the grid in any of the eight "
+        "directions. Without the blanks at its ends it is."}},
+      {"one letter apart",
+       kGrid + "CAB\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:6: error: Word not found :CAB. It is not in the grid in any of the eight "
+        "directions. The grid reads CAT at column 1, row 1, east, one letter apart."}},
+      {"two letters apart is no slip",
+       kGrid + "CUP\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:6: error: Word not found :CUP. It is not in the grid in any of the eight "
+        "directions."}},
       {"nothing to write",
        "#title \"T\"\n",
        "",
@@ -237,7 +295,22 @@ TEST(Diagnostics, WarningsOfTheSource) {
        "",
        0,
        {"source.txt:8: warning: FERN can be read in 2 places; the game is given the first: "
-        "column 3, row 4, east.",
+        "column 3, row 4, east. The other: column 4, row 5, west.",
+        kSuccess}},
+      {"more places than are listed",
+       "#puzzle \"P\"\nABABAB\n#puzzle_words\nAB\n#puzzle_end\n",
+       "",
+       0,
+       {"source.txt:4: warning: AB can be read in 5 places; the game is given the first: "
+        "column 1, row 1, east. The others: column 3, row 1, east; column 3, row 1, west; "
+        "column 5, row 1, east; and 1 more.",
+        kSuccess}},
+      {"a palindrome's other place, from either end",
+       "#puzzle \"P\"\nABABA\n#puzzle_words\nABA\n#puzzle_end\n",
+       "",
+       0,
+       {"source.txt:4: warning: ABA can be read in 2 places; the game is given the first: "
+        "column 1, row 1, east. The other: column 3, row 1, east.",
         kSuccess}},
       {"a palindrome is one place",
        "#puzzle \"P\"\nABA\n#puzzle_words\nABA\n#puzzle_end\n",
@@ -280,6 +353,106 @@ TEST(Diagnostics, WarningsOfTheSource) {
   });
 }
 
+// One run tells every error it can, each at its line, up to 20, going on
+// at the next line that stands on its own; nothing is written after any.
+TEST(Diagnostics, EveryErrorInOneRun) {
+  const std::string kStopped =
+      "plexary: error: Stopped after 20 errors, which may have caused some of the later ones: "
+      "correct them and convert again for the rest.";
+  std::vector<std::string> twenty;
+  for (int line = 2; line < 22; ++line)
+    twenty.push_back("source.txt:" + std::to_string(line) +
+                     ": error: Unknown directive. \"#x\" is none of #title, #Info, #puzzle, "
+                     "#words.");
+  twenty.push_back(kStopped);
+  ExpectDiagnostics({
+      {"three mistakes, three errors",
+       "#title T\n#puzle \"A\"\nCAT\n#puzzle_words\nCAT\n#puzzle_end\n" + kGrid +
+           "DOG\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:1: error: Incorrect title! Format: #title \"title\"",
+        "source.txt:2: error: Unknown directive. \"#puzle\" is none of #title, #Info, #puzzle, "
+        "#words. Did you mean #puzzle?",
+        "source.txt:12: error: Word not found :DOG. It is not in the grid in any of the eight "
+        "directions."}},
+      // A slip of #puzzle or #words is read on as the section it most
+      // likely begins, and lines that are no directive are told once.
+      {"a slip of #puzzle reads on as a puzzle",
+       "#puzle \"A\"\nCAT\nODE\n#puzzle_words\nCAT\nDOG\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:1: error: Unknown directive. \"#puzle\" is none of #title, #Info, #puzzle, "
+        "#words. Did you mean #puzzle?",
+        "source.txt:6: error: Word not found :DOG. It is not in the grid in any of the eight "
+        "directions."}},
+      {"a slip of #words reads on as the word list",
+       "#Words\nemu\n\tx\nyak\n",
+       "",
+       1,
+       {"source.txt:1: error: Unknown directive. \"#Words\" is none of #title, #Info, #puzzle, "
+        "#words. Did you mean #words? A directive is written as shown, capitals included.",
+        "source.txt:3: error: Word is empty after clean-up!"}},
+      {"rows without their #puzzle line, told once",
+       "CAT\nODE\nWEB\n#puzzle \"P\"\nAB\n#puzzle_words\nAB\n#puzzle_end\nemu\n#words\nyak\n",
+       "",
+       1,
+       {"source.txt:1: error: Unknown directive. \"CAT\" is none of #title, #Info, #puzzle, "
+        "#words.",
+        "source.txt:9: error: Unknown directive. \"emu\" is none of #title, #Info, #puzzle, "
+        "#words."}},
+      {"checked alike",
+       "#Info x\n#words\n\tno word\n",
+       "--check",
+       1,
+       {"source.txt:1: error: Incorrect Info! Format: #Info \"Info\"",
+        "source.txt:3: error: Word is empty after clean-up!"}},
+      {"25 mistakes give 20", "#title \"T\"\n" + Repeated("#x\n", 25), "", 1, twenty},
+      {"19 are all told, with no stop", "#title \"T\"\n" + Repeated("#x\n", 19) + "#words\nemu\n",
+       "", 1, std::vector<std::string>(twenty.begin(), twenty.end() - 2)},
+      // Each puzzle word stands on its own, and warnings still come between.
+      {"the words of a puzzle after a wrong one",
+       kGrid + "DOG\nCAT\nCAT\nEMU\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:6: error: Word not found :DOG. It is not in the grid in any of the eight "
+        "directions.",
+        "source.txt:8: warning: Repeating word ignored: CAT",
+        "source.txt:9: error: Word not found :EMU. It is not in the grid in any of the eight "
+        "directions."}},
+      // A broken grid reads no words: the next puzzle is where it goes on.
+      {"the next puzzle after broken rows",
+       "#puzzle \"A\"\nCAT\nDOGS\n#puzzle_words\nZZZ\n#puzzle_end\n" + kGrid + "PIG\n#puzzle_end\n",
+       "",
+       1,
+       {"source.txt:3: error: Puzzle row length differs from the first row! This row has 4 "
+        "letters, the first has 3.",
+        "source.txt:12: error: Word not found :PIG. It is not in the grid in any of the eight "
+        "directions."}},
+      {"a puzzle without a name is passed over",
+       "#puzzle\nZZZ\n#puzzle_words\nQQQ\n#puzzle_end\n#words\nemu\n\tx\n",
+       "",
+       1,
+       {"source.txt:1: error: Error in puzzle title! Format: #puzzle \"puzzle_name\"",
+        "source.txt:8: error: Word is empty after clean-up!"}},
+      {"word lines after a wrong one",
+       "#words\nemu\n\tx\nyak\n" + std::string(600, 'w') + "\nox\n",
+       "",
+       1,
+       {"source.txt:3: error: Word is empty after clean-up!",
+        "source.txt:5: error: Line is longer than 511 characters!"}},
+      // A NUL shows the file to be no text: the rest is not read.
+      {"a NUL ends the reading",
+       "#x\n" + std::string("#y\0\n", 4) + "#z\n",
+       "",
+       1,
+       {"source.txt:1: error: Unknown directive. \"#x\" is none of #title, #Info, #puzzle, "
+        "#words.",
+        "source.txt:2: error: Line contains a NUL byte!"}},
+      {"silent, none is shown", "#title T\n#puzle\n#words\nemu\n", "-s", 1, {}},
+  });
+}
+
 // A warning does not change the database: the same bytes as without it.
 TEST(Diagnostics, WarningsChangeNoByte) {
   CScratchDir dir;
@@ -290,7 +463,7 @@ TEST(Diagnostics, WarningsChangeNoByte) {
   EXPECT_EQ(withWarning, dir.Read("source.pdb"));
   EXPECT_EQ(
       "source.txt:5: warning: A can be read in 2 places; the game is given the first: "
-      "column 1, row 1, north.",
+      "column 1, row 1, north. The other: column 2, row 2, north.",
       warned.m_shown.front());
 }
 
@@ -308,7 +481,7 @@ TEST(Diagnostics, BoxTexts) {
                 "Plexary: Completed successfully! Wrote \"source.pdb\": 0 puzzles, 2 words, "
                 "381 bytes."}),
             (std::vector<std::string>{console.m_boxes[0], console.m_boxes[1], console.m_shown[2]}));
-  dir.Write("bad.txt", "#title \"T\"\n#puzzle \"P\"\nABCD\nABCDE\n");
+  dir.Write("bad.txt", "#title \"T\"\n#puzzle \"P\"\nABCD\nABCDE\n#puzzle_end\n");
   CRecordingConsole boxes;
   CConverter failing(boxes);
   EXPECT_EQ(1, failing.Run("bad.txt"));

@@ -225,7 +225,8 @@ TEST(EndToEnd, EveryExampleConverts) {
     const std::string expected = path.filename() == "wildlife.txt"
                                      ? path.string() +
                                            ":26: warning: EEL can be read in 2 places; the game is "
-                                           "given the first: column 6, row 2, south.\n"
+                                           "given the first: column 6, row 2, south. The "
+                                           "other: column 6, row 3, southwest.\n"
                                      : "";
     EXPECT_EQ(expected, run.m_stderr) << path;
     EXPECT_EQ(1u, dir.List().size()) << path;

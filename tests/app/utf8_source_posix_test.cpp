@@ -275,7 +275,7 @@ TEST(Utf8Source, MessagesShowWordsAsWritten) {
         "source.txt:7: error: Word not found :ÀB. It is not in the grid in any of the eight "
         "directions."}},
       {"Windows-1252",
-       "#puzzle \"p\"\n\xC9T\xC9\n#puzzle_words\n\xC9T\xC9\n\xC9T\xC9\n\xC0\n",
+       "#puzzle \"p\"\n\xC9T\xC9\n#puzzle_words\n\xC9T\xC9\n\xC9T\xC9\n\xC0\n#puzzle_end\n",
        {"source.txt:5: warning: Repeating word ignored: \xC9T\xC9",
         "source.txt:6: error: Word not found :\xC0. It is not in the grid in any of the eight "
         "directions."}},

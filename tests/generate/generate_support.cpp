@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "inspect/database_decoder.h"
-#include "puzzle/word_places.h"
+#include "source/palm_latin.h"
 #include "source/text_rules.h"
 #include "support/conversion.h"
+#include "support/reference_search.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -53,33 +54,40 @@ std::string Spelled(const CDecodedPuzzle& decoded, const CDecodedPlacement& at) 
 
 }  // namespace
 
-void ExpectSoundSource(const CScratchDir& dir, const std::string& source,
-                       const std::vector<CExpectedPuzzle>& puzzles,
-                       const std::vector<std::string>& forbidden, const std::string& label) {
+std::vector<CDecodedPuzzle> ExpectSoundSource(const CScratchDir& dir, const std::string& source,
+                                              const std::vector<CExpectedPuzzle>& puzzles,
+                                              const std::vector<std::string>& forbidden,
+                                              const std::string& label) {
   const CConversion run = Convert(dir, source, "-s");
-  ASSERT_EQ(0, run.m_status) << label << "\n" << source;
+  EXPECT_EQ(0, run.m_status) << label << "\n" << source;
   CDecodedDatabase database;
   CDecodeError error;
-  ASSERT_TRUE(DecodeDatabase(dir.Read("Made.pdb"), database, error))
-      << label << ": " << DescribeDecodeError(error);
+  if (run.m_status != 0 || !DecodeDatabase(dir.Read("Made.pdb"), database, error)) {
+    ADD_FAILURE() << label << ": " << DescribeDecodeError(error);
+    return {};
+  }
   const auto& decoded = database.m_catalogue.m_puzzles;
-  ASSERT_EQ(puzzles.size(), decoded.size()) << label;
+  EXPECT_EQ(puzzles.size(), decoded.size()) << label;
+  if (puzzles.size() != decoded.size()) return decoded;
   for (std::size_t p = 0; p < puzzles.size(); ++p) {
     const CPuzzle grid = GridOf(decoded[p]);
     const auto& words = puzzles[p].m_words;
-    ASSERT_EQ(words.size(), decoded[p].m_placements.size()) << label << " puzzle " << p;
+    EXPECT_EQ(words.size(), decoded[p].m_placements.size()) << label << " puzzle " << p;
+    if (words.size() != decoded[p].m_placements.size()) continue;
     for (std::size_t w = 0; w < words.size(); ++w) {
       EXPECT_EQ(words[w], Spelled(decoded[p], decoded[p].m_placements[w]))
           << label << " puzzle " << p;
-      EXPECT_EQ(1u, CountPlaces(grid, words[w], 2))
+      EXPECT_EQ(1u, ScanForPlaces(grid, words[w], 2))
           << label << " puzzle " << p << ": " << words[w] << "\n"
           << source;
     }
+    if (puzzles[p].m_drawn) continue;
     for (const std::string& banned : forbidden)
-      EXPECT_EQ(0u, CountPlaces(grid, banned, 1))
+      EXPECT_EQ(0u, ScanForPlaces(grid, banned, 1))
           << label << " puzzle " << p << ": forbidden " << banned << "\n"
           << source;
   }
+  return decoded;
 }
 
 std::string WithoutMadeLines(const std::string& source, std::size_t firstMade) {
@@ -111,7 +119,18 @@ std::vector<std::string> MadeRows(const std::string& source, std::size_t index) 
 
 std::string Generated(const std::string& draft, const CGenerateSettings& settings) {
   std::string source;
-  const auto fault = GenerateSource(draft, settings, source);
-  EXPECT_FALSE(fault) << fault->m_text << "\n" << draft;
+  const CGenerated generated = GenerateSource(draft, settings, source);
+  EXPECT_FALSE(generated.m_fault) << generated.m_fault->m_text << "\n" << draft;
   return source;
+}
+
+CForbiddenWords Forbidding(const std::vector<std::string>& words, CLetterCase letterCase) {
+  // In UTF-8 behind its mark, as Palm Latin bytes may happen to read as
+  // UTF-8.
+  std::string file = "\xEF\xBB\xBF";
+  for (const std::string& word : words) file += PalmLatinToUtf8(word) + "\n";
+  CForbiddenWords forbidden;
+  const auto fault = CForbiddenWords::Read(file, letterCase, forbidden);
+  EXPECT_FALSE(fault) << fault->m_text;
+  return forbidden;
 }

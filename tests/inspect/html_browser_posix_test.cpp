@@ -131,10 +131,12 @@ void ExpectPuzzleSection(const CDomElement& section, const CModelPuzzle& expecte
     EXPECT_EQ(placements[k].m_row, Whole(item.Attribute("data-row")));
     EXPECT_EQ(CompassHeading(placements[k].m_direction), item.Attribute("data-heading"));
 
+    // A cell names the words through it by their numbers in the list.
+    const std::size_t number = place + 1;
     std::string spelt;
     std::size_t marked = 0;
     for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-      if (Lists(cells[cell]->Attribute("data-words"), k)) ++marked;
+      if (Lists(cells[cell]->Attribute("data-words"), number)) ++marked;
     }
     const CCompassStep step = kCompassSteps[placements[k].m_direction];
     int column = placements[k].m_column;
@@ -142,7 +144,8 @@ void ExpectPuzzleSection(const CDomElement& section, const CModelPuzzle& expecte
     for (std::size_t i = 0; i < words[k].size(); ++i) {
       ASSERT_TRUE(column >= 0 && column < width && row >= 0 && row < height);
       const CDomElement& cell = *cells[static_cast<std::size_t>(row * width + column)];
-      EXPECT_TRUE(Lists(cell.Attribute("data-words"), k)) << "column " << column << ", row " << row;
+      EXPECT_TRUE(Lists(cell.Attribute("data-words"), number))
+          << "column " << column << ", row " << row;
       spelt += cell.m_text;
       column += step.m_column;
       row += step.m_row;

@@ -101,7 +101,7 @@ class CDomReader {
           child.m_text = std::string(m_html.substr(m_at, close - m_at));
           m_at = close;
           Skip(">");
-        } else if (!IsVoid(child.m_tag)) {
+        } else if (!IsVoid(child.m_tag) && !m_selfClosed) {
           ReadInto(child);
         }
         parent.m_text += child.m_text;
@@ -118,6 +118,7 @@ class CDomReader {
 
   CDomElement ReadStartTag() {
     CDomElement element;
+    m_selfClosed = false;
     ++m_at;
     while (m_at < m_html.size() && !std::isspace(static_cast<unsigned char>(m_html[m_at])) &&
            m_html[m_at] != '>' && m_html[m_at] != '/')
@@ -148,12 +149,15 @@ class CDomReader {
       }
       element.m_attributes[name] = value;
     }
+    // "<line ... />", as the page's own markup writes an empty element.
+    m_selfClosed = m_at > 0 && m_at < m_html.size() && m_html[m_at - 1] == '/';
     ++m_at;
     return element;
   }
 
   std::string_view m_html;
   std::size_t m_at = 0;
+  bool m_selfClosed = false;  // the start tag read last ended in "/>"
 };
 
 void Collect(const CDomElement& element, std::string_view tag, std::string_view className,

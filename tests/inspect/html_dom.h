@@ -1,5 +1,6 @@
 // Just enough of an HTML reader for the tests to walk a page as a browser
-// serialised it (every element closed, attributes quoted): a tree of
+// serialised it, or as plexary-inspect wrote it (every element closed, an
+// empty one maybe as "<x/>", attributes quoted): a tree of
 // elements with their attributes and their text, entities decoded.
 #pragma once
 

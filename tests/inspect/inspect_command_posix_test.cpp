@@ -311,6 +311,25 @@ TEST(InspectCommand, ASourceOrAnotherSourceOfNamesIsRefused) {
        "; another farm\n#puzzle \"Farm\"\nCAT\nODE\nWEX\n#puzzle_words\nCAT\n#puzzle_end\n",
        "plexary-inspect: error: Puzzle 1 of \"names.txt\" is not the database's: its row 3 "
        "differs. Give --names the source the database was made from.\n"},
+      // Each row is held against the grid as it is read: a puzzle that
+      // stops short, or goes on past the grid, differs where it does.
+      {{"Animals.pdb", "--html", "key.html", "--names", "names.txt"},
+       "#puzzle \"Farm\"\nCAT\nODE\n#puzzle_words\nCAT\n#puzzle_end\n",
+       "plexary-inspect: error: Puzzle 1 of \"names.txt\" is not the database's: its row 3 "
+       "differs. Give --names the source the database was made from.\n"},
+      {{"Animals.pdb", "--html", "key.html", "--names", "names.txt"},
+       "#puzzle \"Farm\"\nCAT\nODE\nWEB\nCAT\n#puzzle_end\n",
+       "plexary-inspect: error: Puzzle 1 of \"names.txt\" is not the database's: its row 4 "
+       "differs. Give --names the source the database was made from.\n"},
+      {{"Animals.pdb", "--html", "key.html", "--names", "names.txt"},
+       "#puzzle \"Farm\"\n#puzzle_end\n",
+       "plexary-inspect: error: Puzzle 1 of \"names.txt\" is not the database's: its row 1 "
+       "differs. Give --names the source the database was made from.\n"},
+      // The count is told first, whatever the rows.
+      {{"Animals.pdb", "--html", "key.html", "--names", "names.txt"},
+       "#puzzle \"Farm\"\nCAX\n#puzzle_end\n#puzzle \"B\"\n#puzzle_end\n",
+       "plexary-inspect: error: \"names.txt\" holds 2 puzzles and the database 1 puzzle. Give "
+       "--names the source the database was made from.\n"},
   };
   for (const Case& c : cases) {
     CScratchDir scratch;

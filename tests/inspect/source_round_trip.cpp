@@ -36,7 +36,7 @@ std::size_t FirstDifference(std::string_view a, std::string_view b) {
 CSourceRoundTrip ExpectSourceRoundTrip(std::string_view database,
                                        std::optional<CSourceCharset> charset) {
   CSourceRoundTrip result;
-  CDecodedDatabase decoded;
+  CDatabaseView decoded;
   CDecodeError error;
   if (!DecodeDatabase(database, decoded, error)) {
     ADD_FAILURE() << "the database does not decode: " << DescribeDecodeError(error);

@@ -27,8 +27,9 @@ std::string Converted(const std::string& source, const std::string& options = ""
   return file.value_or("");
 }
 
-CDecodedDatabase Decoded(const std::string& file) {
-  CDecodedDatabase database;
+// The database read where it lies in `file`, which must outlive it.
+CDatabaseView Decoded(const std::string& file) {
+  CDatabaseView database;
   CDecodeError error;
   EXPECT_TRUE(DecodeDatabase(file, database, error)) << DescribeDecodeError(error);
   return database;
@@ -203,7 +204,7 @@ TEST(InspectSource, NamesWhatStandsInTheWayAndWhere) {
     // Unchanged, each database makes the round trip.
     EXPECT_FALSE(ExpectSourceRoundTrip(file).m_refused);
     c.m_damage(file);
-    const CDecodedDatabase database = Decoded(file);
+    const CDatabaseView database = Decoded(file);
     CDecodeError refusal;
     EXPECT_FALSE(CheckSourceCanBeWritten(database, refusal));
     EXPECT_EQ(c.m_refusal, DescribeDecodeError(refusal));
@@ -221,7 +222,7 @@ TEST(InspectSource, EveryHandheldCharacterTakesUtf8) {
   for (int byte = 1; byte < 256; ++byte)
     if (byte != '\n' && byte != 0x1A) row.push_back(static_cast<char>(byte));
   const std::string file = Converted("#puzzle \"all\"\nA" + row + "Z\n#puzzle_end\n");
-  const CDecodedDatabase database = Decoded(file);
+  const CDatabaseView database = Decoded(file);
   EXPECT_EQ(CSourceCharset::kUtf8, ChooseSourceCharset(database));
   const CSourceRoundTrip trip = ExpectSourceRoundTrip(file);
   EXPECT_TRUE(trip.m_source.starts_with("\xef\xbb\xbf")) << trip.m_source;
@@ -256,7 +257,8 @@ TEST(InspectSource, PalmLatinSourcesMakeTheRoundTripToo) {
 }
 
 TEST(InspectSource, ShowsTheDatabasePathOnlyAsPlainText) {
-  const CDecodedDatabase database = Decoded(Converted("#words\nox\n"));
+  const std::string file = Converted("#words\nox\n");
+  const CDatabaseView database = Decoded(file);
   const std::string utf8 =
       FormatSource(database, "a\nb\x1a\x7f\xc3\xa9.pdb", CSourceCharset::kUtf8);
   EXPECT_NE(std::string::npos, utf8.find("from a?b??\xc3\xa9.pdb (")) << utf8;

@@ -40,6 +40,24 @@ TEST(OutputFile, CommitReplacesTheTargetWhole) {
   EXPECT_EQ(std::vector<std::string>{"words.pdb"}, dir.List());
 }
 
+// Pieces are written in order, gathered in as few calls as the system
+// takes: more of them than one call may gather, and empty ones between.
+TEST(OutputFile, PiecesGoInOrderHoweverMany) {
+  CScratchDir dir;
+  std::vector<std::string> texts;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    texts.push_back(i % 7 == 0 ? "" : std::to_string(i) + ",");
+    expected += texts.back();
+  }
+  std::vector<std::span<const std::uint8_t>> pieces;
+  for (const std::string& text : texts) pieces.push_back(BytesOf(text));
+  COutputFile file("pieces.txt");
+  file.Write(pieces);
+  file.Commit();
+  EXPECT_EQ(expected, dir.Read("pieces.txt"));
+}
+
 TEST(OutputFile, UncommittedWriteLeavesNoTrace) {
   CScratchDir dir;
   dir.Write("words.pdb", "old");

@@ -40,3 +40,26 @@ TEST(TerminalText, AMessageIsAlwaysOneLine) {
   AppendOneTerminalLine(appended, "two\nlines");
   EXPECT_EQ("file:3: two lines", appended);
 }
+
+// Plain text is taken eight bytes at a time: a byte that is no printable
+// ASCII is found wherever it lies against those blocks, and the bytes
+// around it that are still shown as they are.
+TEST(TerminalText, EveryByteAtEveryPlaceOfABlock) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto octet = static_cast<unsigned char>(byte);
+    // What one byte alone shows as, from the table above's rules: printable
+    // ASCII and 0xA0 or above as it is, any other a \xNN escape.
+    std::string alone(1, static_cast<char>(octet));
+    if (octet < 0x20 || (octet >= 0x7F && octet <= 0x9F)) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      alone = std::string("\\x") + kHex[octet >> 4] + kHex[octet & 0xF];
+    }
+    for (std::size_t at = 0; at < 17; ++at) {
+      std::string text(17, 'a');
+      text[at] = static_cast<char>(octet);
+      std::string expected(17, 'a');
+      expected.replace(at, 1, alone);
+      EXPECT_EQ(expected, ShowOutsideText(text)) << "byte " << byte << " at " << at;
+    }
+  }
+}

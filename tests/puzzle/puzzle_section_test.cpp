@@ -51,25 +51,36 @@ TEST(PuzzleSection, Errors) {
       {"second words marker", words + "CAT\n#puzzle_words\n#puzzle_end\n",
        "source.txt:7: error: Word not found :#puzzle_words. It is not in the grid in any of the "
        "eight directions."},
-      {"end marker with a trailing space", words + "CAT\n#puzzle_end \n",
+      {"end marker with a trailing space",
+       words + "CAT\n#puzzle_end \n",
        "source.txt:7: error: Word not found :#puzzle_end . It is not in the grid in any of the "
-       "eight directions."},
-      {"end marker in another case", std::string(kGrid) + "#PUZZLE_END\n",
+       "eight directions. The blank at its end makes it a word: #puzzle_end stands alone on its "
+       "line.",
+       {"source.txt:7: error: End of file found while looking for \"#puzzle_end\" directive! The "
+        "puzzle \"Farm\" began at line 1."}},
+      {"end marker in another case",
+       std::string(kGrid) + "#PUZZLE_END\n",
        "source.txt:5: error: Puzzle row length differs from the first row! This row has 11 "
-       "letters, the first has 3."},
+       "letters, the first has 3. Did you mean #puzzle_end?",
+       {"source.txt:5: error: End of file found while looking for \"#puzzle_end\" directive! The "
+        "puzzle \"Farm\" began at line 1."}},
       {"end of file among the rows", std::string(kGrid) + "\n; c\n",
-       "source.txt:6: error: End of file found while looking for \"#puzzle_end\" directive!"},
+       "source.txt:6: error: End of file found while looking for \"#puzzle_end\" directive! The "
+       "puzzle \"Farm\" began at line 1."},
       {"end of file after the words marker", words,
-       "source.txt:5: error: End of file found while looking for \"#puzzle_end\" directive!"},
-      {"end of file among the words", words + "CAT\n",
-       "source.txt:6: error: End of file found while looking for \"#puzzle_end\" directive!"},
+       "source.txt:5: error: End of file found while looking for \"#puzzle_end\" directive! The "
+       "puzzle \"Farm\" began at line 1."},
+      {"end of file among the words", "\n" + words + "CAT\n",
+       "source.txt:7: error: End of file found while looking for \"#puzzle_end\" directive! The "
+       "puzzle \"Farm\" began at line 2."},
       {"row over 255 bytes", "#puzzle \"x\"\n" + std::string(256, 'A') + "\n#puzzle_end\n",
        "source.txt:2: error: Puzzle row is longer than 255 characters! This row has 256."},
-      {"long row checked before the length", "#puzzle \"x\"\nAB\n" + std::string(300, 'A') + "\n",
+      {"long row checked before the length",
+       "#puzzle \"x\"\nAB\n" + std::string(300, 'A') + "\n#puzzle_end\n",
        "source.txt:3: error: Puzzle row is longer than 255 characters! This row has 300."},
       {"lower-case word in an upper-case grid", words + "cat\n#puzzle_end\n",
        "source.txt:6: error: Word not found :cat. It is not in the grid in any of the eight "
-       "directions."},
+       "directions. The grid holds it in other case letters: CAT."},
       // A terminal must not take the source's escape sequences for its own.
       {"a word with an escape sequence", words + "C\x1B[2JA\x01T\x7F\n#puzzle_end\n",
        "source.txt:6: error: Word not found :C\\x1B[2JA\\x01T\\x7F. It is not in the grid in any "
@@ -241,6 +252,11 @@ TEST(PuzzleSection, RepeatsAreToldHoweverTheGridIsSearched) {
       if (shown.find("Repeating word") != std::string::npos) repeats.push_back(shown);
     EXPECT_EQ(expected, repeats) << c.name;
     EXPECT_EQ(Hex(Blocks(onceDir)), Hex(Blocks(againDir))) << c.name;
+    // Silent, nobody is told of a repeat, and each is passed over all the
+    // same.
+    CScratchDir silentDir;
+    ASSERT_EQ(0, Convert(silentDir, again + "#puzzle_end\n", "-s").m_status) << c.name;
+    EXPECT_EQ(Hex(Blocks(onceDir)), Hex(Blocks(silentDir))) << c.name;
   }
 }
 

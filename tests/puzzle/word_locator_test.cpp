@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -13,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/nearby_places.h"
 #include "puzzle/puzzle.h"
 #include "support/puzzle_grid.h"
+#include "support/reference_search.h"
 
 namespace {
 
@@ -26,21 +29,16 @@ CWordLocator::CZeroBytes ZeroBytesOf(const std::string& word, int i) {
                                                             : CWordLocator::CZeroBytes::kMaybe;
 }
 
-// Both ways a caller may ask: a grid only searched is tried at its letter
-// cells, and one whose words are also counted, if small, keeps its letters
-// as bits; both must give the plain search's answers.
-constexpr CWordLocator::CUse kUses[] = {CWordLocator::CUse::kSearch,
-                                        CWordLocator::CUse::kSearchAndCount};
+// Both ways a caller may ask: only where each word is first read (as a
+// silent run, -s, does), or also in how many places, after each search.
+// The counts must change no search's answer, nor which way it takes.
+constexpr bool kCounted[] = {false, true};
 
-const char* NameOf(CWordLocator::CUse use) {
-  return use == CWordLocator::CUse::kSearch ? "searched" : "searched and counted";
-}
+const char* NameOf(bool counted) { return counted ? "searched and counted" : "searched"; }
 
 // Whether the locator keeps a grid's letters as bits: then no word it
 // promises to be free of zero bytes needs an index.
-bool KeepsBits(int width, int height, CWordLocator::CUse use) {
-  return use == CWordLocator::CUse::kSearchAndCount && width <= 16 && height <= 16;
-}
+bool KeepsBits(int width, int height) { return CLetterBits::Serve(width, height); }
 
 std::string Describe(const std::optional<CWordLocation>& location) {
   if (!location) return "nowhere";
@@ -257,8 +255,8 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
     for (int trial = 0; trial < 8; ++trial) {
       const auto rows = random.Rows(c.width, c.height, c.alphabet);
       const CPuzzle puzzle = Grid(rows);
-      const CWordLocator::CUse use = kUses[trial % 4 / 2];
-      CWordLocator locator(puzzle, use);
+      const bool counted = kCounted[trial % 4 / 2];
+      CWordLocator locator(puzzle);
       // The bits searched with AVX2, where the processor has it, and
       // without, in the last four trials.
       const bool narrow = trial >= 4;
@@ -271,18 +269,25 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnRandomGrids) {
       // that both ways of finding a word are held to the plain search.
       for (int i = 0; i < 600; ++i) {
         const std::string word = random.Word(rows, c.alphabet);
-        const auto expected = puzzle.ScanForWord(word);
+        const auto expected = ScanForWord(puzzle, word);
         const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(word, i);
         const auto found = locator.Locate(word, zeroBytes);
         ASSERT_EQ(Describe(expected), Describe(found))
             << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
             << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
-            << NameOf(use) << (narrow ? ", narrow vectors" : "");
-        // The bits serve such a word without an index.
-        const bool servedByBits = KeepsBits(c.width, c.height, use) && word.size() >= 2 &&
+            << NameOf(counted) << (narrow ? ", narrow vectors" : "");
+        // The bits serve such a word without an index, and the sorted
+        // starts, once counts have cost what sorting does, every word.
+        const bool servedByBits = KeepsBits(c.width, c.height) && word.size() >= 2 &&
                                   zeroBytes == CWordLocator::CZeroBytes::kNone;
         if (atOnce && word.size() >= 3 && !servedByBits) {
-          ASSERT_TRUE(locator.HasSequenceIndex(3)) << "after \"" << Printable(word) << "\"";
+          ASSERT_TRUE(locator.HasSequenceIndex(3) || (counted && locator.HasSortedStarts()))
+              << "after \"" << Printable(word) << "\"";
+        }
+        // A count between two searches spends work of its own, which must
+        // not lead the next search to another answer.
+        if (counted && found) {
+          ASSERT_GE(locator.CountPlaces(word, *found, zeroBytes), 1u) << Printable(word);
         }
       }
       indexedPairs += locator.HasSequenceIndex(2);
@@ -322,14 +327,14 @@ TEST(WordLocatorIndex, AsksForWordsAheadOnlyWhereTheAnswerMatters) {
   CWordLocator locator(puzzle);
   locator.IndexAtFirstSearch();
   const std::string pair = rows[0].substr(0, 2);
-  EXPECT_EQ(Describe(puzzle.ScanForWord(pair)), Describe(locator.Locate(pair)));
+  EXPECT_EQ(Describe(ScanForWord(puzzle, pair)), Describe(locator.Locate(pair)));
   EXPECT_FALSE(locator.HasSequenceIndex(2));
   EXPECT_FALSE(locator.HasSequenceIndex(3));
   const std::string triple = rows[1].substr(0, 3);
-  EXPECT_EQ(Describe(puzzle.ScanForWord(triple)), Describe(locator.Locate(triple)));
+  EXPECT_EQ(Describe(ScanForWord(puzzle, triple)), Describe(locator.Locate(triple)));
   EXPECT_TRUE(locator.HasSequenceIndex(3));
   locator.Index(puzzle);
-  EXPECT_EQ(Describe(puzzle.ScanForWord(triple)), Describe(locator.Locate(triple)));
+  EXPECT_EQ(Describe(ScanForWord(puzzle, triple)), Describe(locator.Locate(triple)));
   EXPECT_FALSE(locator.HasSequenceIndex(3));
 }
 
@@ -351,16 +356,19 @@ TEST(WordLocatorIndex, TiesGoToTheFirstStartInSearchOrder) {
       {&mirrored, "ABA", {0, 0, 2}}, {&mirrored, "BAB", {0, 1, 2}},
   };
   for (const Case& c : cases) {
-    for (const CWordLocator::CUse use : kUses) {
-      CWordLocator locator(*c.puzzle, use);
+    for (const bool counted : kCounted) {
+      CWordLocator locator(*c.puzzle);
       // Searched many times over, so that the later searches are answered
       // by the index; every other time as a line of a source.
       for (int i = 0; i < 64; ++i) {
-        ASSERT_EQ(Describe(c.location), Describe(locator.Locate(c.word, ZeroBytesOf(c.word, i))))
-            << c.word << ", search " << i << ", " << NameOf(use);
+        const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(c.word, i);
+        const auto found = locator.Locate(c.word, zeroBytes);
+        ASSERT_EQ(Describe(c.location), Describe(found))
+            << c.word << ", search " << i << ", " << NameOf(counted);
+        if (counted) locator.CountPlaces(c.word, *found, zeroBytes);
       }
     }
-    EXPECT_EQ(Describe(c.location), Describe(c.puzzle->ScanForWord(c.word))) << c.word;
+    EXPECT_EQ(Describe(c.location), Describe(ScanForWord(*c.puzzle, c.word))) << c.word;
   }
 }
 
@@ -406,7 +414,9 @@ TEST(WordLocatorIndex, FollowsTheGridThePuzzleHoldsNow) {
 // Grids where trying starts cannot succeed quickly: one letter everywhere,
 // two letters in a lattice, and long runs that nearly match a word at
 // thousands of starts. The sorted starts take over on each of them, and
-// must still find exactly what the plain search finds.
+// must still find exactly what the plain search finds; on a grid with a
+// rare letter, words that hold it are searched from its cells before, and
+// words of As alone, too long to fit, bring on the sorting.
 TEST(WordLocatorIndex, AgreesWithThePlainSearchOnGridsThatDefeatTheIndex) {
   CRandomPuzzles random(20261222);
   const auto repeat = [](char letter, int count) {
@@ -436,7 +446,7 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnGridsThatDefeatTheIndex) {
     CWordLocator locator(puzzle);
     const int longest = std::max(c.m_width, c.m_height);
     std::vector<std::string> words;
-    for (int length = 1; length <= longest + 1; ++length) {
+    for (int length = 1; length <= longest + 2; ++length) {
       words.push_back(repeat('A', length));
       words.push_back(repeat('A', length - 1) + 'B');
       words.push_back('B' + repeat('A', length - 1));
@@ -444,7 +454,7 @@ TEST(WordLocatorIndex, AgreesWithThePlainSearchOnGridsThatDefeatTheIndex) {
     }
     for (int i = 0; i < 200; ++i) words.push_back(random.Word(rows, "AB"));
     for (const std::string& word : words) {
-      ASSERT_EQ(Describe(puzzle.ScanForWord(word)), Describe(locator.Locate(word)))
+      ASSERT_EQ(Describe(ScanForWord(puzzle, word)), Describe(locator.Locate(word)))
           << "word \"" << word << "\" in " << c.m_name;
     }
     EXPECT_TRUE(locator.HasSortedStarts()) << c.m_name;
@@ -465,7 +475,7 @@ TEST(WordLocatorIndex, SortedStartsAreForgottenWithTheirGrid) {
   ASSERT_TRUE(locator.HasSortedStarts());
   locator.Index(second);
   EXPECT_FALSE(locator.HasSortedStarts());
-  EXPECT_EQ(Describe(second.ScanForWord("AAAAB")), Describe(locator.Locate("AAAAB")));
+  EXPECT_EQ(Describe(ScanForWord(second, "AAAAB")), Describe(locator.Locate("AAAAB")));
 }
 
 namespace {
@@ -531,22 +541,27 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
       // letters that the starts come to be sorted.
       {40, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 800},
       {30, 30, "AB", 1500},
+      // A letter few cells hold: words with it are searched from there.
+      {40, 40, std::string(150, 'A') + "B", 400},
   };
   CRandomPuzzles random(20261223);
   int sorted = 0;
   int indexedOnly = 0;
   int ambiguous = 0;
   int palindromes = 0;
+  // Places listed from the letter bits, the index of sequences and the
+  // sorted starts (or, on the grid of one rare letter, its cells).
+  int listed[3] = {};
   for (const Case& c : cases) {
     for (int trial = 0; trial < 4; ++trial) {
       const auto rows = random.Rows(c.width, c.height, c.alphabet);
       const CPuzzle puzzle = Grid(rows);
-      // Each word asked of a locator of each use, in the same order, and
-      // of one that counts with the narrow vectors alone.
-      CWordLocator locators[] = {CWordLocator(puzzle, kUses[0]), CWordLocator(puzzle, kUses[1]),
-                                 CWordLocator(puzzle, kUses[1])};
+      // Each word asked of a locator that only searches, one that also
+      // counts, in the same order, and one that counts with the narrow
+      // vectors alone.
+      CWordLocator locators[] = {CWordLocator(puzzle), CWordLocator(puzzle), CWordLocator(puzzle)};
       locators[2].KeepToNarrowVectors();
-      const char* const names[] = {NameOf(kUses[0]), NameOf(kUses[1]),
+      const char* const names[] = {NameOf(false), NameOf(true),
                                    "searched and counted, narrow vectors"};
       for (int i = 0; i < c.words; ++i) {
         std::string word = random.Word(rows, c.alphabet);
@@ -554,7 +569,7 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
         // Every third word mirrored into a palindrome.
         if (i % 3 == 0) word += std::string(word.rbegin() + 1, word.rend());
         const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(word, i);
-        const auto expectedFirst = puzzle.ScanForWord(word);
+        const auto expectedFirst = ScanForWord(puzzle, word);
         const std::size_t expected = expectedFirst ? PlacesByThePlainSearch(puzzle, word) : 0;
         for (std::size_t l = 0; l < std::size(locators); ++l) {
           CWordLocator& locator = locators[l];
@@ -563,11 +578,28 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
               << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
               << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
               << names[l];
-          if (!first) continue;
+          if (!first || l == 0) continue;
           ASSERT_EQ(expected, locator.CountPlaces(word, *first, zeroBytes))
               << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
               << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
               << names[l];
+          // The places a message lists, where the locator knows them: as
+          // the plain scan lists them.
+          std::vector<CWordLocation> places;
+          // Where the sorted starts hold thousands (a palindrome two a
+          // place), the locator lists none.
+          if (expected > 1 && locator.PlacesAfter(word, *first, 3, places) &&
+              !(places.empty() && locator.HasSortedStarts() && expected * 2 > 4096)) {
+            CNearbyPlaces scan;
+            scan.Start(puzzle, std::numeric_limits<std::size_t>::max());
+            ASSERT_EQ(scan.OtherPlaces(word, *first, 3), places)
+                << "word \"" << Printable(word) << "\" in the " << c.width << " x " << c.height
+                << " grid of \"" << Printable(c.alphabet) << "\", trial " << trial << ", "
+                << names[l];
+            ++listed[locator.HasSortedStarts()                                         ? 2
+                     : locator.HasSequenceIndex(std::min<std::size_t>(word.size(), 3)) ? 1
+                                                                                       : 0];
+          }
         }
         ambiguous += expected > 1;
         palindromes += std::equal(word.begin(), word.end(), word.rbegin()) && word.size() > 1;
@@ -583,6 +615,9 @@ TEST(WordLocatorIndex, CountsPlacesAsThePlainSearchDoes) {
   EXPECT_GT(indexedOnly, 0);
   EXPECT_GT(ambiguous, 100);
   EXPECT_GT(palindromes, 100);
+  EXPECT_GT(listed[0], 100);
+  EXPECT_GT(listed[1], 100);
+  EXPECT_GT(listed[2], 10);
 }
 
 TEST(WordLocatorIndex, CountsPlacesOfChosenWords) {
@@ -610,6 +645,71 @@ TEST(WordLocatorIndex, CountsPlacesOfChosenWords) {
   }
 }
 
+// A large grid of one letter but for a few cells defeats the scans and the
+// index alike, but not a search from those few cells: every word that
+// holds such a letter is found from them, first place and count, without
+// sorting the grid's starts, wherever the letter lies, the edges included.
+TEST(WordLocatorIndex, SearchesFromARareLetterWithoutSorting) {
+  struct Case {
+    const char* m_name;
+    int m_width;
+    int m_height;
+    std::vector<std::pair<int, int>> m_bs;
+  };
+  const Case cases[] = {
+      {"one B inside", 60, 60, {{37, 21}}},
+      {"one B in a corner", 60, 40, {{0, 0}}},
+      {"B at the edges", 40, 70, {{39, 69}, {0, 35}, {20, 0}, {39, 10}}},
+      {"sixteen Bs",
+       64,
+       64,
+       {{1, 1},
+        {2, 2},
+        {3, 3},
+        {4, 4},
+        {60, 1},
+        {60, 2},
+        {60, 3},
+        {60, 4},
+        {10, 50},
+        {11, 50},
+        {12, 50},
+        {13, 50},
+        {30, 63},
+        {31, 62},
+        {32, 61},
+        {33, 60}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> rows(static_cast<std::size_t>(c.m_height),
+                                  std::string(static_cast<std::size_t>(c.m_width), 'A'));
+    for (const auto& [column, row] : c.m_bs)
+      rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = 'B';
+    const CPuzzle puzzle = Grid(rows);
+    for (const bool counted : kCounted) {
+      CWordLocator locator(puzzle);
+      const int longest = std::max(c.m_width, c.m_height);
+      // Every length up to 8, then every seventh, and those at the side.
+      for (int length = 1; length <= longest + 1;
+           length = length < 8 || length >= longest - 1 ? length + 1
+                                                        : std::min(length + 7, longest - 1)) {
+        const auto as = [](int count) { return std::string(static_cast<std::size_t>(count), 'A'); };
+        for (const std::string& word :
+             {as(length) + 'B', 'B' + as(length), as(length / 2) + 'B' + as(length - length / 2),
+              as(length) + "BB", "B" + as(length) + 'B'}) {
+          const auto found = locator.Locate(word);
+          ASSERT_EQ(Describe(ScanForWord(puzzle, word)), Describe(found))
+              << word.size() << " letters, in " << c.m_name << ", " << NameOf(counted);
+          if (!counted || !found) continue;
+          ASSERT_EQ(PlacesByThePlainSearch(puzzle, word), locator.CountPlaces(word, *found))
+              << word.size() << " letters, in " << c.m_name;
+        }
+      }
+      EXPECT_FALSE(locator.HasSortedStarts()) << c.m_name << ", " << NameOf(counted);
+    }
+  }
+}
+
 // A grid so small that it has fewer starts than there are byte values was
 // sorted by its first letter only, so that words the grid reads were not
 // found once the starts had been sorted.
@@ -623,7 +723,7 @@ TEST(WordLocatorIndex, SortedStartsOfATinyGridFindEveryWord) {
     ASSERT_TRUE(locator.HasSortedStarts()) << side;
     for (int length = 1; length <= side; ++length) {
       const std::string word(static_cast<std::size_t>(length), 'A');
-      EXPECT_EQ(Describe(puzzle.ScanForWord(word)), Describe(locator.Locate(word)))
+      EXPECT_EQ(Describe(ScanForWord(puzzle, word)), Describe(locator.Locate(word)))
           << length << " letters in " << side << " x " << side;
     }
   }
@@ -631,25 +731,26 @@ TEST(WordLocatorIndex, SortedStartsOfATinyGridFindEveryWord) {
 
 // A locator serves grid after grid, as the section reader's does: what a
 // grid kept as bits must be gone when the next one, of other letters and
-// shapes, is indexed either way.
+// shapes, is indexed.
 TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
   struct Step {
     int width;
     int height;
     std::string alphabet;
-    CWordLocator::CUse use;
   };
   const Step steps[] = {
-      {16, 16, "XYZ", CWordLocator::CUse::kSearchAndCount},
-      {10, 7, "ABC", CWordLocator::CUse::kSearchAndCount},
-      {16, 16,
-       "\x01\xFF"
-       "Z",
-       CWordLocator::CUse::kSearchAndCount},
-      {5, 16, "ABX", CWordLocator::CUse::kSearch},
-      {3, 3, "YZ", CWordLocator::CUse::kSearchAndCount},
-      {20, 20, "ABCXYZ", CWordLocator::CUse::kSearchAndCount},
-      {16, 2, "CA", CWordLocator::CUse::kSearchAndCount},
+      {16, 16, "XYZ"},
+      {10, 7, "ABC"},
+      {
+          16,
+          16,
+          "\x01\xFF"
+          "Z",
+      },
+      {5, 16, "ABX"},
+      {3, 3, "YZ"},
+      {20, 20, "ABCXYZ"},
+      {16, 2, "CA"},
   };
   const std::string everyLetter = "ABCXYZ\x01\xFF";
   CRandomPuzzles random(20261225);
@@ -660,7 +761,7 @@ TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
     for (const Step& step : steps) {
       const auto rows = random.Rows(step.width, step.height, step.alphabet);
       const CPuzzle puzzle = Grid(rows);
-      locator.Index(puzzle, step.use);
+      locator.Index(puzzle);
       for (int i = 0; i < 300; ++i) {
         // Words of the letters of every grid, mostly of the others'.
         const std::string word =
@@ -668,16 +769,14 @@ TEST(WordLocatorIndex, ForgetsTheLettersOfTheGridBefore) {
         if (word.empty()) continue;
         const CWordLocator::CZeroBytes zeroBytes = ZeroBytesOf(word, i);
         const auto first = locator.Locate(word, zeroBytes);
-        ASSERT_EQ(Describe(puzzle.ScanForWord(word)), Describe(first))
+        ASSERT_EQ(Describe(ScanForWord(puzzle, word)), Describe(first))
             << "word \"" << Printable(word) << "\" in the " << step.width << " x " << step.height
-            << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use) << ", round "
-            << round;
+            << " grid of \"" << Printable(step.alphabet) << "\", round " << round;
         if (!first) continue;
         ASSERT_EQ(PlacesByThePlainSearch(puzzle, word),
                   locator.CountPlaces(word, *first, zeroBytes))
             << "word \"" << Printable(word) << "\" in the " << step.width << " x " << step.height
-            << " grid of \"" << Printable(step.alphabet) << "\", " << NameOf(step.use) << ", round "
-            << round;
+            << " grid of \"" << Printable(step.alphabet) << "\", round " << round;
       }
     }
   }
@@ -719,10 +818,10 @@ TEST(WordLocatorIndex, AsksAheadWithinTheRunOfWordsAlone) {
     locator.WordsLieIn(run);
     for (std::size_t i = 0; i < words.size(); ++i) {
       const std::string_view word(bytes.get() + places[i].first, places[i].second);
-      ASSERT_EQ(Describe(puzzle.ScanForWord(words[i])), Describe(locator.Locate(word)))
+      ASSERT_EQ(Describe(ScanForWord(puzzle, words[i])), Describe(locator.Locate(word)))
           << "word " << i << " \"" << words[i] << "\"";
       // The same word where no run holds it.
-      ASSERT_EQ(Describe(puzzle.ScanForWord(words[i])), Describe(locator.Locate(words[i])));
+      ASSERT_EQ(Describe(ScanForWord(puzzle, words[i])), Describe(locator.Locate(words[i])));
     }
     EXPECT_TRUE(locator.HasSequenceIndex(3));
   }

@@ -52,7 +52,9 @@ void ExpectRefusals(const std::vector<CRefusal>& cases) {
     CScratchDir dir;
     const CMemoryConversion run = ConvertInMemory(dir, c.m_source);
     EXPECT_EQ(1, run.m_status) << c.m_name;
-    EXPECT_EQ(std::vector<std::string>{c.m_shown}, run.m_shown) << c.m_name;
+    std::vector<std::string> shown{c.m_shown};
+    shown.insert(shown.end(), c.m_more.begin(), c.m_more.end());
+    EXPECT_EQ(shown, run.m_shown) << c.m_name;
     EXPECT_TRUE(run.m_output.m_files.empty())
         << c.m_name << ": a refused source must write nothing";
     EXPECT_EQ(std::vector<std::string>{"source.txt"}, dir.List())

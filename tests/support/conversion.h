@@ -31,10 +31,12 @@ struct CRefusal {
   const char* m_name;
   std::string m_source;
   std::string m_shown;
+  // The errors the run goes on to find behind the first, if any.
+  std::vector<std::string> m_more = {};
 };
 
-// Converts each source and expects exit status 1, exactly its one text,
-// and no file written.
+// Converts each source and expects exit status 1, exactly its texts, and
+// no file written.
 void ExpectRefusals(const std::vector<CRefusal>& cases);
 
 // The bytes of record `index` of a database file, found through its entry.

@@ -298,11 +298,11 @@ function show(bytes) {
 // The help ends where it sends a reader for the documents: the native
 // programs to where they were installed, the browser build, which
 // installs none, to the source and the packages. The rest is alike.
-const kDocumentsPlace = /\n\((installed in |which comes with )[^\n]*\)\.\n$/;
+const kDocumentsPlace = /([ \n])\((installed in |which comes with )[^\n]*\)\.\n$/;
 
 function comparable(bytes, testCase) {
   if (!testCase.args.includes('--help')) return Buffer.from(bytes);
-  return Buffer.from(Buffer.from(bytes).toString('latin1').replace(kDocumentsPlace, '\n'), 'latin1');
+  return Buffer.from(Buffer.from(bytes).toString('latin1').replace(kDocumentsPlace, '$1\n'), 'latin1');
 }
 
 function differences(native, web, testCase) {

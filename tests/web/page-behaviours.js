@@ -270,7 +270,7 @@ const kRows = [
       assert.deepEqual(await marks(page), [[7, 'warning'], [8, 'warning'], [10, 'error']]);
       assert.deepEqual(await listed(page, 'warning-list'), [
         'line 7Repeating word ignored: XY',
-        'line 8A can be read in 2 places; the game is given the first: column 1, row 1, north.',
+        'line 8A can be read in 2 places; the game is given the first: column 1, row 1, north. The other: column 3, row 1, north.',
       ]);
       assert.equal((await listed(page, 'error-list')).length, 1);
       assert.equal(await page.$$eval('.cm-diagnostic-gutter .sign', (signs) => signs.length), 3);

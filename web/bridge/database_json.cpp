@@ -53,7 +53,7 @@ void AppendNumber(std::string& out, std::string_view name, std::size_t value) {
   out += std::to_string(value);
 }
 
-void AppendPuzzle(std::string& out, const CDecodedPuzzle& puzzle, std::string_view name) {
+void AppendPuzzle(std::string& out, const CPuzzleView& puzzle, std::string_view name) {
   out += "{\"name\":";
   AppendUtf8Text(out, name);
   out += ',';
@@ -64,7 +64,7 @@ void AppendPuzzle(std::string& out, const CDecodedPuzzle& puzzle, std::string_vi
   AppendPalmText(out, puzzle.m_grid);
   out += ",\"words\":[";
   for (std::size_t i = 0; i < puzzle.m_placements.size(); ++i) {
-    const CDecodedPlacement& placement = puzzle.m_placements[i];
+    const CDecodedPlacement placement = puzzle.m_placements[i];
     out += i == 0 ? "{\"word\":" : ",{\"word\":";
     AppendPalmText(out, SpellPlacement(puzzle, placement));
     out += ',';
@@ -80,15 +80,17 @@ void AppendPuzzle(std::string& out, const CDecodedPuzzle& puzzle, std::string_vi
   out += "]}";
 }
 
-void AppendBucket(std::string& out, const CDecodedBucket& bucket) {
+void AppendBucket(std::string& out, const CBucketView& bucket) {
   out += '{';
   AppendNumber(out, "length", bucket.m_wordLength);
   out += ",\"words\":[";
-  for (std::size_t i = 0; i < bucket.m_entries.size(); ++i) {
-    out += i == 0 ? "{\"word\":" : ",{\"word\":";
-    AppendPalmText(out, bucket.m_entries[i].m_word);
+  bool first = true;
+  for (const CEntryView& entry : bucket.m_entries) {
+    out += first ? "{\"word\":" : ",{\"word\":";
+    first = false;
+    AppendPalmText(out, entry.m_word);
     out += ",\"text\":";
-    AppendPalmText(out, bucket.m_entries[i].m_text);
+    AppendPalmText(out, entry.m_text);
     out += '}';
   }
   out += "]}";
@@ -96,7 +98,7 @@ void AppendBucket(std::string& out, const CDecodedBucket& bucket) {
 
 }  // namespace
 
-std::string DatabaseJson(const CDecodedDatabase& database, const std::vector<std::string>& names) {
+std::string DatabaseJson(const CDatabaseView& database, const std::vector<std::string>& names) {
   std::string out = "{\"name\":";
   AppendPalmText(out, database.m_header.m_name);
   out += ",\"info\":";

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "inspect/decoded_database.h"
+#include "inspect/database_view.h"
 
 // Puzzle i is named names[i] (UTF-8) where there is one, else "Puzzle
 // i + 1", as on the printed pages.
-std::string DatabaseJson(const CDecodedDatabase& database, const std::vector<std::string>& names);
+std::string DatabaseJson(const CDatabaseView& database, const std::vector<std::string>& names);

@@ -15,6 +15,7 @@
 #include "inspect/puzzle_names.h"
 #include "memory_source.h"
 #include "platform/source_file.h"
+#include "platform/terminal_text.h"
 
 namespace {
 
@@ -90,15 +91,17 @@ CWebOutcome RunConverterProgram(std::span<const char* const> arguments, bool inM
 
 CWebOutcome RunInspectProgram(std::span<const char* const> arguments, bool colour) {
   CWebOutcome outcome;
+  // What it printed before a failure stays printed, as on a terminal.
+  CStringSink standardOutput;
   try {
-    CInspectOutcome run = RunInspect(arguments, colour);
+    CInspectOutcome run = RunInspect(arguments, colour, standardOutput);
     outcome.m_status = run.m_status;
-    outcome.m_stdout = std::move(run.m_stdout);
     outcome.m_stderr = std::move(run.m_stderr);
     AddDiagnosticLines(outcome, "");
   } catch (const std::exception& failure) {
     Failed(outcome, "plexary-inspect: error: ", failure);
   }
+  outcome.m_stdout = std::move(standardOutput.m_text);
   return outcome;
 }
 
@@ -107,9 +110,12 @@ CWebOutcome RunGenerateProgram(std::span<const char* const> arguments) {
   try {
     CGenerateRun run = RunGenerate(arguments);
     outcome.m_status = run.m_status;
-    outcome.m_stdout = std::move(run.m_output);
-    if (!run.m_message.empty()) {
-      outcome.m_stderr = run.m_message + "\n";
+    // As the program prints them: the usage or the source, and each
+    // message as one terminal line.
+    outcome.m_stdout = std::move(run.m_output) + run.m_source.Joined();
+    for (const std::string& message : run.m_messages)
+      outcome.m_stderr += OneTerminalLine(message) + "\n";
+    if (!run.m_messages.empty()) {
       // The draft's name, to tell its line errors from the others.
       CGenerateCommand command;
       std::string ignored;
@@ -132,15 +138,14 @@ CWebOutcome RunDescribeProgram(std::span<const char* const> arguments) {
   }
   try {
     const std::string path = arguments[0];
-    CDecodedDatabase database;
+    const CDatabaseFile file(path);
+    CDatabaseView database;
     CDecodeError error;
-    std::optional<std::uint64_t> passedAt;
-    const std::string file = ReadDatabaseFile(path, passedAt);
-    if (passedAt) {
+    if (const auto passedAt = file.PassedAt()) {
       error = {static_cast<std::size_t>(*passedAt),
                "the file goes on past the end of the largest database its header describes"};
     }
-    if (passedAt || !DecodeDatabase(file, database, error)) {
+    if (file.PassedAt() || !DecodeDatabase(file.Bytes(), database, error)) {
       outcome.m_stderr = "Error: " + path + ": " + DescribeDecodeError(error) + "\n";
       AddDiagnosticLines(outcome, "");
       return outcome;
@@ -151,10 +156,8 @@ CWebOutcome RunDescribeProgram(std::span<const char* const> arguments) {
     if (withNames) {
       CSourceFile source;
       if (source.Open(arguments[2])) {
-        const std::vector<CSourcePuzzle> puzzles = ReadSourcePuzzles(source);
-        if (!ForeignNames(puzzles, database, arguments[2])) {
-          for (const CSourcePuzzle& puzzle : puzzles) names.push_back(puzzle.m_name);
-        }
+        auto read = ReadPuzzleNames(source, database, arguments[2]);
+        if (read) names = std::move(*read);
       }
     }
     outcome.m_stdout = DatabaseJson(database, names);

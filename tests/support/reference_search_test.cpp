@@ -1,4 +1,4 @@
-#include "puzzle/word_places.h"
+#include "support/reference_search.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ struct CPlacesCase {
   std::size_t m_places;
 };
 
-TEST(CountPlaces, CountsEachRunOfCellsOnce) {
+TEST(ScanForPlaces, CountsEachRunOfCellsOnce) {
   const std::vector<std::string> animals = {"CAT", "ODE", "WEB"};
   const std::vector<CPlacesCase> cases = {
       {animals, "CAT", 1},
@@ -37,16 +37,16 @@ TEST(CountPlaces, CountsEachRunOfCellsOnce) {
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const CPlacesCase& c = cases[i];
-    EXPECT_EQ(c.m_places, CountPlaces(Grid(c.m_rows), c.m_word, 100))
+    EXPECT_EQ(c.m_places, ScanForPlaces(Grid(c.m_rows), c.m_word, 100))
         << "case " << i << ": " << c.m_word;
   }
 }
 
-TEST(CountPlaces, StopsAtTheLimit) {
+TEST(ScanForPlaces, StopsAtTheLimit) {
   const CPuzzle grid = Grid({"AAA", "AAA", "AAA"});
-  EXPECT_EQ(2u, CountPlaces(grid, "AAA", 2));
-  EXPECT_EQ(0u, CountPlaces(grid, "AAA", 0));
-  EXPECT_EQ(9u, CountPlaces(grid, "A", 50));
+  EXPECT_EQ(2u, ScanForPlaces(grid, "AAA", 2));
+  EXPECT_EQ(0u, ScanForPlaces(grid, "AAA", 0));
+  EXPECT_EQ(9u, ScanForPlaces(grid, "A", 50));
 }
 
 }  // namespace
