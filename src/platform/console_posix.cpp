@@ -7,7 +7,7 @@ namespace {
 
 // A block of lines a write, well under a pipe's 64 KiB, so that a reader
 // sees the first warnings while a long run goes on.
-constexpr std::size_t kPendingBlock = 16 * 1024;
+constexpr std::size_t kPendingBlock = std::size_t{16} * 1024;
 
 void WriteLine(std::FILE* stream, std::string line) {
   line.push_back('\n');

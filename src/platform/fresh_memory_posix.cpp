@@ -10,14 +10,16 @@
 void PrefaultForWriting(void* data, std::size_t size) {
 #if defined(MADV_POPULATE_WRITE)
   // Blocks smaller than this take a few faults; the call would cost as much.
-  constexpr std::size_t kWorthAsking = 64 * 1024;
+  constexpr std::size_t kWorthAsking = std::size_t{64} * 1024;
   if (size < kWorthAsking) return;
   static const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + pageSize - 1) & ~(pageSize - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(pageSize - 1);
+  const auto address = reinterpret_cast<std::uintptr_t>(data);
+  const auto begin = (address + pageSize - 1) & ~(pageSize - 1);
+  const auto end = (address + size) & ~(pageSize - 1);
   // A kernel older than 5.14 refuses the advice; the pages then come one
   // fault at a time, as they would have.
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  if (end > begin)
+    ::madvise(static_cast<char*>(data) + (begin - address), end - begin, MADV_POPULATE_WRITE);
 #else
   static_cast<void>(data);
   static_cast<void>(size);
@@ -47,11 +49,12 @@ CLargeBlock::CLargeBlock() {
   const std::uintptr_t aligned = (start + kSize - 1) & ~(std::uintptr_t{kSize} - 1);
   const std::uintptr_t keptEnd =
       aligned + kSize + ((kReadablePast + pageSize - 1) & ~(pageSize - 1));
+  char* const first = static_cast<char*>(mapping);
   if (aligned > start) ::munmap(mapping, aligned - start);
-  if (start + asked > keptEnd) ::munmap(reinterpret_cast<void*>(keptEnd), start + asked - keptEnd);
-  m_taken = reinterpret_cast<void*>(aligned);
+  if (start + asked > keptEnd) ::munmap(first + (keptEnd - start), start + asked - keptEnd);
+  m_data = first + (aligned - start);
+  m_taken = m_data;
   m_takenSize = keptEnd - aligned;
-  m_data = reinterpret_cast<char*>(aligned);
 #if defined(MADV_HUGEPAGE)
   // Advice only: a system without large pages, or with them turned off,
   // gives small ones.

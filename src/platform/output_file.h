@@ -27,7 +27,7 @@ class COutputFile {
   explicit COutputFile(const COutputTarget& target);
   // The same for the target `path` names; a target that may not be written
   // (a directory, a dangling link, ...) throws CPlatformError saying why.
-  explicit COutputFile(std::string path);
+  explicit COutputFile(const std::string& path);
   ~COutputFile();
   COutputFile(const COutputFile&) = delete;
   COutputFile& operator=(const COutputFile&) = delete;

@@ -165,7 +165,7 @@ struct COutputFile::CHandle {
   }
 };
 
-COutputFile::COutputFile(std::string path) : COutputFile(TargetOrThrow(path)) {}
+COutputFile::COutputFile(const std::string& path) : COutputFile(TargetOrThrow(path)) {}
 
 COutputFile::COutputFile(const COutputTarget& target)
     : m_handle(std::make_unique<CHandle>()), m_path(target.m_given) {

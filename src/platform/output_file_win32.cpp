@@ -43,7 +43,7 @@ COutputTarget TargetOrThrow(const std::string& path) {
 
 }  // namespace
 
-COutputFile::COutputFile(std::string path) : COutputFile(TargetOrThrow(path)) {}
+COutputFile::COutputFile(const std::string& path) : COutputFile(TargetOrThrow(path)) {}
 
 COutputFile::COutputFile(const COutputTarget& target)
     : m_handle(std::make_unique<CHandle>()), m_path(target.m_given) {

@@ -53,7 +53,7 @@ std::string LinkedPath(const std::string& path) {
   char text[PATH_MAX];
   const ssize_t length = ::readlink(path.c_str(), text, sizeof text - 1);
   if (length < 0) return "?";
-  const std::string named(text, static_cast<std::size_t>(length));
+  std::string named(text, static_cast<std::size_t>(length));
   if (named.starts_with('/') || path.find('/') == std::string::npos) return named;
   const std::string directory = DirectoryOf(path);
   return directory == "/" ? "/" + named : directory + "/" + named;

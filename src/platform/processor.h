@@ -34,6 +34,8 @@ enum class CVectors { kNone, kSse2, kAvx2 };
 
 // Whether this build and this processor can run scans with `vectors`.
 inline bool ProcessorHas(CVectors vectors) {
+  // The branches differ by build, not within one.
+  // NOLINTBEGIN(bugprone-branch-clone)
   switch (vectors) {
     case CVectors::kNone:
       return true;
@@ -46,6 +48,7 @@ inline bool ProcessorHas(CVectors vectors) {
     case CVectors::kAvx2:
       return ProcessorHasAvx2();
   }
+  // NOLINTEND(bugprone-branch-clone)
   return false;
 }
 

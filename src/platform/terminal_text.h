@@ -13,8 +13,8 @@
 // and a byte 0x80-0x9F that is part of none as "\x9B". Every other byte,
 // UTF-8 or not, stays as it is.
 std::string ShowOutsideText(std::string_view text);
-// The same, appended to `out`.
-void AppendShownText(std::string& out, std::string_view text);
+// The same, appended to `shown`.
+void AppendShownText(std::string& shown, std::string_view text);
 
 // A message as one terminal line: a line break of the message, with the
 // blanks that indent what follows it, becomes one space (a message box

@@ -16,12 +16,12 @@ void CEncodingDetector::Feed(std::span<const std::uint8_t> bytes) {
   // passed over, so that an 8-bit file is not decoded to its end.
   while (i < bytes.size() && !Decided() && !(m_invalid && m_lineInvalid)) {
     const std::uint8_t byte = bytes[i];
-    if (m_decoder.InSequence()) {
-      Decode(byte);
-      ++i;
-    } else if (byte < 0x80) {
+    // Within a sequence every byte goes to the decoder, as does a byte
+    // that neither shortcut below takes.
+    const bool betweenSequences = !m_decoder.InSequence();
+    if (betweenSequences && byte < 0x80) {
       i += 1 + CountLeadingAscii(bytes.data() + i + 1, bytes.size() - i - 1);
-    } else if (byte >= 0xC2 && byte <= 0xDF && i + 1 < bytes.size() &&
+    } else if (betweenSequences && byte >= 0xC2 && byte <= 0xDF && i + 1 < bytes.size() &&
                (bytes[i + 1] & 0xC0) == 0x80) {
       m_multiByte = true;
       if (!m_lineMultiByte) {

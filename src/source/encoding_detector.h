@@ -84,8 +84,8 @@ class CEncodingDetector {
   CSourceEncoding Verdict() const;
 
  private:
-  void MatchByteOrderMark(std::uint8_t octet);
-  void Decode(std::uint8_t octet);
+  void MatchByteOrderMark(std::uint8_t byte);
+  void Decode(std::uint8_t byte);
 
   CUtf8Decoder m_decoder;
   // True while every byte fed so far begins the byte order mark.

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kChunkSize = 64 * 1024;
+constexpr std::size_t kChunkSize = std::size_t{64} * 1024;
 constexpr std::uint8_t kEndOfFile = 0x1A;
 
 }  // namespace

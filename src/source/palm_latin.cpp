@@ -241,8 +241,9 @@ inline std::uint32_t MaskOf(__m128i set) {
   std::uint64_t highPlaces;
   std::memcpy(&lowPlaces, kPackedPlaces[low].data(), sizeof lowPlaces);
   std::memcpy(&highPlaces, kPackedPlaces[high].data(), sizeof highPlaces);
-  const __m128i places = _mm_set_epi64x(static_cast<long long>(highPlaces + 0x0808080808080808u),
-                                        static_cast<long long>(lowPlaces));
+  const std::uint64_t secondEight = highPlaces + 0x0808080808080808u;
+  const __m128i places =
+      _mm_set_epi64x(static_cast<long long>(secondEight), static_cast<long long>(lowPlaces));
   const __m128i packed = _mm_shuffle_epi8(letters, places);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(to + out), packed);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(to + out + kKeptCount[low]),
@@ -279,9 +280,9 @@ inline std::uint32_t MaskOf(__m128i set) {
   }
   constexpr std::uint64_t kSecondEight = 0x0808080808080808u;
   const __m256i packed = _mm256_shuffle_epi8(
-      letters, _mm256_set_epi64x(static_cast<long long>(places[3] + kSecondEight),
+      letters, _mm256_set_epi64x(static_cast<long long>(std::uint64_t{places[3] + kSecondEight}),
                                  static_cast<long long>(places[2]),
-                                 static_cast<long long>(places[1] + kSecondEight),
+                                 static_cast<long long>(std::uint64_t{places[1] + kSecondEight}),
                                  static_cast<long long>(places[0])));
   const __m128i first = _mm256_castsi256_si128(packed);
   const __m128i second = _mm256_extracti128_si256(packed, 1);
@@ -340,17 +341,18 @@ char32_t PalmLatinToUnicode(std::uint8_t byte) { return kPalmLatin[byte]; }
 std::optional<std::uint8_t> UnicodeToPalmLatin(char32_t character) {
   if (character < kPalmLatin.size() && kPalmLatin[character] == character)
     return static_cast<std::uint8_t>(character);
-  const auto first = kPalmLatin.begin() + kDifferentFirst;
-  const auto end = kPalmLatin.begin() + kDifferentEnd;
-  const auto found = std::find(first, end, character);
+  const auto* const first = kPalmLatin.data() + kDifferentFirst;
+  const auto* const end = kPalmLatin.data() + kDifferentEnd;
+  const auto* const found = std::find(first, end, character);
   if (found == end) return std::nullopt;
-  return static_cast<std::uint8_t>(found - kPalmLatin.begin());
+  return static_cast<std::uint8_t>(found - kPalmLatin.data());
 }
 
 CUtf8Conversion ConvertUtf8ToPalmLatin(std::span<char> text, bool cutShort) {
   return ConvertUtf8ToPalmLatin(text, text.data(), cutShort);
 }
 
+// NOLINTNEXTLINE(readability-non-const-parameter): written through the run
 CUtf8Conversion ConvertUtf8ToPalmLatin(std::span<const char> from, char* to, bool cutShort,
                                        CVectors vectors) {
   CConversionRun run{reinterpret_cast<const std::uint8_t*>(from.data()), from.size(),

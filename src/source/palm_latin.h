@@ -14,8 +14,8 @@
 
 #include "platform/processor.h"
 
-// The character the handheld shows for `octet`.
-char32_t PalmLatinToUnicode(std::uint8_t octet);
+// The character the handheld shows for `byte`.
+char32_t PalmLatinToUnicode(std::uint8_t byte);
 
 // The byte that shows `character` on the handheld, or none when Palm
 // Latin has no such character.

@@ -116,7 +116,7 @@ class CWordBuckets {
     std::size_t m_count = 0;
     std::uint64_t m_size = kEmptyBucketSize;
   };
-  void AddChunk(CBucket& bucket);
+  static void AddChunk(CBucket& bucket);
   void File(const CEntry& entry, std::size_t length);
   // AddPlainLines for lines kept in the arena: copied there, or converted
   // from UTF-8, where the ASCII lines of a run that stays put are taken
