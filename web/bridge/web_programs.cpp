@@ -13,7 +13,7 @@
 #include "inspect/inspect_command.h"
 #include "inspect/inspect_files.h"
 #include "inspect/puzzle_names.h"
-#include "memory_source.h"
+#include "platform/memory_bytes.h"
 #include "platform/source_file.h"
 #include "platform/terminal_text.h"
 
@@ -78,7 +78,7 @@ CWebOutcome RunConverterProgram(std::span<const char* const> arguments, bool inM
     CConverter converter(console, inMemory ? static_cast<CDatabaseOutput&>(memory) : file);
     const CCommandLine commandLine = ParseArguments(arguments);
     if (source) {
-      CMemorySource stream(*source);
+      CMemoryBytes stream(*source);
       outcome.m_status = converter.Run(commandLine, stream);
     } else {
       outcome.m_status = converter.Run(commandLine);
