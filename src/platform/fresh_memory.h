@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 // Asks the system to back every whole page of [data, data + size) now, in
 // one call. Changes no byte and never fails: where the system has no such
@@ -24,15 +25,27 @@ class CLargeBlock {
   static constexpr std::size_t kReadablePast = 4096;
 
   CLargeBlock();
-  ~CLargeBlock();
-  CLargeBlock(CLargeBlock&& other) noexcept;
-  CLargeBlock& operator=(CLargeBlock&& other) noexcept;
+  ~CLargeBlock() { Free(); }
+  CLargeBlock(CLargeBlock&& other) noexcept
+      : m_data(std::exchange(other.m_data, nullptr)),
+        m_taken(std::exchange(other.m_taken, nullptr)),
+        m_takenSize(std::exchange(other.m_takenSize, 0)) {}
+  CLargeBlock& operator=(CLargeBlock&& other) noexcept {
+    if (this != &other) {
+      Free();
+      m_data = std::exchange(other.m_data, nullptr);
+      m_taken = std::exchange(other.m_taken, nullptr);
+      m_takenSize = std::exchange(other.m_takenSize, 0);
+    }
+    return *this;
+  }
   CLargeBlock(const CLargeBlock&) = delete;
   CLargeBlock& operator=(const CLargeBlock&) = delete;
 
   char* Data() const { return m_data; }
 
  private:
+  // Gives back what was taken, the system's way.
   void Free() noexcept;
 
   char* m_data = nullptr;

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <new>
-#include <utility>
 
 #include "platform/fresh_memory.h"
 
@@ -61,23 +60,6 @@ CLargeBlock::CLargeBlock() {
   ::madvise(m_data, kSize, MADV_HUGEPAGE);
 #endif
 #endif
-}
-
-CLargeBlock::~CLargeBlock() { Free(); }
-
-CLargeBlock::CLargeBlock(CLargeBlock&& other) noexcept
-    : m_data(std::exchange(other.m_data, nullptr)),
-      m_taken(std::exchange(other.m_taken, nullptr)),
-      m_takenSize(std::exchange(other.m_takenSize, 0)) {}
-
-CLargeBlock& CLargeBlock::operator=(CLargeBlock&& other) noexcept {
-  if (this != &other) {
-    Free();
-    m_data = std::exchange(other.m_data, nullptr);
-    m_taken = std::exchange(other.m_taken, nullptr);
-    m_takenSize = std::exchange(other.m_takenSize, 0);
-  }
-  return *this;
 }
 
 void CLargeBlock::Free() noexcept {

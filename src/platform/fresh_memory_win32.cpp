@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <utility>
 
 #include "platform/fresh_memory.h"
 
@@ -17,23 +16,6 @@ CLargeBlock::CLargeBlock() {
   m_takenSize = kSize + kReadablePast;
   m_data = static_cast<char*>(m_taken);
   std::memset(m_data + kSize, 0, kReadablePast);
-}
-
-CLargeBlock::~CLargeBlock() { Free(); }
-
-CLargeBlock::CLargeBlock(CLargeBlock&& other) noexcept
-    : m_data(std::exchange(other.m_data, nullptr)),
-      m_taken(std::exchange(other.m_taken, nullptr)),
-      m_takenSize(std::exchange(other.m_takenSize, 0)) {}
-
-CLargeBlock& CLargeBlock::operator=(CLargeBlock&& other) noexcept {
-  if (this != &other) {
-    Free();
-    m_data = std::exchange(other.m_data, nullptr);
-    m_taken = std::exchange(other.m_taken, nullptr);
-    m_takenSize = std::exchange(other.m_takenSize, 0);
-  }
-  return *this;
 }
 
 void CLargeBlock::Free() noexcept {
