@@ -10,6 +10,7 @@
 #include "platform/processor.h"
 #include "support/bytes.h"
 #include "support/utf8_forms.h"
+#include "support/vector_ways.h"
 
 namespace {
 
@@ -39,25 +40,6 @@ bool HoldsAFault(const std::string& text) {
   for (const char c : text)
     if (decoder.Step(static_cast<std::uint8_t>(c)) == CUtf8Decoder::CStep::kInvalid) return true;
   return false;
-}
-
-std::vector<CVectors> VectorsOfThisMachine() {
-  std::vector<CVectors> all;
-  for (const CVectors vectors : {CVectors::kNone, CVectors::kSse2, CVectors::kAvx2})
-    if (ProcessorHas(vectors)) all.push_back(vectors);
-  return all;
-}
-
-const char* NameOf(CVectors vectors) {
-  switch (vectors) {
-    case CVectors::kNone:
-      return "no vectors";
-    case CVectors::kSse2:
-      return "SSE2";
-    case CVectors::kAvx2:
-      return "AVX2";
-  }
-  return "?";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/utf8_decoder.h"
 #include "support/bytes.h"
 #include "support/utf8_forms.h"
+#include "support/vector_ways.h"
 
 namespace {
 
@@ -55,18 +56,6 @@ CExpected ConvertByDecoder(const std::string& utf8, bool cutShort) {
   return expected;
 }
 
-const char* NameOf(CVectors vectors) {
-  switch (vectors) {
-    case CVectors::kNone:
-      return "no vectors";
-    case CVectors::kSse2:
-      return "SSE2";
-    case CVectors::kAvx2:
-      return "AVX2";
-  }
-  return "?";
-}
-
 }  // namespace
 
 // Each way of converting, with vectors and without, in place and into
@@ -74,9 +63,7 @@ const char* NameOf(CVectors vectors) {
 // character by character, wherever a form lies against the blocks: the
 // same bytes up to the same fault, and the same character named.
 TEST(PalmLatin, EveryWayConvertsAsTheDecoderReads) {
-  std::vector<CVectors> ways;
-  for (const CVectors vectors : {CVectors::kNone, CVectors::kSse2, CVectors::kAvx2})
-    if (ProcessorHas(vectors)) ways.push_back(vectors);
+  const std::vector<CVectors> ways = VectorsOfThisMachine();
   for (const CUtf8Form& form : Utf8Forms()) {
     ForEachPlacing(form.m_bytes, [&](const std::string& text) {
       for (const bool cutShort : {false, true}) {
