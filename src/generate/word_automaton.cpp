@@ -52,10 +52,6 @@ CWordAutomaton::CWordAutomaton() : CWordAutomaton(std::span<const std::string_vi
 CWordAutomaton::CWordAutomaton(std::span<const std::string_view> patterns) { Build(patterns); }
 
 void CWordAutomaton::Build(std::span<const std::string_view> patterns) {
-  for (auto* bytes : {&m_letter, &m_depth, &m_flags}) bytes->clear();
-  for (auto* states : {&m_firstChild, &m_fallback, &m_table}) states->clear();
-  m_childCount.clear();
-  m_pattern.clear();
   m_columns.fill(0);
   m_startChildren.fill(kNoChild);
   m_columnCount = 1;
@@ -69,21 +65,19 @@ void CWordAutomaton::Build(std::span<const std::string_view> patterns) {
     }
   }
   m_tabled = static_cast<CState>(std::max<std::size_t>(kMostTableEntries / m_columnCount, 1));
-  m_letter.reserve(letters);
-  m_firstChild.reserve(letters);
-  m_childCount.reserve(letters);
-  m_fallback.reserve(letters);
-  m_depth.reserve(letters);
-  m_flags.reserve(letters);
-  m_pattern.reserve(letters);
-  m_letter.push_back(0);
-  m_firstChild.push_back(kNoChild);
-  m_childCount.push_back(0);
-  m_fallback.push_back(kStart);
-  m_depth.push_back(0);
-  m_flags.push_back(0);
-  m_pattern.push_back(kNoPattern);
+  // Room for every state there can be (one a letter, and the start),
+  // each as a state is before it is added: no child, no pattern. A state
+  // is then written in place, and the rest cut off once all are known.
+  for (auto* bytes : {&m_letter, &m_depth, &m_flags}) bytes->assign(letters, 0);
+  for (auto* states : {&m_firstChild, &m_fallback}) states->assign(letters, kStart);
+  m_childCount.assign(letters, 0);
+  m_pattern.assign(letters, kNoPattern);
+  m_stateCount = 1;
   BuildLevels(patterns);
+  for (auto* bytes : {&m_letter, &m_depth, &m_flags}) bytes->resize(m_stateCount);
+  for (auto* states : {&m_firstChild, &m_fallback}) states->resize(m_stateCount);
+  m_childCount.resize(m_stateCount);
+  m_pattern.resize(m_stateCount);
   BuildTable();
 }
 
@@ -133,7 +127,7 @@ CWordAutomaton::CState CWordAutomaton::BuildStep(CState state, std::uint8_t lett
 // A new state below `parent`, whose children, like those of every state
 // above it, are all known: the levels are built one after another.
 CWordAutomaton::CState CWordAutomaton::AddState(CState parent, std::uint8_t letter) {
-  const auto state = static_cast<CState>(m_letter.size());
+  const auto state = static_cast<CState>(m_stateCount++);
   if (m_childCount[parent]++ == 0) m_firstChild[parent] = state;
   if (parent == kStart) m_startChildren[letter] = state;
   const CState fallback = parent == kStart ? kStart : BuildStep(m_fallback[parent], letter);
@@ -142,13 +136,10 @@ CWordAutomaton::CState CWordAutomaton::AddState(CState parent, std::uint8_t lett
   const bool holds = (m_flags[parent] & kHoldsOther) != 0 ||
                      (parent != kStart && (m_flags[parent] & kTerminal) != 0) ||
                      EndsPattern(fallback);
-  m_letter.push_back(letter);
-  m_firstChild.push_back(kNoChild);
-  m_childCount.push_back(0);
-  m_fallback.push_back(fallback);
-  m_depth.push_back(static_cast<std::uint8_t>(m_depth[parent] + 1));
-  m_flags.push_back(holds ? kHoldsOther : 0);
-  m_pattern.push_back(kNoPattern);
+  m_letter[state] = letter;
+  m_fallback[state] = fallback;
+  m_depth[state] = static_cast<std::uint8_t>(m_depth[parent] + 1);
+  m_flags[state] = holds ? kHoldsOther : 0;
   return state;
 }
 
@@ -162,7 +153,7 @@ void CWordAutomaton::BuildLevels(std::span<const std::string_view> patterns) {
   m_ends.assign(patterns.size(), kStart);
   for (std::size_t depth = 0; !active.empty(); ++depth) {
     SortGroups(patterns, depth, active, scratch);
-    const std::size_t levelStart = m_letter.size();
+    const std::size_t levelStart = m_stateCount;
     std::uint32_t lastParent = kNoParent;
     std::uint8_t lastLetter = 0;
     CState child = kStart;
@@ -184,7 +175,7 @@ void CWordAutomaton::BuildLevels(std::span<const std::string_view> patterns) {
       }
     }
     active.resize(kept);
-    for (std::size_t state = levelStart; state < m_letter.size(); ++state) {
+    for (std::size_t state = levelStart; state < m_stateCount; ++state) {
       if ((m_flags[state] & kTerminal) != 0 || EndsPattern(m_fallback[state]))
         m_flags[state] |= kEndsPattern;
     }
@@ -194,7 +185,7 @@ void CWordAutomaton::BuildLevels(std::span<const std::string_view> patterns) {
 }
 
 void CWordAutomaton::BuildTable() {
-  m_tabled = std::min(m_tabled, static_cast<CState>(m_letter.size()));
+  m_tabled = std::min(m_tabled, static_cast<CState>(m_stateCount));
   AddRows(m_tabled);
 }
 
@@ -205,13 +196,19 @@ void CWordAutomaton::BuildTable() {
 void CWordAutomaton::AddRows(CState end) {
   end = std::min(end, m_tabled);
   if (end <= m_rowsDone) return;
-  m_table.resize(static_cast<std::size_t>(end) * m_columnCount, kStart);
+  // The table only grows, from one build to the next: every row is
+  // written whole below, so what an earlier build left is never read.
+  const std::size_t entries = static_cast<std::size_t>(end) * m_columnCount;
+  if (m_table.size() < entries) m_table.resize(entries);
   for (CState state = m_rowsDone; state < end; ++state) {
     CState* const row = m_table.data() + static_cast<std::size_t>(state) * m_columnCount;
     // A fallback's number is lower: its row is done.
-    if (state != kStart)
+    if (state == kStart) {
+      std::fill_n(row, m_columnCount, kStart);
+    } else {
       std::copy_n(m_table.data() + static_cast<std::size_t>(m_fallback[state]) * m_columnCount,
                   m_columnCount, row);
+    }
     const CState first = m_firstChild[state];
     for (CState child = first; child < first + m_childCount[state]; ++child)
       row[m_columns[m_letter[child]]] = child;

@@ -126,6 +126,8 @@ class CWordAutomaton {
   std::vector<std::uint8_t> m_depth;
   std::vector<std::uint8_t> m_flags;
   std::vector<std::int32_t> m_pattern;
+  // How many states there are so far, while the levels are built.
+  std::size_t m_stateCount = 1;
   // The children of the start, by letter, where most steps of the build
   // end.
   std::array<CState, 256> m_startChildren{};

@@ -80,6 +80,37 @@ TEST(WordAutomaton, AgreesWithASearchByHandOnRandomTexts) {
   }
 }
 
+// A generator builds one automaton puzzle after puzzle in the storage of
+// the last: a build after a larger one, with more letters or more states,
+// must find what a new automaton finds, whatever the last one left.
+TEST(WordAutomaton, RebuiltInPlaceFindsWhatANewOneFinds) {
+  CRandomSource random(11);
+  CWordAutomaton automaton;
+  for (int round = 0; round < 300; ++round) {
+    // Large and small sets in turn, over many letters or few.
+    const bool large = round % 2 == 0;
+    const int letters = large ? 20 : 2 + static_cast<int>(random.Below(3));
+    std::vector<std::string> storage;
+    for (int i = large ? 40 : static_cast<int>(random.Below(4)) + 1; i > 0; --i) {
+      std::string pattern;
+      for (int l = static_cast<int>(random.Below(large ? 9 : 4)) + 1; l > 0; --l)
+        pattern.push_back(
+            static_cast<char>('a' + random.Below(static_cast<std::uint64_t>(letters))));
+      storage.push_back(pattern);
+    }
+    const std::vector<std::string_view> patterns(storage.begin(), storage.end());
+    automaton.Build(patterns);
+    std::string text;
+    for (int l = 0; l < 60; ++l)
+      text.push_back(
+          static_cast<char>('a' + random.Below(static_cast<std::uint64_t>(letters + 1))));
+    ASSERT_EQ(MatchesByHand(patterns, text), Matches(automaton, patterns, text))
+        << "round " << round << ": " << text;
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+      ASSERT_EQ(patterns[i].size(), automaton.Depth(automaton.EndOf(i))) << "round " << round;
+  }
+}
+
 TEST(WordAutomaton, StepsBeyondItsTableAsWithin) {
   // So many states that only the first levels have table rows.
   CRandomSource random(5);
