@@ -7,8 +7,11 @@
 #   size and 35 % in time on the bench's sources).
 # - SSE2 intrinsics map to wasm SIMD: the search runs 1.0-1.6x as fast
 #   as the scalar one.
+# - No code asks a type of an object at run time (no dynamic_cast or
+#   typeid): without RTTI the module is 1 % smaller; the exceptions'
+#   types are still known to their catch blocks.
 # - Its C++ library lacks std::make_unique_for_overwrite: a header adds it.
-add_compile_options(-fwasm-exceptions -msimd128 -msse2
+add_compile_options(-fwasm-exceptions -fno-rtti -msimd128 -msse2
                     "SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/memory_compat.h")
 add_link_options(-fwasm-exceptions)
 
