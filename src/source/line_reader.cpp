@@ -13,6 +13,16 @@ namespace {
 constexpr std::size_t kChunkSize = std::size_t{64} * 1024;
 constexpr std::uint8_t kEndOfFile = 0x1A;
 
+// The next bytes of `source` into `into`, cut at a 0x1A, which ends the
+// text; `ended` tells whether one was met.
+std::size_t ReadUpToEndOfFile(CByteStream& source, std::vector<std::uint8_t>& into, bool& ended) {
+  const std::size_t got = source.Read(into.data(), into.size());
+  const void* stop = std::memchr(into.data(), kEndOfFile, got);
+  ended = stop != nullptr;
+  return ended ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - into.data())
+               : got;
+}
+
 }  // namespace
 
 CLineReader::CLineReader(CByteStream& stream) : m_stream(stream) {}
@@ -180,11 +190,9 @@ bool CLineReader::RestIsUtf8() {
   if (m_sourceEnded || nulSeen) return check.Whole();
   std::vector<std::uint8_t> ahead(kChunkSize);
   for (;;) {
-    std::size_t got = m_source->Read(ahead.data(), ahead.size());
-    const void* stop = std::memchr(ahead.data(), kEndOfFile, got);
-    if (stop != nullptr)
-      got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - ahead.data());
-    if (!take({ahead.data(), got}, 0) || nulSeen || got == 0 || stop != nullptr) break;
+    bool ended = false;
+    const std::size_t got = ReadUpToEndOfFile(*m_source, ahead, ended);
+    if (!take({ahead.data(), got}, 0) || nulSeen || got == 0 || ended) break;
   }
   const bool whole = check.Whole();
   const bool back =
@@ -198,12 +206,10 @@ bool CLineReader::RestIsUtf8() {
 void CLineReader::ReadAheadAndReturn(CVerdictFeeder& feeder) {
   std::vector<std::uint8_t> ahead(kChunkSize);
   for (;;) {
-    std::size_t got = m_source->Read(ahead.data(), ahead.size());
-    const void* stop = std::memchr(ahead.data(), kEndOfFile, got);
-    if (stop != nullptr)
-      got = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - ahead.data());
+    bool ended = false;
+    const std::size_t got = ReadUpToEndOfFile(*m_source, ahead, ended);
     feeder.Take({ahead.data(), got});
-    if (got == 0 || stop != nullptr) {
+    if (got == 0 || ended) {
       feeder.EndOfSource();
       break;
     }
